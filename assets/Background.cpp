@@ -1,0 +1,67 @@
+#include "assets/Background.h"
+
+#include <algorithm>
+
+void TGKBackgroundImageItem::CreateSurface() {
+    Position = 0;
+    if (!Image || !Screen) return;
+    const TBitmap& picture = *Image;
+    const int width = Stretch ? platform::kScreenWidth : picture.Width();
+    const int height = Stretch ? platform::kScreenHeight : picture.Height();
+    auto surface = std::make_unique<TGKSurface>(width, height);
+    // Each picture colour becomes the display palette entry nearest to it at this moment.
+    uint8_t map[256];
+    for (int c = 0; c < 256; ++c) {
+        const TPaletteEntry& e = picture.Palette()[c];
+        map[c] = Screen->MatchColor(e.peRed, e.peGreen, e.peBlue);
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = surface->Row(y);
+        const int sourceY = Stretch ? y * picture.Height() / height : y;
+        for (int x = 0; x < width; ++x) {
+            const int sourceX = Stretch ? x * picture.Width() / width : x;
+            row[x] = map[picture.Pixel(sourceX, sourceY)];
+        }
+    }
+    surface->SetColorKey(0);
+    Surface = std::move(surface);
+}
+
+void TGKBackgroundImageItem::DrawLayer() {
+    if (!Screen || !Surface) return;
+    TScrollregion& r = Scrollregion;
+    // The region stays shrunk to the picture once it has been cut to fit.
+    if (r.Left() + r.Width() > Surface->Width()) r.SetWidth(static_cast<uint16_t>(Surface->Width() - r.Left()));
+    if (r.Top() + r.Height() > Surface->Height()) r.SetHeight(static_cast<uint16_t>(Surface->Height() - r.Top()));
+    const int32_t regionEnd = r.Left() + r.Width();
+    if (Direction == Scrollleft) {
+        Position += Step;
+        if (Position >= regionEnd) Position = r.Left() + Step;
+    } else {
+        Position -= Step;
+        if (Position < r.Left()) Position = regionEnd - 1;
+    }
+    TGKSurface& back = Screen->BackSurface();
+    const int32_t top = r.Top(), bottom = r.Top() + r.Height();
+    back.BlitClip(r.X, r.Y, *Surface, {Position, top, regionEnd, bottom}, Transparent);
+    // The picture repeats to the right of its last column.
+    back.BlitClip(r.X + regionEnd - Position, r.Y, *Surface, {0, top, Position, bottom}, Transparent);
+}
+
+TGKBackgroundImageItem& TGKBackgroundCollection::Add() {
+    FItems.push_back(std::make_unique<TGKBackgroundImageItem>());
+    return *FItems.back();
+}
+
+void TGKBackground::Prepare() {
+    for (int i = 0; i < Images.Count(); ++i) {
+        Images.Items(i).Screen = GKScreen;
+        Images.Items(i).CreateSurface();
+    }
+}
+
+void TGKBackground::DrawAll() {
+    if (Images.Count() == 0 || !GKScreen) return;
+    for (int i = 0; i < Images.Count(); ++i)
+        if (Images.Items(i).Autoscroll) Images.Items(i).DrawLayer();
+}

@@ -1,0 +1,111 @@
+#include "assets/StreamIO.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace stream_io {
+
+void ReadExact(std::istream& in, void* buffer, size_t count) {
+    if (count == 0) return;
+    in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    if (static_cast<size_t>(in.gcount()) != count) throw EReadError();
+}
+
+int32_t ReadInt32(std::istream& in) { return static_cast<int32_t>(ReadUInt32(in)); }
+
+uint32_t ReadUInt32(std::istream& in) {
+    uint8_t b[4];
+    ReadExact(in, b, 4);
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+uint16_t ReadUInt16(std::istream& in) {
+    uint8_t b[2];
+    ReadExact(in, b, 2);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+uint8_t ReadByte(std::istream& in) {
+    uint8_t b;
+    ReadExact(in, &b, 1);
+    return b;
+}
+
+void WriteExact(std::ostream& out, const void* buffer, size_t count) {
+    out.write(static_cast<const char*>(buffer), static_cast<std::streamsize>(count));
+    if (!out) throw EInOutError("Stream write error");
+}
+
+void WriteUInt32(std::ostream& out, uint32_t v) {
+    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    WriteExact(out, b, 4);
+}
+
+void WriteInt32(std::ostream& out, int32_t v) { WriteUInt32(out, static_cast<uint32_t>(v)); }
+
+void WriteUInt16(std::ostream& out, uint16_t v) {
+    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    WriteExact(out, b, 2);
+}
+
+void WriteByte(std::ostream& out, uint8_t v) { WriteExact(out, &v, 1); }
+
+void WriteZeros(std::ostream& out, size_t count) {
+    static const char zeros[64] = {};
+    while (count > 0) {
+        const size_t n = std::min(count, sizeof zeros);
+        WriteExact(out, zeros, n);
+        count -= n;
+    }
+}
+
+int64_t Remaining(std::istream& in) {
+    const auto here = in.tellg();
+    if (here < 0) return -1;
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    in.seekg(here);
+    if (end < 0 || !in) {
+        in.clear();
+        in.seekg(here);
+        return -1;
+    }
+    return static_cast<int64_t>(end - here);
+}
+
+std::string ReadShortString(std::istream& in, size_t capacity) {
+    const uint8_t length = ReadByte(in);
+    std::vector<char> chars(capacity);
+    ReadExact(in, chars.data(), capacity);
+    return std::string(chars.data(), std::min<size_t>(length, capacity));
+}
+
+void WriteShortString(std::ostream& out, const std::string& text, size_t capacity) {
+    const size_t length = std::min(text.size(), capacity);
+    WriteByte(out, static_cast<uint8_t>(length));
+    WriteExact(out, text.data(), length);
+    WriteZeros(out, capacity - length);
+}
+
+} // namespace stream_io
+
+TMemoryStreamBuf::TMemoryStreamBuf(std::span<const uint8_t> bytes) {
+    // The buffer is only ever read; streambuf's interface wants non-const pointers.
+    char* begin = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    setg(begin, begin, begin + bytes.size());
+}
+
+TMemoryStreamBuf::pos_type TMemoryStreamBuf::seekoff(off_type offset, std::ios_base::seekdir dir,
+                                                     std::ios_base::openmode) {
+    char* base = dir == std::ios_base::beg ? eback() : dir == std::ios_base::cur ? gptr() : egptr();
+    char* target = base + offset;
+    if (target < eback() || target > egptr()) return pos_type(off_type(-1));
+    setg(eback(), target, egptr());
+    return pos_type(target - eback());
+}
+
+TMemoryStreamBuf::pos_type TMemoryStreamBuf::seekpos(pos_type position, std::ios_base::openmode mode) {
+    return seekoff(off_type(position), std::ios_base::beg, mode);
+}

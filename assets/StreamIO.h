@@ -1,0 +1,56 @@
+#pragma once
+// Little-endian reads and writes on standard streams for the library and table formats. A
+// short read raises EReadError, a failed write EInOutError.
+#include "platform/Exception.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <streambuf>
+
+namespace stream_io {
+
+void ReadExact(std::istream& in, void* buffer, size_t count);
+int32_t ReadInt32(std::istream& in);
+uint16_t ReadUInt16(std::istream& in);
+uint32_t ReadUInt32(std::istream& in);
+uint8_t ReadByte(std::istream& in);
+
+void WriteExact(std::ostream& out, const void* buffer, size_t count);
+void WriteInt32(std::ostream& out, int32_t value);
+void WriteUInt16(std::ostream& out, uint16_t value);
+void WriteUInt32(std::ostream& out, uint32_t value);
+void WriteByte(std::ostream& out, uint8_t value);
+void WriteZeros(std::ostream& out, size_t count);
+
+// Bytes left between the read position and the end, or -1 when the stream cannot tell.
+int64_t Remaining(std::istream& in);
+
+// Reads a short string: one length byte, then `capacity` character bytes of which only the
+// first `length` count (a length above the capacity is cut to it).
+std::string ReadShortString(std::istream& in, size_t capacity);
+// Writes a short string cut to `capacity` characters, the unused bytes as zeros.
+void WriteShortString(std::ostream& out, const std::string& text, size_t capacity);
+
+} // namespace stream_io
+
+// A read-only stream over bytes that stay owned by the caller (an embedded resource).
+class TMemoryStreamBuf : public std::streambuf {
+public:
+    explicit TMemoryStreamBuf(std::span<const uint8_t> bytes);
+
+protected:
+    pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode mode) override;
+};
+
+class TMemoryInputStream : public std::istream {
+public:
+    explicit TMemoryInputStream(std::span<const uint8_t> bytes) : std::istream(nullptr), FBuffer(bytes) {
+        rdbuf(&FBuffer);
+    }
+
+private:
+    TMemoryStreamBuf FBuffer;
+};

@@ -1,0 +1,124 @@
+#include "assets/gkslib.h"
+
+#include "assets/StreamIO.h"
+#include "platform/Exception.h"
+
+#include <cctype>
+#include <fstream>
+
+using namespace stream_io;
+
+namespace {
+
+constexpr int64_t kMaxSoundsUnsized = 1 << 16;
+constexpr int64_t kMaxSoundBytesUnsized = int64_t{64} << 20;
+
+bool SameLetters(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TGKSounds::Clear() { FSounds.clear(); }
+
+void TGKSounds::Add(TSoundEntry sound) { FSounds.push_back(std::move(sound)); }
+
+void TGKSounds::LoadFromStream(std::istream& stream) {
+    Clear();
+    char magic[4];
+    ReadExact(stream, magic, 4);
+    const int32_t count = ReadInt32(stream);
+    if (!SameLetters(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
+    int64_t remaining = Remaining(stream);
+    const int64_t maxCount = remaining >= 0 ? remaining / static_cast<int64_t>(kRecordBytes) : kMaxSoundsUnsized;
+    if (count < 0 || count > maxCount) throw Exception("TGKSounds: GemMem Failed for FSounds");
+
+    std::vector<TSoundEntry> sounds;
+    sounds.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        TSoundEntry sound;
+        sound.Format.wFormatTag = ReadUInt16(stream);
+        sound.Format.nChannels = ReadUInt16(stream);
+        sound.Format.nSamplesPerSec = ReadUInt32(stream);
+        sound.Format.nAvgBytesPerSec = ReadUInt32(stream);
+        sound.Format.nBlockAlign = ReadUInt16(stream);
+        sound.Format.wBitsPerSample = ReadUInt16(stream);
+        sound.Format.cbSize = ReadUInt16(stream);
+        ReadUInt16(stream); // bytes 18-19 only pad the record
+        sound.Name = ReadShortString(stream, kNameCapacity);
+        sound.Pan = ReadInt32(stream);
+        sound.Volume = ReadInt32(stream);
+        const int32_t size = ReadInt32(stream);
+        if (remaining >= 0) remaining -= kRecordBytes;
+        const int64_t maxBytes = remaining >= 0 ? remaining : kMaxSoundBytesUnsized;
+        if (size < 0 || size > maxBytes) throw Exception("TGKSounds: GemMem Failed for Sound.Data");
+        sound.Data.resize(static_cast<size_t>(size));
+        ReadExact(stream, sound.Data.data(), sound.Data.size());
+        if (remaining >= 0) remaining -= size;
+        sounds.push_back(std::move(sound));
+    }
+    std::copy(magic, magic + 4, Magic);
+    FSounds = std::move(sounds);
+}
+
+void TGKSounds::SaveToStream(std::ostream& stream) const {
+    WriteExact(stream, Magic, 4);
+    WriteInt32(stream, Count());
+    for (const TSoundEntry& sound : FSounds) {
+        WriteUInt16(stream, sound.Format.wFormatTag);
+        WriteUInt16(stream, sound.Format.nChannels);
+        WriteUInt32(stream, sound.Format.nSamplesPerSec);
+        WriteUInt32(stream, sound.Format.nAvgBytesPerSec);
+        WriteUInt16(stream, sound.Format.nBlockAlign);
+        WriteUInt16(stream, sound.Format.wBitsPerSample);
+        WriteUInt16(stream, sound.Format.cbSize);
+        WriteZeros(stream, 2);
+        WriteShortString(stream, sound.Name, kNameCapacity);
+        WriteInt32(stream, sound.Pan);
+        WriteInt32(stream, sound.Volume);
+        WriteInt32(stream, static_cast<int32_t>(sound.Data.size()));
+        WriteExact(stream, sound.Data.data(), sound.Data.size());
+    }
+}
+
+void TGKSounds::LoadFromFile(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        Clear();
+        throw EInOutError("Cannot open file \"" + fileName + "\"");
+    }
+    LoadFromStream(file);
+}
+
+void TGKSounds::Assign(const TGKSounds& source) {
+    Clear();
+    if (source.Count() == 0) return;
+    std::copy(source.Magic, source.Magic + 4, Magic);
+    FSounds = source.FSounds;
+}
+
+void TGKSoundLib::LoadFromFile(const std::string& fileName) {
+    FFileName.clear();
+    FSounds.LoadFromFile(fileName);
+    FFileName = fileName;
+}
+
+void TGKSoundLib::Reload() {
+    if (FFileName.empty()) throw Exception("LoadFromFile must be called first");
+    FSounds.LoadFromFile(FFileName);
+}
+
+platform::SoundSpec TGKSoundLib::Spec(int index) const {
+    const TSoundEntry& sound = FSounds.GetSound(index);
+    platform::SoundSpec spec;
+    spec.channels = sound.Format.nChannels;
+    spec.samplesPerSecond = sound.Format.nSamplesPerSec;
+    spec.bitsPerSample = sound.Format.wBitsPerSample;
+    spec.pan = sound.Pan;
+    spec.volume = sound.Volume;
+    spec.samples = sound.Data;
+    return spec;
+}

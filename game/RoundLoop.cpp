@@ -1,0 +1,86 @@
+// The round: its set-up and the work of one frame, with the 90-second clock.
+#include "game/RoundClock.h"
+#include "shell/MainUnit.h"
+
+#include <cstdio>
+
+namespace {
+constexpr int32_t kMagazineSize = 8;
+constexpr int32_t kStartBubbles = 101;
+constexpr int32_t kCartridgeImage = 281;
+} // namespace
+
+void TAAForm::StartRound() {
+    FRoundStart = -1.0;
+    FScore = 0;
+    FRemovalCount = 0;
+    for (int32_t i = GKSpriteMgr.Sprites.Count() - 1; i >= 0; --i) {
+        GKSpriteMgr.Sprites.Items(i)->Data.reset();
+        GKSpriteMgr.Sprites.Delete(i);
+    }
+    FShotsLeft = kMagazineSize;
+    FWorld = {0, 0, 4000, 480};
+    FView = {0, 0, 640, 480};
+    FSwimmerCount = 0;
+    AddSprite(fkCursor, 0, 0, 0);
+    AddSprite(fkDot, 0, 0, 1);
+    GKSpriteMgr.Sprites.Items(1)->Visible = false;
+    const int32_t swimmers = 1 + Random(10);
+    for (int32_t i = 0; i < swimmers; ++i) SpawnZandrel();
+    for (int32_t i = 0; i < kStartBubbles; ++i) SpawnBubble(kRandomPlace, Random(FWorld.Bottom));
+}
+
+void TAAForm::GKScreenFlip() { PlayFrame(false); }
+
+void TAAForm::PlayFrame(bool Opening) {
+    AimAndShoot();
+
+    for (int layer = 0; layer <= 2; ++layer)
+        GKBackground.Images.Items(layer).Position = LayerScroll(layer + 1);
+
+    // Back to front: each picture layer, then the figures that swim in front of it.
+    GKBackground.Images.Items(0).DrawLayer();
+    GKSpriteMgr.DrawSprites(1);
+    GKBackground.Images.Items(1).DrawLayer();
+    GKSpriteMgr.DrawSprites(2);
+    GKBackground.Images.Items(2).DrawLayer();
+    GKSpriteMgr.DrawSprites(3);
+    GKSpriteMgr.DrawSprites(4);
+    GKBackground.Images.Items(3).Position = FView.Left;
+    GKBackground.Images.Items(3).DrawLayer();
+
+    if (!Opening) {
+        // Figures marked during the last move leave the list now, never while it is walked.
+        for (int32_t i = GKSpriteMgr.Sprites.Count() - 1; FRemovalCount > 0 && i >= 0; --i) {
+            TGKSprite* sprite = GKSpriteMgr.Sprites.Items(i);
+            if (sprite->Kind != fkRemoved) continue;
+            --FRemovalCount;
+            sprite->Data.reset();
+            GKSpriteMgr.Sprites.Delete(i);
+        }
+        if (Random(15) == 1) SpawnBubble(kRandomPlace, kRandomPlace);
+        if (Random(20) == 1 && FSwimmerCount < 20) SpawnZandrel();
+        if (Random(100) == 1) GKAudio.SoundBuffer(6 + Random(2)).PlayFromStart();
+    }
+
+    GKSpriteMgr.MoveSprites();
+    GKSpriteMgr.DrawSprites(0);
+
+    // The magazine: one cartridge per shot left, right-aligned along the bottom edge.
+    TGKSurface& back = GKScreen.BackSurface();
+    const TGKSurface& cartridge = GKScreen.ImageSurface(kCartridgeImage);
+    for (int32_t i = 1; i <= FShotsLeft; ++i)
+        back.Draw(FScreenWidth - i * (cartridge.Width() + 2), FScreenHeight - cartridge.Height() - 2,
+                  cartridge, true);
+
+    if (FRoundStart == -1.0) FRoundStart = System.Now();
+    if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;
+
+    char text[64];
+    std::snprintf(text, sizeof text, "Score: %d", FScore);
+    DrawGlyphText(FScreenWidth, 0, text, true);
+
+    const ClockReading clock = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
+    std::snprintf(text, sizeof text, "Zeit: %d:%d", clock.minutes, clock.seconds);
+    DrawGlyphText(0, 0, text, false);
+}

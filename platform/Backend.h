@@ -1,0 +1,67 @@
+#pragma once
+// The one narrow seam between the game and the machine. The game's platform components
+// (TGKScreen, TGKInput, TGKAudio) are built on it; nothing else in the game sees the machine.
+// Two implementations: SdlBackend (the real game) and HeadlessBackend (tests and tools).
+#include "platform/PaletteTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// Mouse buttons as the display's mouse hook reports them: 1 left, 2 right, 0 any other.
+enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
+
+struct Event {
+    enum class Type { Character, MouseDown, Quit };
+    Type type = Type::Character;
+    uint8_t character = 0; // Windows-1252; Escape 27, Backspace 8, Enter 13
+    MouseButtonCode button = MouseButtonCode::Other;
+};
+
+// One sound as the audio device receives it: the wave format of the sound library and the
+// sound's pan and volume in hundredths of a decibel.
+struct SoundSpec {
+    uint16_t channels = 1;
+    uint32_t samplesPerSecond = 11025;
+    uint16_t bitsPerSample = 8;
+    int32_t pan = 0;    // -10000 (left only) ... 0 ... 10000 (right only)
+    int32_t volume = 0; // 0 (full) ... -10000 (silent)
+    std::vector<uint8_t> samples;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Video. Shows one 640x480 page of palette indices (rows `pitch` bytes apart) through the
+    // palette and returns at the next 60 Hz slot: no faster than 60 presents per second.
+    virtual void present(const uint8_t* pixels, int pitch, const TPalette& palette) = 0;
+
+    // Events. pumpEvents refreshes key and pointer state and leaves events queued for a later
+    // pollEvent, which is what the blocking screens need: they poll keys while typed
+    // characters wait for name entry.
+    virtual void pumpEvents() = 0;
+    virtual bool pollEvent(Event& event) = 0;
+    // True while the key with this Windows virtual-key code is held.
+    virtual bool isKeyDown(int virtualKey) = 0;
+    // Pointer position in screen pixels, clamped to 0..639 x 0..479.
+    virtual TPoint pointer() = 0;
+    // Set once the player asked to end the program (window closed, Alt+F4, a signal).
+    virtual bool quitRequested() const = 0;
+
+    // Time. tickMs wraps like the system tick; now is a monotonic date-time in days.
+    virtual uint32_t tickMs() = 0;
+    virtual double now() = 0;
+    virtual void sleepMs(uint32_t milliseconds) = 0;
+
+    // Audio: one buffer per sound, replacing any made before; play(i) cuts sound i if it is
+    // still sounding and starts it from its first sample. Never blocks; silent without a device.
+    virtual void createSoundBuffers(const std::vector<SoundSpec>& sounds) = 0;
+    virtual void playFromStart(int index) = 0;
+};
+
+} // namespace platform

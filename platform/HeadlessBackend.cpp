@@ -1,0 +1,152 @@
+#include "platform/HeadlessBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform {
+
+namespace {
+// 1 January 2026 as a date-time in days, so that "now" looks like a real date.
+constexpr double kEpochDays = 46023.0;
+constexpr double kMsPerDay = 86400000.0;
+} // namespace
+
+HeadlessBackend::HeadlessBackend() {
+    PresentedFrame blank;
+    blank.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    FFrames.push_back(std::move(blank));
+}
+
+void HeadlessBackend::schedule(double timeMs, std::function<void()> action) {
+    FScript.emplace(timeMs, std::move(action));
+    applyDue();
+}
+
+void HeadlessBackend::keyDownAt(double t, int key) { schedule(t, [this, key] { setKey(key, true); }); }
+void HeadlessBackend::keyUpAt(double t, int key) { schedule(t, [this, key] { setKey(key, false); }); }
+void HeadlessBackend::holdKeyAt(double t, int key, double holdMs) {
+    keyDownAt(t, key);
+    keyUpAt(t + holdMs, key);
+}
+void HeadlessBackend::typeAt(double t, uint8_t c) { schedule(t, [this, c] { type(c); }); }
+void HeadlessBackend::typeTextAt(double t, const std::string& text) {
+    for (char c : text) typeAt(t, static_cast<uint8_t>(c));
+}
+void HeadlessBackend::movePointerAt(double t, int x, int y) {
+    schedule(t, [this, x, y] { movePointer(x, y); });
+}
+void HeadlessBackend::clickAt(double t, MouseButtonCode b) { schedule(t, [this, b] { click(b); }); }
+void HeadlessBackend::quitAt(double t) { schedule(t, [this] { requestQuit(); }); }
+
+void HeadlessBackend::setKey(int key, bool down) {
+    if (down)
+        FKeysDown.insert(key);
+    else
+        FKeysDown.erase(key);
+}
+
+void HeadlessBackend::type(uint8_t c) {
+    Event e;
+    e.type = Event::Type::Character;
+    e.character = c;
+    FEvents.push_back(e);
+}
+
+void HeadlessBackend::movePointer(int x, int y) {
+    FPointer = {std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1)};
+}
+
+void HeadlessBackend::click(MouseButtonCode b) {
+    Event e;
+    e.type = Event::Type::MouseDown;
+    e.button = b;
+    FEvents.push_back(e);
+}
+
+void HeadlessBackend::requestQuit() {
+    FQuit = true;
+    Event e;
+    e.type = Event::Type::Quit;
+    FEvents.push_back(e);
+}
+
+void HeadlessBackend::applyDue() {
+    while (!FScript.empty() && FScript.begin()->first <= FNowMs) {
+        auto action = std::move(FScript.begin()->second);
+        FScript.erase(FScript.begin());
+        action();
+    }
+}
+
+void HeadlessBackend::advance(double ms) {
+    FNowMs += ms;
+    applyDue();
+}
+
+void HeadlessBackend::present(const uint8_t* pixels, int pitch, const TPalette& palette) {
+    PresentedFrame frame;
+    if (FFrames.size() >= kKeptFrames) {
+        frame = std::move(FFrames.front()); // reuse the oldest buffer
+        FFrames.pop_front();
+    }
+    frame.number = ++FPresentCount;
+    frame.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::copy_n(pixels + static_cast<ptrdiff_t>(y) * pitch, kScreenWidth,
+                    frame.pixels.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
+    frame.palette = palette;
+    advance(kFrameMs);
+    frame.timeMs = FNowMs;
+    FFrames.push_back(std::move(frame));
+    if (FPalettes.size() >= kKeptPalettes) FPalettes.pop_front();
+    FPalettes.push_back(palette);
+    if (onPresent) onPresent(FFrames.back());
+}
+
+void HeadlessBackend::pumpEvents() { applyDue(); }
+
+bool HeadlessBackend::pollEvent(Event& event) {
+    applyDue();
+    if (FEvents.empty()) return false;
+    event = FEvents.front();
+    FEvents.pop_front();
+    return true;
+}
+
+bool HeadlessBackend::isKeyDown(int key) {
+    applyDue();
+    return FKeysDown.count(key) != 0;
+}
+
+TPoint HeadlessBackend::pointer() {
+    applyDue();
+    return FPointer;
+}
+
+uint32_t HeadlessBackend::tickMs() {
+    return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(FNowMs)));
+}
+
+double HeadlessBackend::now() { return kEpochDays + FNowMs / kMsPerDay; }
+
+void HeadlessBackend::sleepMs(uint32_t ms) {
+    FSleptMs += ms;
+    advance(ms);
+}
+
+void HeadlessBackend::createSoundBuffers(const std::vector<SoundSpec>& sounds) {
+    FSoundBuffers = sounds;
+}
+
+void HeadlessBackend::playFromStart(int index) {
+    if (index < 0 || index >= static_cast<int>(FSoundBuffers.size())) return;
+    FPlays.push_back({index, FNowMs});
+}
+
+TPaletteEntry HeadlessBackend::shownColour(int x, int y) const {
+    const auto& frame = FFrames.back();
+    return frame.palette[frame.pixels[static_cast<size_t>(y) * kScreenWidth + x]];
+}
+
+} // namespace platform

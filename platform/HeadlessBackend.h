@@ -1,0 +1,103 @@
+#pragma once
+// A backend without a window, for tests and tools. Time is virtual: every present advances
+// the clock by 1/60 s and every sleep by its length, so a 90-second round runs in a fraction
+// of a second of real time. Input is scripted at virtual times; presented pages and palettes
+// and the sounds played are kept for inspection.
+#include "platform/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class HeadlessBackend : public Backend {
+public:
+    struct PresentedFrame {
+        uint64_t number = 0; // 1 for the first present
+        double timeMs = 0;   // virtual time at which it was shown
+        std::vector<uint8_t> pixels; // 640 x 480, pitch 640
+        TPalette palette{};
+    };
+    struct SoundPlay {
+        int index = 0;
+        double timeMs = 0;
+    };
+
+    HeadlessBackend();
+
+    // Scripted input, applied once the virtual clock reaches the given time.
+    void keyDownAt(double timeMs, int virtualKey);
+    void keyUpAt(double timeMs, int virtualKey);
+    // Holds a key for a while: down at timeMs, up holdMs later.
+    void holdKeyAt(double timeMs, int virtualKey, double holdMs);
+    void typeAt(double timeMs, uint8_t character);
+    void typeTextAt(double timeMs, const std::string& text);
+    void movePointerAt(double timeMs, int x, int y);
+    void clickAt(double timeMs, MouseButtonCode button);
+    void quitAt(double timeMs);
+
+    // Immediate input, for scripts that react to what they see.
+    void setKey(int virtualKey, bool down);
+    void type(uint8_t character);
+    void movePointer(int x, int y);
+    void click(MouseButtonCode button);
+    void requestQuit();
+
+    // Called after every present, with the frame just shown.
+    std::function<void(const PresentedFrame&)> onPresent;
+
+    // What was shown and played.
+    double virtualMs() const { return FNowMs; }
+    uint64_t presentCount() const { return FPresentCount; }
+    const PresentedFrame& lastFrame() const { return FFrames.back(); }
+    // The most recent frames, oldest first (at most kKeptFrames).
+    const std::deque<PresentedFrame>& recentFrames() const { return FFrames; }
+    // Every palette presented, in order (bounded to the most recent kKeptPalettes).
+    const std::deque<TPalette>& presentedPalettes() const { return FPalettes; }
+    const std::vector<SoundSpec>& soundBuffers() const { return FSoundBuffers; }
+    const std::vector<SoundPlay>& soundsPlayed() const { return FPlays; }
+    uint64_t totalSleptMs() const { return FSleptMs; }
+    // The colour a pixel of the last frame shows through its palette.
+    TPaletteEntry shownColour(int x, int y) const;
+
+    static constexpr size_t kKeptFrames = 16;
+    static constexpr size_t kKeptPalettes = 4096;
+    static constexpr double kFrameMs = 1000.0 / 60.0;
+
+    // Backend
+    void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
+    void pumpEvents() override;
+    bool pollEvent(Event& event) override;
+    bool isKeyDown(int virtualKey) override;
+    TPoint pointer() override;
+    bool quitRequested() const override { return FQuit; }
+    uint32_t tickMs() override;
+    double now() override;
+    void sleepMs(uint32_t milliseconds) override;
+    void createSoundBuffers(const std::vector<SoundSpec>& sounds) override;
+    void playFromStart(int index) override;
+
+private:
+    void advance(double ms);
+    void applyDue();
+    void schedule(double timeMs, std::function<void()> action);
+
+    double FNowMs = 0;
+    uint64_t FPresentCount = 0;
+    uint64_t FSleptMs = 0;
+    std::multimap<double, std::function<void()>> FScript;
+    std::set<int> FKeysDown;
+    std::deque<Event> FEvents;
+    TPoint FPointer{320, 240};
+    bool FQuit = false;
+    std::deque<PresentedFrame> FFrames;
+    std::deque<TPalette> FPalettes;
+    std::vector<SoundSpec> FSoundBuffers;
+    std::vector<SoundPlay> FPlays;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/PointerMapping.h"
+
+#include "platform/Backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+TRect PictureRect(int windowWidth, int windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {0, 0, kScreenWidth, kScreenHeight};
+    const double scale = std::min(static_cast<double>(windowWidth) / kScreenWidth,
+                                  static_cast<double>(windowHeight) / kScreenHeight);
+    const int width = static_cast<int>(std::lround(kScreenWidth * scale));
+    const int height = static_cast<int>(std::lround(kScreenHeight * scale));
+    const int left = (windowWidth - width) / 2;
+    const int top = (windowHeight - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+TPoint WindowToScreen(int windowX, int windowY, int windowWidth, int windowHeight) {
+    const TRect picture = PictureRect(windowWidth, windowHeight);
+    const double sx = static_cast<double>(kScreenWidth) / (picture.Right - picture.Left);
+    const double sy = static_cast<double>(kScreenHeight) / (picture.Bottom - picture.Top);
+    const int x = static_cast<int>(std::floor((windowX - picture.Left) * sx));
+    const int y = static_cast<int>(std::floor((windowY - picture.Top) * sy));
+    return {std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1)};
+}
+
+} // namespace platform

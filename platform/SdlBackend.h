@@ -1,0 +1,76 @@
+#pragma once
+// The real game's backend on SDL2: a fullscreen-desktop window titled "Zandrel" showing the
+// 640x480 page scaled with its aspect kept (nearest neighbour, black bars), the pointer hidden
+// and confined to the picture while the window has focus, input, time and SDL2_mixer sound.
+#include "platform/Backend.h"
+#include "platform/AudioLevels.h"
+#include "platform/FramePacer.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_PixelFormat;
+struct Mix_Chunk;
+union SDL_Event;
+
+namespace platform {
+
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        bool fullscreen = true;
+    };
+    // Raises Exception when no window can be made. A missing sound device only makes the
+    // game silent.
+    explicit SdlBackend(Options options);
+    ~SdlBackend() override;
+
+    void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
+    void pumpEvents() override;
+    bool pollEvent(Event& event) override;
+    bool isKeyDown(int virtualKey) override;
+    TPoint pointer() override;
+    bool quitRequested() const override { return FQuit; }
+    uint32_t tickMs() override;
+    double now() override;
+    void sleepMs(uint32_t milliseconds) override;
+    void createSoundBuffers(const std::vector<SoundSpec>& sounds) override;
+    void playFromStart(int index) override;
+
+    bool audioAvailable() const { return FAudioOpen; }
+    bool vsyncRequested() const { return FVsync; }
+
+private:
+    static int WatchEvents(void* self, SDL_Event* event);
+    void translate(const SDL_Event& event);
+    void toggleFullscreen();
+    void updatePointerConfinement();
+    void freeChunks();
+
+    SDL_Window* FWindow = nullptr;
+    SDL_Renderer* FRenderer = nullptr;
+    SDL_Texture* FTexture = nullptr;
+    SDL_PixelFormat* FTextureFormat = nullptr;
+    std::array<uint32_t, 256> FLookup{};
+    TPalette FLookupPalette{};
+    bool FLookupValid = false;
+    bool FVsync = false;
+    bool FFocused = true;
+    bool FQuit = false;
+    std::deque<Event> FPending;
+    TPoint FLastPointer{320, 240};
+    std::unique_ptr<FramePacer> FPacer;
+    uint64_t FStartCounter = 0;
+    double FStartDays = 0;
+
+    bool FAudioOpen = false;
+    std::vector<Mix_Chunk*> FChunks;
+    std::vector<PanLevels> FPans;
+};
+
+} // namespace platform

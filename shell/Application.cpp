@@ -1,0 +1,46 @@
+#include "shell/Application.h"
+
+#include <exception>
+
+void TApplication::ProcessMessages() {
+    platform::Event event;
+    while (FBackend.pollEvent(event)) {
+        switch (event.type) {
+        case platform::Event::Type::Character:
+            if (OnKeyPress) {
+                char key = static_cast<char>(event.character);
+                OnKeyPress(key);
+            }
+            break;
+        case platform::Event::Type::MouseDown:
+            if (OnMouseDown) OnMouseDown(event.button);
+            break;
+        case platform::Event::Type::Quit:
+            if (OnCloseRequest) OnCloseRequest();
+            else Terminate();
+            break;
+        }
+    }
+    if (FBackend.quitRequested() && !FTerminated) {
+        if (OnCloseRequest) OnCloseRequest();
+        else Terminate();
+    }
+}
+
+void TApplication::RunOnce() {
+    ProcessMessages();
+    if (FTerminated) return;
+    bool done = false;
+    try {
+        if (OnIdle) OnIdle(done);
+    } catch (const std::exception&) {
+        // The exception hook: neither beeps nor logs; the loop goes on at the next idle.
+        ++FDroppedExceptions;
+    }
+    // A handler that says it is done lets the loop rest until something happens.
+    if (done && !FTerminated) FBackend.sleepMs(10);
+}
+
+void TApplication::Run() {
+    while (!FTerminated) RunOnce();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The application object: the message loop that calls the idle handler whenever no window
+// message is waiting, the message handling itself, and the exception hook that drops an error
+// escaping an idle call so the loop simply goes on.
+#include "platform/Backend.h"
+
+#include <functional>
+#include <string>
+
+class TApplication {
+public:
+    explicit TApplication(platform::Backend& backend) : FBackend(backend) {}
+
+    std::string Title;
+    // The idle event; a handler that leaves Done False is called again at once.
+    std::function<void(bool& Done)> OnIdle;
+    // Typed characters, seen first by the main window (key preview). Windows-1252.
+    std::function<void(char& Key)> OnKeyPress;
+    // The display's mouse-down hook.
+    std::function<void(platform::MouseButtonCode Button)> OnMouseDown;
+    // The main window was asked to close (window close button, Alt+F4, a signal).
+    std::function<void()> OnCloseRequest;
+
+    // Handles every pending window message.
+    void ProcessMessages();
+    // Runs the loop until Terminate.
+    void Run();
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    // How many errors the exception hook has dropped.
+    int DroppedExceptions() const { return FDroppedExceptions; }
+
+    // One turn of the loop: messages, then one idle call under the exception hook.
+    void RunOnce();
+
+    platform::Backend& Backend() { return FBackend; }
+
+private:
+    platform::Backend& FBackend;
+    bool FTerminated = false;
+    int FDroppedExceptions = 0;
+};

@@ -1,0 +1,119 @@
+#include "shell/MainUnit.h"
+
+#include "assets/Cursor.h"
+#include "assets/Resources.h"
+#include "assets/StreamIO.h"
+#include "highscore/HighScore.h"
+#include "platform/GKFont.h"
+#include "shell/Tools.h"
+
+TAAForm::TAAForm(TApplication& application, const std::string& programDir)
+    : Application(application), System(application.Backend()), GKScreen(application.Backend()),
+      GKAudio(application.Backend()), GKInput(application.Backend()), FProgramFile(programDir) {
+    LoadStoredForm();
+    FormCreate();
+}
+
+TAAForm::~TAAForm() {
+    FormDestroy();
+    // The figures' data belongs to the game, not to the sprite list.
+    for (int32_t i = 0; i < GKSpriteMgr.Sprites.Count(); ++i) GKSpriteMgr.Sprites.Items(i)->Data.reset();
+    GKSpriteMgr.ScreenRemoved();
+}
+
+// The window's stored form: component settings, events and data.
+void TAAForm::LoadStoredForm() {
+    TMemoryInputStream images(FindResource(resource_names::kImageLibrary));
+    MainImageLib.Images().LoadFromStream(images);
+    TMemoryInputStream sounds(FindResource(resource_names::kSoundLibrary));
+    GKSoundLib.Sounds().LoadFromStream(sounds);
+
+    // The four scene layers: picture, scroll region width x height, screen row, step,
+    // transparency. None scrolls by itself and none is stretched.
+    struct LayerSettings {
+        uint16_t regionWidth, regionHeight, y, step;
+        bool transparent;
+    };
+    static constexpr LayerSettings kLayers[4] = {
+        {800, 480, 0, 0, false}, // the far backdrop, filling the screen
+        {1280, 300, 103, 0, true}, // distant mountains
+        {1280, 177, 271, 1, true}, // nearer hills
+        {4000, 130, 350, 1, true}, // the ground strip, as wide as the scene
+    };
+    GKBackground.GKScreen = &GKScreen;
+    for (int i = 0; i < 4; ++i) {
+        TGKBackgroundImageItem& layer = GKBackground.Images.Add();
+        layer.Image.emplace();
+        layer.Image->LoadFromBitmapFile(FindResource(resource_names::kLayer[i]));
+        layer.Autoscroll = false;
+        layer.Stretch = false;
+        layer.Direction = Scrollleft;
+        layer.Step = kLayers[i].step;
+        layer.Transparent = kLayers[i].transparent;
+        layer.Scrollregion.SetWidth(kLayers[i].regionWidth);
+        layer.Scrollregion.SetHeight(kLayers[i].regionHeight);
+        layer.Scrollregion.Y = kLayers[i].y;
+    }
+
+    GKScreen.ImageLibrary = &MainImageLib;
+    GKScreen.Background = &GKBackground;
+    GKScreen.ShowMouse = false;
+    GKScreen.OnFlip = [this] { GKScreenFlip(); };
+    GKScreen.OnInitialize = [this] { GKScreenInitialize(); };
+    GKScreen.OnStartAudio = [this] { GKAudio.Initialize(); };
+
+    GKSpriteMgr.GKScreen = &GKScreen;
+    GKSpriteMgr.OnSpriteMoved = [this](TGKSprite* sprite) { GKSpriteMgrSpriteMoved(sprite); };
+    GKSpriteMgr.OnAnimationEnd = [this](TGKSprite* sprite) { GKSpriteMgrAnimationEnd(sprite); };
+
+    GKAudio.SetSoundLibrary(&GKSoundLib);
+
+    Application.OnKeyPress = [this](char& key) { FormKeyPress(key); };
+    Application.OnMouseDown = [this](platform::MouseButtonCode button) { GKScreen.MouseDown(button); };
+    Application.OnCloseRequest = [this] { Close(); };
+}
+
+void TAAForm::FormCreate() {
+    FProgramDir = AddTrailingBackslash(FProgramFile);
+    FPlayerName.clear();
+    LoadSettings();
+    FRandom.Seed(static_cast<uint32_t>(static_cast<uint64_t>(System.Now() * 86400000.0)));
+    FScreenWidth = 640;
+    FScreenHeight = 480;
+    // The crosshair cursor is registered as cursor 1; with ShowMouse off the display hides
+    // the pointer and the crosshair the player sees is a sprite.
+    Cursors[1] = LoadCursorResource(resource_names::kCursor);
+    GKScreen.MouseImage = 1;
+    FPhase = phTitle;
+    Application.OnIdle = [this](bool& done) { ApplicationIdle(done); };
+}
+
+void TAAForm::FormShow() {
+    // The window has no separate owner window to hide: one window, one task bar button.
+}
+
+void TAAForm::FormKeyPress(char& Key) {
+    if (Key == 27)
+        FPhase = phAborted;
+    else
+        FLastKey = std::string(1, Key);
+}
+
+void TAAForm::FormDestroy() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    SaveSettings();
+}
+
+void TAAForm::Run() {
+    FormShow();
+    try {
+        GKScreen.Initialize();
+    } catch (const std::exception&) {
+        // Dropped like any error of an idle call; the game runs with what could be set up.
+    }
+    Application.Run();
+    FormDestroy();
+}
+
+void TAAForm::Close() { Application.Terminate(); }

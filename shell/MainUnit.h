@@ -1,0 +1,158 @@
+#pragma once
+// The main window: owner of every component of the game and of the game state. Its methods
+// are defined in the folder of the subsystem they belong to:
+//   shell/     construction, window events, settings file, phase driver
+//   game/      scene set-up, round loop and clock, spawning, movement rules, aiming and scoring
+//   screens/   picture screens and fades, text drawing, title sequence, name entry
+//   highscore/ the high score flow and screen
+#include "assets/Background.h"
+#include "assets/Cursor.h"
+#include "assets/GKILib.h"
+#include "assets/gkslib.h"
+#include "platform/Backend.h"
+#include "platform/GKAudio.h"
+#include "platform/GKInput.h"
+#include "platform/GKScreen.h"
+#include "platform/GKSystem.h"
+#include "platform/PaletteTypes.h"
+#include "shell/Application.h"
+#include "shell/Random.h"
+#include "sprites/SimpleSprite.h"
+#include "sprites/gkspts.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class THighScore;
+class TGKFont;
+
+// The phase of the game cycle, one byte.
+enum TGamePhase : uint8_t {
+    phTitle = 0,     // set up the next round and run the title sequence
+    phPlaying = 1,   // a round is in play; each call runs one display frame
+    phRoundOver = 2, // the round has ended; the high score flow comes next
+    phAborted = 3,   // abandoned with Escape; back to the title without high scores
+    phHighScore = 4, // run the high score flow
+    phQuit = 5,      // close the main window and end the program
+};
+
+// Figure kinds, stored in a sprite's Kind.
+enum : int32_t {
+    fkRemoved = -1,
+    fkGross = 0,
+    fkMittel = 1,
+    fkKlein = 2,
+    fkGanzKlein = 4,
+    fkSinking = 9,
+    fkCursor = 10,
+    fkDot = 11,
+    fkBubble = 20,
+    fkDigit = 30,
+    fkUBoot = 40,
+    fkUBootSinking = 41,
+};
+
+// SpawnBubble's sentinel: a random column for X, the bottom of the scene for Y.
+constexpr int32_t kRandomPlace = 16777215;
+
+class TAAForm {
+public:
+    // Creates the window from its stored form: the components with their settings and data
+    // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
+    // folder of the program file, where the settings and high score files live.
+    TAAForm(TApplication& application, const std::string& programDir);
+    ~TAAForm();
+    TAAForm(const TAAForm&) = delete;
+    TAAForm& operator=(const TAAForm&) = delete;
+
+    // Shows and activates the window (the display initialises) and runs the message loop
+    // until the window closes; then the window is destroyed (settings saved).
+    void Run();
+    // Closes the main window: the message loop ends.
+    void Close();
+
+    // --- components ---------------------------------------------------------------------
+    TApplication& Application;
+    TGKSystem System;
+    TGKScreen GKScreen;
+    TGKImageLib MainImageLib;
+    TGKBackground GKBackground;
+    TGKSpriteMgr GKSpriteMgr;
+    TGKSoundLib GKSoundLib;
+    TGKAudio GKAudio;
+    TGKInput GKInput;
+    // The screen's cursor list.
+    std::map<int, TCursorImage> Cursors;
+
+    // --- window events (shell/) ---------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormKeyPress(char& Key);
+    void FormDestroy();
+    void LoadSettings();
+    void SaveSettings();
+    std::string SettingsFileName() const;
+
+    // --- phase driver (shell/PhaseDriver.cpp) -------------------------------------------
+    void ApplicationIdle(bool& Done);
+
+    // --- hunt (game/) -------------------------------------------------------------------
+    void GKScreenInitialize();
+    void StartRound();
+    void GKScreenFlip();
+    void PlayFrame(bool Opening);
+    int32_t AddSprite(int32_t Kind, int32_t X, int32_t Y, int32_t Animation);
+    void SpawnZandrel();
+    void SpawnBubble(int32_t X, int32_t Y);
+    bool OutOfView(int32_t X, const TGKSprite& Sprite);
+    int32_t LayerScroll(int32_t Layer);
+    void GKSpriteMgrSpriteMoved(TGKSprite* Sprite);
+    void GKSpriteMgrAnimationEnd(TGKSprite* Sprite);
+    void KillSprite(TGKSprite* Sprite);
+    void AimAndShoot();
+    void ScoreHit(TGKSimpleSprite* Sprite);
+
+    // --- screens (screens/) -------------------------------------------------------------
+    void LoadPicture(const std::string& Name, bool Paint, TPalette& Palette);
+    void ShowPicture(const std::string& Name);
+    void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
+    void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
+    void TitleSequence();
+    void EnterName();
+
+    // --- high scores (highscore/) -------------------------------------------------------
+    void RunHighScores();
+    void ShowHighScores(THighScore& Table, int32_t Place);
+
+    // A uniform integer 0 ... N - 1 from the game's one generator.
+    int32_t Random(int32_t N) { return FRandom.Random(N); }
+    TRandomGenerator& RandomGenerator() { return FRandom; }
+
+    // --- game state (declaration order of the original window) --------------------------
+    int32_t FRemovalCount = 0;
+    int32_t FSwimmerCount = 0;
+    TRect FView{};
+    TRect FWorld{};
+    int32_t FScreenWidth = 0;
+    int32_t FScreenHeight = 0;
+    int32_t FShotsLeft = 0;
+    int32_t FScore = 0;
+    double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
+    TGamePhase FPhase = phTitle;
+    std::string FProgramDir;
+    std::string FPlayerName;
+    std::string FLastKey; // 0 or 1 character
+    TPalette FGamePalette{};
+
+private:
+    void LoadStoredForm();
+
+    TRandomGenerator FRandom;
+    std::string FProgramFile;
+    std::unique_ptr<TGKFont> FOutlineFont;
+    bool FDestroyed = false;
+
+    friend class TAAFormTestAccess;
+};

@@ -1,0 +1,238 @@
+#include "sprites/gkspts.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int32_t, 32> MakeDirectionTable(bool xAxis) {
+    // round(65536 x sin(d x 11.25 deg)) for d = 0..8; the other quadrants follow by symmetry.
+    constexpr int32_t kSine[9] = {0, 12785, 25080, 36410, 46341, 54491, 60547, 64277, 65536};
+    std::array<int32_t, 32> table{};
+    for (int d = 0; d < 32; ++d) {
+        const int q = d % 16;
+        const int32_t sine = q <= 8 ? kSine[q] : kSine[16 - q];
+        const int32_t x = d < 16 ? sine : -sine;
+        const int c = (d + 8) % 32; // cos(a) = sin(a + 90 deg)
+        const int qc = c % 16;
+        const int32_t cosine = (qc <= 8 ? kSine[qc] : kSine[16 - qc]) * (c < 16 ? 1 : -1);
+        table[d] = xAxis ? x : -cosine;
+    }
+    return table;
+}
+
+} // namespace
+
+const std::array<int32_t, 32> DirectionX = MakeDirectionTable(true);
+const std::array<int32_t, 32> DirectionY = MakeDirectionTable(false);
+
+int32_t RoundHalfEven(double r) { return static_cast<int32_t>(std::nearbyint(r)); }
+
+// --- TGKAnimation ---------------------------------------------------------------------------
+
+void TGKAnimation::SetFrames(int32_t Delay, std::span<const uint16_t> Frames) {
+    const size_t count = std::min<size_t>(Frames.size(), 32);
+    for (auto& sequence : Sequences) {
+        if (!sequence) sequence = std::make_unique<TGKFrameSequence>();
+        sequence->Count = static_cast<int32_t>(count);
+        sequence->Delay = Delay;
+        for (size_t i = 0; i < count; ++i) sequence->Frames[i] = Frames[i];
+    }
+}
+
+bool TGKAnimation::HasSequence(int32_t Direction) const {
+    return Direction >= 0 && Direction < 32 && Sequences[static_cast<size_t>(Direction)] != nullptr;
+}
+
+int32_t TGKAnimation::FrameImage(int32_t Direction, int32_t Frame) const {
+    return Sequences[static_cast<size_t>(Direction)]->Frames[static_cast<size_t>(Frame)];
+}
+
+int32_t TGKAnimation::SequenceDelay(int32_t Direction) const {
+    return Sequences[static_cast<size_t>(Direction)]->Delay;
+}
+
+int32_t TGKAnimation::SequenceCount(int32_t Direction) const {
+    return Sequences[static_cast<size_t>(Direction)]->Count;
+}
+
+int32_t TGKAnimations::Add(const std::string& Name, bool Loop) {
+    FItems.push_back(std::make_unique<TGKAnimation>(Name, Loop));
+    return Count() - 1;
+}
+
+// --- TGKSprites -----------------------------------------------------------------------------
+
+int32_t TGKSprites::Add(std::unique_ptr<TGKSprite> Sprite) {
+    FItems.push_back(std::move(Sprite));
+    return Count() - 1;
+}
+
+void TGKSprites::Delete(int32_t Index) { FItems.erase(FItems.begin() + Index); }
+
+void TGKSprites::Clear() { FItems.clear(); }
+
+bool TGKSprites::Collide(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t A, int32_t B) const {
+    const TGKSprite* a = Items(A);
+    const TGKSprite* b = Items(B);
+    if (!a->Enabled || !b->Enabled) return false;
+    TGKScreen* screen = Manager ? Manager->GKScreen : nullptr;
+    if (!screen) return false;
+    const auto& animations = Manager->Animations;
+    try {
+        const TGKSurface& imageA =
+            screen->ImageSurface(animations.Items(a->Animation).FrameImage(a->Sequence, a->Frame));
+        const TGKSurface& imageB =
+            screen->ImageSurface(animations.Items(b->Animation).FrameImage(b->Sequence, b->Frame));
+        return SurfacesCollide(imageA, X1, Y1, imageB, X2, Y2);
+    } catch (const std::exception&) {
+        return false; // images that cannot be read count as no hit
+    }
+}
+
+// --- TGKSpriteMgr ---------------------------------------------------------------------------
+
+TGKSpriteMgr::TGKSpriteMgr() : Sprites(this) {}
+
+TGKSpriteMgr::~TGKSpriteMgr() {
+    Sprites.Clear();
+    Animations.Clear();
+}
+
+void TGKSpriteMgr::MoveSprites() {
+    // The key codes would go to the screen's input component; the game attaches none.
+    const uint32_t tick = GKScreen ? GKScreen->GetTickCount() : 0;
+    const int32_t count = Sprites.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        TGKSprite* sprite = Sprites.Items(i);
+        if (sprite->Enabled) sprite->Move(tick);
+    }
+}
+
+void TGKSpriteMgr::DrawSprites(int32_t Layer) {
+    if (!GKScreen) return;
+    TGKSurface& back = GKScreen->BackSurface();
+    for (int32_t i = Sprites.Count() - 1; i >= 0; --i) {
+        const TGKSprite* sprite = Sprites.Items(i);
+        if (!sprite->Visible || sprite->Layer != Layer) continue;
+        const int32_t image = Animations.Items(sprite->Animation).FrameImage(sprite->Sequence, sprite->Frame);
+        back.Draw(sprite->GetX() - sprite->OffsetX, sprite->GetY() - sprite->OffsetY,
+                  GKScreen->ImageSurface(image), true);
+    }
+}
+
+// --- TGKSprite ------------------------------------------------------------------------------
+
+void TGKSprite::InitSprite() {
+    OffsetX = 0;
+    OffsetY = 0;
+    Animating = true;
+    Enabled = true;
+    Visible = true;
+    SpeedX = 0;
+    SpeedY = 0;
+    LastFrameTime = 0;
+    FrameCount = 0;
+    Frame = 0;
+    SetAcceleration(0);
+    SetDeceleration(0);
+    SetSpeed(0);
+    SetMinSpeed(0);
+    SetMaxSpeed(0);
+    Accelerating = true;
+    Direction = 0;
+    Sequence = 0;
+    Animation = 0;
+    Follower = nullptr;
+    if (Manager && Manager->GKScreen) Limits = Manager->GKScreen->ClipRect();
+}
+
+int16_t TGKSprite::GetX() const {
+    return static_cast<int16_t>((X >> 16) + ((X & 0xFFFF) >= 0x8000 ? 1 : 0));
+}
+
+int16_t TGKSprite::GetY() const {
+    return static_cast<int16_t>((Y >> 16) + ((Y & 0xFFFF) >= 0x8000 ? 1 : 0));
+}
+
+void TGKSprite::SetX(int16_t V) { X = static_cast<int32_t>(static_cast<uint32_t>(V) << 16); }
+void TGKSprite::SetY(int16_t V) { Y = static_cast<int32_t>(static_cast<uint32_t>(V) << 16); }
+
+void TGKSprite::SetSpeedX(double R) { SpeedX = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetSpeedY(double R) { SpeedY = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetMinSpeed(double R) { MinSpeed = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetMaxSpeed(double R) { MaxSpeed = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetAcceleration(double R) { Acceleration = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetDeceleration(double R) { Deceleration = RoundHalfEven(R * 65536.0); }
+
+double TGKSprite::GetSpeed() const { return Speed / 65536.0; }
+
+void TGKSprite::SetSpeed(double R) {
+    Speed = RoundHalfEven(R * 65536.0);
+    RecomputeVelocity();
+}
+
+void TGKSprite::RecomputeVelocity() {
+    const size_t d = static_cast<size_t>(Direction & 31);
+    SetSpeedX(GetSpeed() * DirectionX[d] / 65536.0);
+    SetSpeedY(GetSpeed() * DirectionY[d] / 65536.0);
+}
+
+void TGKSprite::SetLimitActions(uint8_t Code) { LimitActions.fill(Code); }
+
+void TGKSprite::TakeFrameSize() {
+    if (!Manager || !Manager->GKScreen) return;
+    const int32_t image = Manager->Animations.Items(Animation).FrameImage(Sequence, Frame);
+    const TGKSurface& surface = Manager->GKScreen->ImageSurface(image);
+    Width = surface.Width();
+    Height = surface.Height();
+}
+
+void TGKSprite::SetAnimation(int32_t A) {
+    if (A == Animation) return;
+    Animation = A;
+    if (!Manager->Animations.Items(A).HasSequence(Direction)) Direction = 0;
+    SetDirection(Direction);
+}
+
+void TGKSprite::SetDirection(int32_t D) {
+    Direction = D;
+    const TGKAnimation& animation = Manager->Animations.Items(Animation);
+    if (animation.HasSequence(D)) {
+        Sequence = D;
+        FrameDelay = animation.SequenceDelay(D);
+        Frame = 0;
+        FrameCount = animation.SequenceCount(D);
+        TakeFrameSize();
+    }
+    RecomputeVelocity();
+}
+
+void TGKSprite::Animate(uint32_t Tick) {
+    // Unsigned difference: a wrap of the tick does no harm.
+    if (Tick - LastFrameTime < static_cast<uint32_t>(FrameDelay)) return;
+    LastFrameTime = Tick;
+    if (Animating) ++Frame;
+    if (Frame == FrameCount) {
+        if (Manager->Animations.Items(Animation).Loop) {
+            Frame = 0;
+        } else {
+            --Frame;
+            if (Manager->OnAnimationEnd) Manager->OnAnimationEnd(this);
+            return;
+        }
+    }
+    TakeFrameSize();
+}
+
+void TGKSprite::Accelerate() {
+    if (Speed == MaxSpeed) return;
+    Speed += Acceleration;
+    if (Speed > MaxSpeed) Speed = MaxSpeed;
+    RecomputeVelocity();
+}
+
+void TGKSprite::MoveFollower(int32_t DX, int32_t DY) {
+    if (!Follower) return;
+    Follower->X += DX;
+    Follower->Y += DY;
+}

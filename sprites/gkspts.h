@@ -1,0 +1,202 @@
+#pragma once
+// The sprite engine: the manager with its animation list and sprite list, frame timing by the
+// millisecond tick, drawing by layers and the pixel-precise collision test. It knows nothing
+// of the game; the game's behaviour comes in through OnSpriteMoved and OnAnimationEnd.
+#include "platform/GKScreen.h"
+#include "platform/PaletteTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// The root of objects a sprite can carry in Data (the game's TSpriteData).
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// Unit vectors of the 32 directions in 16.16 fixed point: direction d points d x 11.25 degrees
+// clockwise from straight up, y growing downwards.
+extern const std::array<int32_t, 32> DirectionX;
+extern const std::array<int32_t, 32> DirectionY;
+
+// Round(r) as the game does everywhere: to nearest, ties to even.
+int32_t RoundHalfEven(double r);
+
+class TGKSprite;
+class TGKSpriteMgr;
+
+enum class TLimitsSide : uint8_t { lsLeft, lsTop, lsRight, lsBottom };
+
+using TGKSpriteMoved = std::function<void(TGKSprite* Sprite)>;
+using TGKSpriteJump = std::function<void(TGKSprite* Sprite)>;
+using TGKAnimationEnd = std::function<void(TGKSprite* Sprite)>;
+using TGKSpriteEvent = std::function<void(TGKSprite* Sprite, TLimitsSide LimitsSide)>;
+using TGKKeyDown = std::function<void(uint16_t Key)>;
+
+// The frames of one direction.
+struct TGKFrameSequence {
+    int32_t Delay = 0;                // milliseconds from one frame to the next
+    int32_t Count = 0;                // frames in use, 1..32
+    std::array<int32_t, 32> Frames{}; // image indices
+};
+
+class TGKAnimation {
+public:
+    TGKAnimation(std::string name, bool loop) : Name(std::move(name)), Loop(loop) {}
+
+    // Gives all 32 directions the same sequence (1..32 frames); a later call replaces them.
+    void SetFrames(int32_t Delay, std::span<const uint16_t> Frames);
+    void SetFrames(int32_t Delay, std::initializer_list<uint16_t> Frames) {
+        SetFrames(Delay, std::span<const uint16_t>(Frames.begin(), Frames.size()));
+    }
+    bool HasSequence(int32_t Direction) const;
+    int32_t FrameImage(int32_t Direction, int32_t Frame) const;
+    int32_t SequenceDelay(int32_t Direction) const;
+    int32_t SequenceCount(int32_t Direction) const;
+
+    std::string Name;
+    bool Loop;
+    std::array<std::unique_ptr<TGKFrameSequence>, 32> Sequences;
+};
+
+class TGKAnimations {
+public:
+    // Appends an animation with all slots empty and returns its index.
+    int32_t Add(const std::string& Name, bool Loop);
+    TGKAnimation& Items(int32_t Index) { return *FItems[static_cast<size_t>(Index)]; }
+    const TGKAnimation& Items(int32_t Index) const { return *FItems[static_cast<size_t>(Index)]; }
+    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    void Clear() { FItems.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TGKAnimation>> FItems;
+};
+
+class TGKSprites {
+public:
+    explicit TGKSprites(TGKSpriteMgr* manager) : Manager(manager) {}
+
+    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    TGKSprite* Items(int32_t Index) const { return FItems[static_cast<size_t>(Index)].get(); }
+    // Appends at the end of the list and returns the new index.
+    int32_t Add(std::unique_ptr<TGKSprite> Sprite);
+    // Frees the sprite (not its Data) and closes the gap.
+    void Delete(int32_t Index);
+    void Clear();
+    // True when sprites A and B are both enabled and their current frame images, placed at
+    // (X1, Y1) and (X2, Y2), share a position where both are opaque.
+    bool Collide(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t A, int32_t B) const;
+
+    TGKSpriteMgr* Manager;
+
+private:
+    std::vector<std::unique_ptr<TGKSprite>> FItems;
+};
+
+class TGKSpriteMgr {
+public:
+    TGKSpriteMgr();
+    ~TGKSpriteMgr();
+
+    TGKScreen* GKScreen = nullptr;
+    uint16_t KeyUp = 38, KeyDown = 40, KeyLeft = 37, KeyRight = 39, KeyFire1 = 17, KeyFire2 = 18;
+
+    TGKSpriteMoved OnSpriteMoved;
+    TGKSpriteEvent OnSpriteDirChange;
+    TGKSpriteEvent OnSpriteStopped;
+    TGKSpriteEvent OnSpriteEvent;
+    TGKSpriteJump OnSpriteJump;
+    TGKAnimationEnd OnAnimationEnd;
+    TGKKeyDown OnKeyPressed;
+
+    // Declared before Sprites so that the sprites go first when the manager is destroyed.
+    TGKAnimations Animations;
+    TGKSprites Sprites;
+
+    // Component notification: the bound screen is going away.
+    void ScreenRemoved() { GKScreen = nullptr; }
+
+    // Moves every enabled sprite once, all with the same tick, in ascending index order.
+    void MoveSprites();
+    // Draws the visible sprites of one layer, highest index first (lowest ends in front).
+    void DrawSprites(int32_t Layer);
+};
+
+// A figure. Positions and speeds are 16.16 fixed point; the pixel coordinate is the signed
+// upper half.
+class TGKSprite {
+public:
+    virtual ~TGKSprite() = default;
+    virtual void Move(uint32_t Tick) = 0;
+
+    TGKSpriteMgr* Manager = nullptr;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t SpeedX = 0;
+    int32_t SpeedY = 0;
+    int32_t MaxSpeed = 0;
+    int32_t Speed = 0;
+    int32_t MinSpeed = 0;
+    int32_t Acceleration = 0;
+    int32_t Deceleration = 0;
+    TRect Limits{};
+    bool Frozen = false;
+    std::array<uint8_t, 4> LimitActions{};
+    int32_t Kind = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Visible = false;
+    bool Enabled = false;
+    int32_t Animation = 0;
+    int32_t Direction = 0;
+    int32_t Sequence = 0;
+    int32_t Frame = 0;
+    int32_t FrameCount = 0;
+    uint32_t LastFrameTime = 0;
+    int32_t FrameDelay = 0;
+    bool Accelerating = false;
+    TGKSprite* Follower = nullptr;
+    int32_t OffsetX = 0;
+    int32_t OffsetY = 0;
+    bool Animating = false;
+    // The game's data for this figure; the engine never reads it. The game frees it before it
+    // deletes the sprite.
+    std::unique_ptr<TObject> Data;
+    int32_t Layer = 0;
+
+    // Integer part, plus 1 when the fraction is one half or more.
+    int16_t GetX() const;
+    int16_t GetY() const;
+    // V becomes the integer part; the fraction is cleared.
+    void SetX(int16_t V);
+    void SetY(int16_t V);
+    void SetSpeedX(double R);
+    void SetSpeedY(double R);
+    void SetMinSpeed(double R);
+    void SetMaxSpeed(double R);
+    void SetAcceleration(double R);
+    void SetDeceleration(double R);
+    double GetSpeed() const;
+    void SetSpeed(double R);
+    void SetLimitActions(uint8_t Code);
+    void SetAnimation(int32_t A);
+    void SetDirection(int32_t D);
+    void Animate(uint32_t Tick);
+    void Accelerate();
+    void Hide() { Visible = false; }
+    void Disable() { Enabled = false; }
+    void MoveFollower(int32_t DX, int32_t DY);
+
+protected:
+    // The base initialisation; Manager must be set first.
+    void InitSprite();
+
+private:
+    void RecomputeVelocity();
+    void TakeFrameSize();
+};

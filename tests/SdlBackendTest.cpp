@@ -1,0 +1,49 @@
+// The real backend under SDL's dummy video and audio drivers (set for every test by CTest).
+#include "platform/SdlBackend.h"
+#include "platform/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::SdlBackend backend({});
+    std::vector<uint8_t> page(640 * 480, 1);
+    TPalette palette{};
+    palette[1] = {10, 200, 30, 0};
+    const double start = backend.now();
+    for (int i = 0; i < 12; ++i) backend.present(page.data(), 640, palette);
+    const double elapsedMs = (backend.now() - start) * 86400000.0;
+    // Twelve presents at no more than 60 per second take at least eleven slots.
+    EXPECT_GE(elapsedMs, 11 * 1000.0 / 60 - 2);
+    backend.pumpEvents();
+    const TPoint p = backend.pointer();
+    EXPECT_GE(p.X, 0);
+    EXPECT_LT(p.X, 640);
+    EXPECT_GE(p.Y, 0);
+    EXPECT_LT(p.Y, 480);
+    EXPECT_FALSE(backend.isKeyDown(32));
+    EXPECT_FALSE(backend.quitRequested());
+    platform::Event event;
+    while (backend.pollEvent(event)) {
+    }
+    // Sounds: buffers are made and played without blocking, with or without a device.
+    platform::SoundSpec click;
+    click.samples.assign(200, 128);
+    backend.createSoundBuffers({click, click});
+    backend.playFromStart(1);
+    backend.playFromStart(1);
+    backend.playFromStart(5); // out of range: ignored
+}
+
+TEST(VirtualKeys, TextArrivesAsWindows1252) {
+    EXPECT_EQ(platform::Utf8ToWindows1252("Ab"), (std::vector<unsigned char>{'A', 'b'}));
+    EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xA7\xC3\xA4"), (std::vector<unsigned char>{167, 228}));
+    EXPECT_EQ(platform::Utf8ToWindows1252("\xE2\x82\xAC"), (std::vector<unsigned char>{0x80}));
+    EXPECT_TRUE(platform::Utf8ToWindows1252("\xE4\xB8\xAD").empty()); // not in the code page
+    EXPECT_FALSE(platform::ScancodesForVirtualKey(123).empty());
+    EXPECT_EQ(platform::ScancodesForVirtualKey(13).size(), 2u);
+}

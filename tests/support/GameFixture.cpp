@@ -1,0 +1,47 @@
+#include "support/GameFixture.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device device;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        FPath = base / ("zandrel-test-" + std::to_string(device()));
+    } while (std::filesystem::exists(FPath));
+    std::filesystem::create_directories(FPath);
+}
+
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(FPath, error);
+}
+
+GameWorld::GameWorld(bool activate, uint32_t seed) : GameWorld("", activate, seed) {}
+
+GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed) {
+    form = std::make_unique<TAAForm>(application, programDir.empty() ? folder.programDir() : programDir);
+    form->RandomGenerator().Seed(seed);
+    if (activate) {
+        form->FormShow();
+        form->GKScreen.Initialize();
+    }
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace testing_support

@@ -1,0 +1,47 @@
+#pragma once
+// A whole game on the headless backend: a fresh program folder in a temporary directory, the
+// application object and the main window, with the display initialised and a seeded
+// generator. Tests drive it one idle call at a time.
+#include "platform/HeadlessBackend.h"
+#include "shell/Application.h"
+#include "shell/MainUnit.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+// A temporary folder removed again at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return FPath; }
+    // The folder as the game keeps it: with a trailing delimiter.
+    std::string programDir() const { return FPath.string() + "/"; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+struct GameWorld {
+    // Creates the window in a fresh folder; `activate` initialises the display as the first
+    // activation does.
+    explicit GameWorld(bool activate = true, uint32_t seed = 12345);
+    // Creates the window in the given folder.
+    GameWorld(const std::string& programDir, bool activate, uint32_t seed);
+
+    // One turn of the message loop: pending messages, then one idle call.
+    void step() { application.RunOnce(); }
+
+    TempDir folder;
+    platform::HeadlessBackend backend;
+    TApplication application{backend};
+    std::unique_ptr<TAAForm> form;
+};
+
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
+
+} // namespace testing_support
