@@ -1,0 +1,78 @@
+#include "assets/Generator.h"
+
+#include "assets/LibraryArt.h"
+#include "assets/LibraryLayout.h"
+#include "assets/Pictures.h"
+#include "assets/Props.h"
+#include "assets/Quantizer.h"
+#include "assets/ScenePalette.h"
+#include "assets/Scenery.h"
+#include "assets/Sounds.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Error diffusion for the large pictures, softened so that flat areas stay calm.
+constexpr double kLayerDither = 0.55;
+constexpr double kPictureDither = 0.75;
+
+TImgHdr ToLibraryImage(const ImageSlot& slot, const std::vector<uint8_t>& indices) {
+    TImgHdr image{slot.width, slot.height, slot.name, {}};
+    const int rowBytes = RowBytes(slot.width);
+    image.Bits.assign(static_cast<size_t>(rowBytes) * slot.height, 0);
+    for (int y = 0; y < slot.height; ++y)
+        std::memcpy(&image.Bits[static_cast<size_t>(y) * rowBytes], &indices[static_cast<size_t>(y) * slot.width],
+                    static_cast<size_t>(slot.width));
+    return image;
+}
+
+// A picture with its own palette of 256 colours, which must include `fixed`.
+IndexedPicture QuantizePicture(RgbaImage image, const std::vector<Rgb8>& fixed) {
+    HardenEdges(image, Hex(0x000000));
+    ColourCounter counter;
+    counter.AddOpaquePixels(image);
+    std::vector<Rgb8> colours = QuantizeColours(counter, 256, fixed, 3);
+    SortByBrightness(colours);
+    IndexedPicture picture{image.width, image.height, ToPalette(colours, 0), {}};
+    NearestColour nearest(picture.palette, 0);
+    picture.pixels = RemapDithered(image, nearest, kPictureDither);
+    return picture;
+}
+
+} // namespace
+
+GeneratedAssets GenerateAssets() {
+    GeneratedAssets out;
+
+    // The library images and the layers share one palette, chosen from all of them together.
+    std::vector<RgbaImage> images = DrawLibraryImages();
+    for (size_t i = 0; i < images.size(); ++i) HardenEdges(images[i], LibraryMatte(static_cast<int>(i)));
+    std::array<RgbaImage, 4> layers = {BackdropLayer(), MountainLayer(), HillLayer(), GroundLayer()};
+    for (int i = 0; i < 4; ++i) HardenEdges(layers[i], LayerMatte(i));
+
+    ColourCounter counter;
+    // Sprites are small but are what the player looks at: count them more than the layers.
+    for (const RgbaImage& image : images) counter.AddOpaquePixels(image, 3);
+    for (const RgbaImage& layer : layers) counter.AddOpaquePixels(layer, 1);
+    const TPalette palette = BuildScenePalette(counter);
+
+    // Visible pixels never take entry 0: that is the transparent black.
+    NearestColour nearest(palette, 1);
+    out.library.Palette = palette;
+    const std::vector<ImageSlot> slots = LibrarySlots();
+    for (size_t i = 0; i < images.size(); ++i) out.library.Add(ToLibraryImage(slots[i], RemapExact(images[i], nearest)));
+    for (int i = 0; i < 4; ++i)
+        out.layers[i] = {layers[i].width, layers[i].height, palette, RemapDithered(layers[i], nearest, kLayerDither)};
+
+    const std::vector<Rgb8> textColours = {{255, 255, 255}, {255, 255, 0}, {0, 0, 0}};
+    out.pictures[0] = {"Title1", QuantizePicture(TitlePicture(), {})};
+    out.pictures[1] = {"Title2", QuantizePicture(InstructionPicture(), {})};
+    out.pictures[2] = {"Name", QuantizePicture(NamePicture(), textColours)};
+    out.pictures[3] = {"HighScore", QuantizePicture(HighScorePicture(), textColours)};
+
+    for (TSoundEntry& sound : GameSounds()) out.sounds.Add(std::move(sound));
+    out.pointer = PointerCrosshair();
+    return out;
+}

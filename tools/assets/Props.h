@@ -1,0 +1,16 @@
+#pragma once
+// The small library pictures: crosshair, aiming dot, bubbles, bubble clusters, coin, the
+// round little fish and the cartridge of the magazine display.
+#include "assets/Raster.h"
+
+// Crosshair frame 0 ... 4, growing with the frame; centred on pixel (15, 15) of 32 x 32.
+RgbaImage CrosshairFrame(int frame);
+// The pointer shown outside the game's own drawing: the same crosshair, un-pulsed.
+RgbaImage PointerCrosshair();
+RgbaImage AimingDot();
+// One bubble `diameter` pixels across (3, 5 ... 29) in the middle of a 29 x 29 picture.
+RgbaImage Bubble(int diameter);
+RgbaImage BubbleCluster(int variant);
+RgbaImage Coin();
+RgbaImage RoundFigure();
+RgbaImage Cartridge();
