@@ -10,10 +10,13 @@ void TGKBackgroundImageItem::CreateSurface() {
     const int height = Stretch ? platform::kScreenHeight : picture.Height();
     auto surface = std::make_unique<TGKSurface>(width, height);
     // Each picture colour becomes the display palette entry nearest to it at this moment.
+    // Black always becomes index 0, the colour key, so that the black of a transparent layer
+    // shows what lies behind it.
     uint8_t map[256];
     for (int c = 0; c < 256; ++c) {
         const TPaletteEntry& e = picture.Palette()[c];
-        map[c] = Screen->MatchColor(e.peRed, e.peGreen, e.peBlue);
+        const bool black = e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
+        map[c] = black ? 0 : Screen->MatchColor(e.peRed, e.peGreen, e.peBlue);
     }
     for (int y = 0; y < height; ++y) {
         uint8_t* row = surface->Row(y);
@@ -30,9 +33,12 @@ void TGKBackgroundImageItem::CreateSurface() {
 void TGKBackgroundImageItem::DrawLayer() {
     if (!Screen || !Surface) return;
     TScrollregion& r = Scrollregion;
-    // The region stays shrunk to the picture once it has been cut to fit.
-    if (r.Left() + r.Width() > Surface->Width()) r.SetWidth(static_cast<uint16_t>(Surface->Width() - r.Left()));
-    if (r.Top() + r.Height() > Surface->Height()) r.SetHeight(static_cast<uint16_t>(Surface->Height() - r.Top()));
+    // The region stays shrunk to the picture once it has been cut to fit. A region that
+    // starts beyond the picture shrinks to nothing rather than wrapping round to 65535.
+    if (r.Left() + r.Width() > Surface->Width())
+        r.SetWidth(static_cast<uint16_t>(std::max(Surface->Width() - r.Left(), 0)));
+    if (r.Top() + r.Height() > Surface->Height())
+        r.SetHeight(static_cast<uint16_t>(std::max(Surface->Height() - r.Top(), 0)));
     const int32_t regionEnd = r.Left() + r.Width();
     if (Direction == Scrollleft) {
         Position += Step;
@@ -45,7 +51,8 @@ void TGKBackgroundImageItem::DrawLayer() {
     const int32_t top = r.Top(), bottom = r.Top() + r.Height();
     back.BlitClip(r.X, r.Y, *Surface, {Position, top, regionEnd, bottom}, Transparent);
     // The picture repeats to the right of its last column.
-    back.BlitClip(r.X + regionEnd - Position, r.Y, *Surface, {0, top, Position, bottom}, Transparent);
+    back.BlitClip(r.X + regionEnd - Position, r.Y, *Surface, {0, top, Position, bottom},
+                  Transparent);
 }
 
 TGKBackgroundImageItem& TGKBackgroundCollection::Add() {

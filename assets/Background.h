@@ -16,20 +16,28 @@ enum TScrolldirection : uint8_t { Scrollleft = 0, Scrollright = 1 };
 
 // The part of a layer's picture that scrolls, and where it is shown on screen.
 class TScrollregion {
-public:
+  public:
     uint16_t Left() const { return FLeft; }
     uint16_t Top() const { return FTop; }
     uint16_t Width() const { return FWidth; }
     uint16_t Height() const { return FHeight; }
-    void SetLeft(uint16_t v) { if (v != FLeft) FLeft = v; }
-    void SetTop(uint16_t v) { if (v != FTop) FTop = v; }
-    void SetWidth(uint16_t v) { if (v != FWidth) FWidth = v; }
-    void SetHeight(uint16_t v) { if (v != FHeight) FHeight = v; }
+    void SetLeft(uint16_t v) {
+        if (v != FLeft) FLeft = v;
+    }
+    void SetTop(uint16_t v) {
+        if (v != FTop) FTop = v;
+    }
+    void SetWidth(uint16_t v) {
+        if (v != FWidth) FWidth = v;
+    }
+    void SetHeight(uint16_t v) {
+        if (v != FHeight) FHeight = v;
+    }
 
     uint16_t X = 0; // screen column where the region's strip begins
     uint16_t Y = 0; // screen row where the region's strip is drawn
 
-private:
+  private:
     uint16_t FLeft = 0;
     uint16_t FTop = 0;
     uint16_t FWidth = 100;
@@ -37,7 +45,7 @@ private:
 };
 
 class TGKBackgroundImageItem {
-public:
+  public:
     bool Autoscroll = true;
     std::optional<TBitmap> Image; // the layer's picture
     std::string Name;
@@ -59,17 +67,17 @@ public:
 };
 
 class TGKBackgroundCollection {
-public:
+  public:
     TGKBackgroundImageItem& Add();
     TGKBackgroundImageItem& Items(int Index) { return *FItems.at(static_cast<size_t>(Index)); }
     int Count() const { return static_cast<int>(FItems.size()); }
 
-private:
+  private:
     std::vector<std::unique_ptr<TGKBackgroundImageItem>> FItems;
 };
 
 class TGKBackground : public GKBackgroundLayers {
-public:
+  public:
     TGKScreen* GKScreen = nullptr;
     TGKBackgroundCollection Images;
     std::string Version = "1.0";

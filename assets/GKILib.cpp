@@ -3,6 +3,7 @@
 #include "assets/StreamIO.h"
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <limits>
@@ -11,24 +12,42 @@ using namespace stream_io;
 
 namespace {
 
-// Limits for streams whose length cannot be asked (pipes); a seekable stream is held to its
-// real size instead.
-constexpr int64_t kMaxImagesUnsized = 1 << 16;
-constexpr int64_t kMaxImageBytesUnsized = int64_t{64} << 20;
-constexpr int32_t kMaxSide = 1 << 24;
+// The original kept an image header in 24 bytes of memory and asked for every block in one
+// 32-bit request: a count or pixel block beyond what such a request can hold is a damaged
+// header, refused with the allocation message before anything is allocated.
+constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
+constexpr int64_t kHeaderEntryBytes = 24;
 
 bool SameLetters(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
+int32_t Le32(const uint8_t* bytes) {
+    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                (static_cast<uint32_t>(bytes[3]) << 24));
+}
+
+int64_t PixelBytes(int32_t width, int32_t height) {
+    return ((int64_t{width} * 8 + 31) / 32) * 4 * height;
+}
+
 } // namespace
 
-void TGKImages::Clear() { FImages.clear(); }
+void TGKImages::Clear() {
+    FImages.clear();
+}
 
-void TGKImages::Add(TImgHdr image) { FImages.push_back(std::move(image)); }
+void TGKImages::Add(TImgHdr image) {
+    if (image.Width < 0 || image.Height < 0 || PixelBytes(image.Width, image.Height) > kMaxRequest)
+        throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+    // Exactly one padded block per image, whatever the caller handed in.
+    image.Bits.resize(static_cast<size_t>(PixelBytes(image.Width, image.Height)));
+    FImages.push_back(std::move(image));
+}
 
 void TGKImages::LoadFromStream(std::istream& stream) {
     Clear();
@@ -36,38 +55,40 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     ReadExact(stream, header, sizeof header);
     if (!SameLetters(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
-    const auto le32 = [&](size_t at) {
-        return static_cast<int32_t>(header[at] | (header[at + 1] << 8) | (header[at + 2] << 16) |
-                                    (static_cast<uint32_t>(header[at + 3]) << 24));
-    };
-    const int32_t count = le32(4);
-    int64_t remaining = Remaining(stream);
+    const int32_t count = Le32(header + 4);
+    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes)
+        throw Exception("TGKImage: GemMem Failed for FImages");
 
-    // A damaged count must not make us allocate more than the stream could ever fill.
-    const int64_t maxCount = remaining >= 0 ? remaining / static_cast<int64_t>(kRecordBytes) : kMaxImagesUnsized;
-    if (count < 0 || count > maxCount) throw Exception("TGKImage: GemMem Failed for FImages");
+    // On a stream that knows its length, a count or block that cannot fit ends early: that is
+    // the stream's read error, raised before the memory is asked for. On other streams the
+    // records are read one by one, so memory grows only with bytes that really arrive.
+    int64_t remaining = Remaining(stream);
+    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
+        throw EReadError();
 
     std::vector<TImgHdr> images;
-    images.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         TImgHdr image;
         image.Width = ReadInt32(stream);
         image.Height = ReadInt32(stream);
         image.Name = ReadShortString(stream, kNameCapacity);
-        if (remaining >= 0) remaining -= kRecordBytes;
-        const int64_t maxBytes = remaining >= 0 ? remaining : kMaxImageBytesUnsized;
-        const bool sizeValid = image.Width >= 0 && image.Height >= 0 && image.Width <= kMaxSide;
-        const int64_t bytes = sizeValid ? int64_t{RowBytes(image.Width)} * image.Height : -1;
-        if (bytes < 0 || bytes > maxBytes) throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
-        image.Bits.resize(static_cast<size_t>(bytes));
-        ReadExact(stream, image.Bits.data(), image.Bits.size());
-        if (remaining >= 0) remaining -= bytes;
+        if (image.Width < 0 || image.Height < 0)
+            throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+        const int64_t bytes = PixelBytes(image.Width, image.Height);
+        if (bytes > kMaxRequest) throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+        if (remaining >= 0) {
+            remaining -= static_cast<int64_t>(kRecordBytes);
+            if (bytes > remaining) throw EReadError();
+            remaining -= bytes;
+        }
+        ReadBlock(stream, image.Bits, static_cast<size_t>(bytes));
         images.push_back(std::move(image));
     }
     std::copy(header, header + 4, Magic);
-    Reserved = le32(8);
+    Reserved = Le32(header + 8);
     for (int i = 0; i < 256; ++i)
-        Palette[i] = {header[12 + 4 * i], header[13 + 4 * i], header[14 + 4 * i], header[15 + 4 * i]};
+        Palette[i] = {header[12 + 4 * i], header[13 + 4 * i], header[14 + 4 * i],
+                      header[15 + 4 * i]};
     FImages = std::move(images);
 }
 
@@ -99,6 +120,7 @@ void TGKImages::LoadFromFile(const std::string& fileName) {
 }
 
 void TGKImages::Assign(const TGKImages& source) {
+    if (&source == this) return; // clearing first would lose the images being copied
     Clear();
     if (source.Count() == 0) return;
     std::copy(source.Magic, source.Magic + 4, Magic);
@@ -121,7 +143,10 @@ void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X,
             const int dg = canvasPalette[i].peGreen - colour.peGreen;
             const int db = canvasPalette[i].peBlue - colour.peBlue;
             const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) { bestDistance = distance; best = i; }
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
         }
         map[c] = static_cast<uint8_t>(best);
     }

@@ -26,7 +26,7 @@ struct TImgHdr {
 };
 
 class TGKImages {
-public:
+  public:
     static constexpr size_t kHeaderBytes = 1036;
     static constexpr size_t kRecordBytes = 20;
     static constexpr size_t kNameCapacity = 11;
@@ -41,23 +41,25 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(FImages.size()); }
     // The header of image Index (0 ... Count - 1).
-    const TImgHdr& GetImageHeader(int index) const { return FImages.at(static_cast<size_t>(index)); }
+    const TImgHdr& GetImageHeader(int index) const {
+        return FImages.at(static_cast<size_t>(index));
+    }
     // Copies another library's header, image headers and pixels.
     void Assign(const TGKImages& source);
 
-    // Appends an image; Bits must hold RowBytes(Width) x Height bytes.
+    // Appends an image; its Bits are cut or padded with zeros to RowBytes(Width) x Height.
     void Add(TImgHdr image);
 
     char Magic[4] = {'I', 'L', '1', '0'};
     int32_t Reserved = 0;
     TPalette Palette{};
 
-private:
+  private:
     std::vector<TImgHdr> FImages;
 };
 
 class TGKImageLib : public GKImageSource {
-public:
+  public:
     TGKImages& Images() { return FImages; }
     const TGKImages& Images() const { return FImages; }
     // Assigning copies the other object's contents.
@@ -83,7 +85,7 @@ public:
     }
     const std::string& SourceFileName() const override { return FFileName; }
 
-private:
+  private:
     TGKImages FImages;
     std::string FFileName;
 };

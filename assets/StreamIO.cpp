@@ -12,7 +12,9 @@ void ReadExact(std::istream& in, void* buffer, size_t count) {
     if (static_cast<size_t>(in.gcount()) != count) throw EReadError();
 }
 
-int32_t ReadInt32(std::istream& in) { return static_cast<int32_t>(ReadUInt32(in)); }
+int32_t ReadInt32(std::istream& in) {
+    return static_cast<int32_t>(ReadUInt32(in));
+}
 
 uint32_t ReadUInt32(std::istream& in) {
     uint8_t b[4];
@@ -43,14 +45,18 @@ void WriteUInt32(std::ostream& out, uint32_t v) {
     WriteExact(out, b, 4);
 }
 
-void WriteInt32(std::ostream& out, int32_t v) { WriteUInt32(out, static_cast<uint32_t>(v)); }
+void WriteInt32(std::ostream& out, int32_t v) {
+    WriteUInt32(out, static_cast<uint32_t>(v));
+}
 
 void WriteUInt16(std::ostream& out, uint16_t v) {
     const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
     WriteExact(out, b, 2);
 }
 
-void WriteByte(std::ostream& out, uint8_t v) { WriteExact(out, &v, 1); }
+void WriteByte(std::ostream& out, uint8_t v) {
+    WriteExact(out, &v, 1);
+}
 
 void WriteZeros(std::ostream& out, size_t count) {
     static const char zeros[64] = {};
@@ -73,6 +79,17 @@ int64_t Remaining(std::istream& in) {
         return -1;
     }
     return static_cast<int64_t>(end - here);
+}
+
+void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count) {
+    constexpr size_t kChunk = size_t{1} << 20;
+    out.clear();
+    while (out.size() < count) {
+        const size_t at = out.size();
+        const size_t n = std::min(kChunk, count - at);
+        out.resize(at + n);
+        ReadExact(in, out.data() + at, n);
+    }
 }
 
 std::string ReadShortString(std::istream& in, size_t capacity) {
@@ -106,6 +123,7 @@ TMemoryStreamBuf::pos_type TMemoryStreamBuf::seekoff(off_type offset, std::ios_b
     return pos_type(target - eback());
 }
 
-TMemoryStreamBuf::pos_type TMemoryStreamBuf::seekpos(pos_type position, std::ios_base::openmode mode) {
+TMemoryStreamBuf::pos_type TMemoryStreamBuf::seekpos(pos_type position,
+                                                     std::ios_base::openmode mode) {
     return seekoff(off_type(position), std::ios_base::beg, mode);
 }

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <span>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 namespace stream_io {
 
@@ -27,6 +29,11 @@ void WriteZeros(std::ostream& out, size_t count);
 // Bytes left between the read position and the end, or -1 when the stream cannot tell.
 int64_t Remaining(std::istream& in);
 
+// Reads `count` bytes into `out` (replacing its contents). The buffer grows as the bytes
+// arrive, so a damaged size on a stream that cannot tell its length costs no more memory than
+// the stream really holds before it ends with EReadError.
+void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count);
+
 // Reads a short string: one length byte, then `capacity` character bytes of which only the
 // first `length` count (a length above the capacity is cut to it).
 std::string ReadShortString(std::istream& in, size_t capacity);
@@ -37,20 +44,21 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 
 // A read-only stream over bytes that stay owned by the caller (an embedded resource).
 class TMemoryStreamBuf : public std::streambuf {
-public:
+  public:
     explicit TMemoryStreamBuf(std::span<const uint8_t> bytes);
 
-protected:
+  protected:
     pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override;
     pos_type seekpos(pos_type position, std::ios_base::openmode mode) override;
 };
 
 class TMemoryInputStream : public std::istream {
-public:
-    explicit TMemoryInputStream(std::span<const uint8_t> bytes) : std::istream(nullptr), FBuffer(bytes) {
+  public:
+    explicit TMemoryInputStream(std::span<const uint8_t> bytes)
+        : std::istream(nullptr), FBuffer(bytes) {
         rdbuf(&FBuffer);
     }
 
-private:
+  private:
     TMemoryStreamBuf FBuffer;
 };

@@ -3,28 +3,38 @@
 #include "assets/StreamIO.h"
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 
 using namespace stream_io;
 
 namespace {
 
-constexpr int64_t kMaxSoundsUnsized = 1 << 16;
-constexpr int64_t kMaxSoundBytesUnsized = int64_t{64} << 20;
+// The original kept a sound entry in 48 bytes of memory and asked for every block in one
+// 32-bit request: a count or size beyond that is a damaged header, refused with the
+// allocation message before anything is allocated.
+constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
+constexpr int64_t kEntryBytes = 48;
 
 bool SameLetters(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
 } // namespace
 
-void TGKSounds::Clear() { FSounds.clear(); }
+void TGKSounds::Clear() {
+    FSounds.clear();
+}
 
-void TGKSounds::Add(TSoundEntry sound) { FSounds.push_back(std::move(sound)); }
+void TGKSounds::Add(TSoundEntry sound) {
+    FSounds.push_back(std::move(sound));
+}
 
 void TGKSounds::LoadFromStream(std::istream& stream) {
     Clear();
@@ -32,12 +42,17 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     ReadExact(stream, magic, 4);
     const int32_t count = ReadInt32(stream);
     if (!SameLetters(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
+    if (count < 0 || count > kMaxRequest / kEntryBytes)
+        throw Exception("TGKSounds: GemMem Failed for FSounds");
+
+    // On a stream that knows its length, a count or size that cannot fit ends early: that is
+    // the stream's read error, raised before the memory is asked for. On other streams the
+    // records are read one by one, so memory grows only with bytes that really arrive.
     int64_t remaining = Remaining(stream);
-    const int64_t maxCount = remaining >= 0 ? remaining / static_cast<int64_t>(kRecordBytes) : kMaxSoundsUnsized;
-    if (count < 0 || count > maxCount) throw Exception("TGKSounds: GemMem Failed for FSounds");
+    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
+        throw EReadError();
 
     std::vector<TSoundEntry> sounds;
-    sounds.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         TSoundEntry sound;
         sound.Format.wFormatTag = ReadUInt16(stream);
@@ -52,12 +67,13 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         sound.Pan = ReadInt32(stream);
         sound.Volume = ReadInt32(stream);
         const int32_t size = ReadInt32(stream);
-        if (remaining >= 0) remaining -= kRecordBytes;
-        const int64_t maxBytes = remaining >= 0 ? remaining : kMaxSoundBytesUnsized;
-        if (size < 0 || size > maxBytes) throw Exception("TGKSounds: GemMem Failed for Sound.Data");
-        sound.Data.resize(static_cast<size_t>(size));
-        ReadExact(stream, sound.Data.data(), sound.Data.size());
-        if (remaining >= 0) remaining -= size;
+        if (size < 0) throw Exception("TGKSounds: GemMem Failed for Sound.Data");
+        if (remaining >= 0) {
+            remaining -= static_cast<int64_t>(kRecordBytes);
+            if (size > remaining) throw EReadError();
+            remaining -= size;
+        }
+        ReadBlock(stream, sound.Data, static_cast<size_t>(size));
         sounds.push_back(std::move(sound));
     }
     std::copy(magic, magic + 4, Magic);
@@ -94,6 +110,7 @@ void TGKSounds::LoadFromFile(const std::string& fileName) {
 }
 
 void TGKSounds::Assign(const TGKSounds& source) {
+    if (&source == this) return; // clearing first would lose the sounds being copied
     Clear();
     if (source.Count() == 0) return;
     std::copy(source.Magic, source.Magic + 4, Magic);

@@ -23,14 +23,14 @@ struct TWaveFormat {
 
 struct TSoundEntry {
     TWaveFormat Format;
-    std::string Name;    // at most 11 characters
-    int32_t Pan = 0;     // hundredths of a decibel, -10000 ... 10000
-    int32_t Volume = 0;  // hundredths of a decibel, 0 ... -10000
+    std::string Name;          // at most 11 characters
+    int32_t Pan = 0;           // hundredths of a decibel, -10000 ... 10000
+    int32_t Volume = 0;        // hundredths of a decibel, 0 ... -10000
     std::vector<uint8_t> Data; // 8-bit samples are unsigned, 128 = silence
 };
 
 class TGKSounds {
-public:
+  public:
     static constexpr size_t kRecordBytes = 44;
     static constexpr size_t kNameCapacity = 11;
 
@@ -48,12 +48,12 @@ public:
 
     char Magic[4] = {'S', 'L', '1', '0'};
 
-private:
+  private:
     std::vector<TSoundEntry> FSounds;
 };
 
 class TGKSoundLib : public GKSoundSource {
-public:
+  public:
     TGKSounds& Sounds() { return FSounds; }
     const TGKSounds& Sounds() const { return FSounds; }
     void SetSounds(const TGKSounds& sounds) { FSounds.Assign(sounds); }
@@ -68,7 +68,7 @@ public:
     platform::SoundSpec Spec(int index) const override;
     const std::string& SourceFileName() const override { return FFileName; }
 
-private:
+  private:
     TGKSounds FSounds;
     std::string FFileName;
 };

@@ -1,13 +1,21 @@
 // The round: its set-up and the work of one frame, with the 90-second clock.
+#include "game/AnimationCatalogue.h"
+#include "game/Magazine.h"
 #include "game/RoundClock.h"
+#include "game/Sounds.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
 
 namespace {
-constexpr int32_t kMagazineSize = 8;
 constexpr int32_t kStartBubbles = 101;
-constexpr int32_t kCartridgeImage = 281;
+constexpr int32_t kMaxSwimmers = 20;
+constexpr int32_t kBubbleChance = 15;          // 1 in 15 frames
+constexpr int32_t kSwimmerChance = 20;         // 1 in 20 frames
+constexpr int32_t kSubmarineNoiseChance = 100; // 1 in 100 frames
+// The near bubbles (Bubble6 ... 8) have no background picture of their own; they are drawn
+// in front of the ground strip, under the crosshair and the displays.
+constexpr int32_t kNearBubbleLayer = 5;
 } // namespace
 
 void TAAForm::StartRound() {
@@ -22,15 +30,18 @@ void TAAForm::StartRound() {
     FWorld = {0, 0, 4000, 480};
     FView = {0, 0, 640, 480};
     FSwimmerCount = 0;
-    AddSprite(fkCursor, 0, 0, 0);
-    AddSprite(fkDot, 0, 0, 1);
+    AddSprite(fkCursor, 0, 0, anim::AimCursor);
+    AddSprite(fkDot, 0, 0, anim::Dot);
     GKSpriteMgr.Sprites.Items(1)->Visible = false;
     const int32_t swimmers = 1 + Random(10);
     for (int32_t i = 0; i < swimmers; ++i) SpawnZandrel();
+    // Spread over the whole height, so the scene does not start empty.
     for (int32_t i = 0; i < kStartBubbles; ++i) SpawnBubble(kRandomPlace, Random(FWorld.Bottom));
 }
 
-void TAAForm::GKScreenFlip() { PlayFrame(false); }
+void TAAForm::GKScreenFlip() {
+    PlayFrame(false);
+}
 
 void TAAForm::PlayFrame(bool Opening) {
     AimAndShoot();
@@ -48,6 +59,7 @@ void TAAForm::PlayFrame(bool Opening) {
     GKSpriteMgr.DrawSprites(4);
     GKBackground.Images.Items(3).Position = FView.Left;
     GKBackground.Images.Items(3).DrawLayer();
+    GKSpriteMgr.DrawSprites(kNearBubbleLayer);
 
     if (!Opening) {
         // Figures marked during the last move leave the list now, never while it is walked.
@@ -58,9 +70,12 @@ void TAAForm::PlayFrame(bool Opening) {
             sprite->Data.reset();
             GKSpriteMgr.Sprites.Delete(i);
         }
-        if (Random(15) == 1) SpawnBubble(kRandomPlace, kRandomPlace);
-        if (Random(20) == 1 && FSwimmerCount < 20) SpawnZandrel();
-        if (Random(100) == 1) GKAudio.SoundBuffer(6 + Random(2)).PlayFromStart();
+        if (Random(kBubbleChance) == 1) SpawnBubble(kRandomPlace, kRandomPlace);
+        // Drawn whatever the count, so the random sequence does not depend on it.
+        if (Random(kSwimmerChance) == 1 && FSwimmerCount < kMaxSwimmers) SpawnZandrel();
+        if (Random(kSubmarineNoiseChance) == 1)
+            GKAudio.SoundBuffer(sound::FirstSubmarineNoise + Random(sound::SubmarineNoiseCount))
+                .PlayFromStart();
     }
 
     GKSpriteMgr.MoveSprites();
@@ -70,8 +85,8 @@ void TAAForm::PlayFrame(bool Opening) {
     TGKSurface& back = GKScreen.BackSurface();
     const TGKSurface& cartridge = GKScreen.ImageSurface(kCartridgeImage);
     for (int32_t i = 1; i <= FShotsLeft; ++i)
-        back.Draw(FScreenWidth - i * (cartridge.Width() + 2), FScreenHeight - cartridge.Height() - 2,
-                  cartridge, true);
+        back.Draw(FScreenWidth - i * (cartridge.Width() + 2),
+                  FScreenHeight - cartridge.Height() - 2, cartridge, true);
 
     if (FRoundStart == -1.0) FRoundStart = System.Now();
     if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;

@@ -4,14 +4,17 @@
 #include "platform/PaletteTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TGKFont {
-public:
+  public:
     // Opens the font from bytes that stay alive as long as the font (an embedded resource),
     // at the point size whose cell height (ascent + descent) is cellHeight pixels.
+    // Raises Exception when the bytes are not a usable font.
     TGKFont(std::span<const uint8_t> ttf, int cellHeight);
     ~TGKFont();
     TGKFont(const TGKFont&) = delete;
@@ -25,10 +28,16 @@ public:
 
     // The size of Text (Windows-1252) as a left- and top-aligned box: X width, Y height.
     TPoint Measure(const std::string& text) const;
+    // The text's pixels in a box whose top-left corner is the box's of Measure.
     Mask Render(const std::string& text) const;
     int CellHeight() const;
+    int PointSize() const;
 
-private:
+  private:
     struct Impl;
-    Impl* FImpl;
+    std::unique_ptr<Impl> FImpl;
 };
+
+// Windows-1252 text as UTF-8. The five unassigned codes keep their C1 control code points,
+// as Windows converts them.
+std::string Windows1252ToUtf8(std::string_view text);

@@ -72,15 +72,15 @@ void HeadlessBackend::requestQuit() {
 }
 
 void HeadlessBackend::applyDue() {
-    while (!FScript.empty() && FScript.begin()->first <= FNowMs) {
+    while (!FScript.empty() && FScript.begin()->first <= virtualMs()) {
         auto action = std::move(FScript.begin()->second);
         FScript.erase(FScript.begin());
         action();
     }
 }
 
-void HeadlessBackend::advance(double ms) {
-    FNowMs += ms;
+void HeadlessBackend::advance(uint64_t units) {
+    FNowUnits += units;
     applyDue();
 }
 
@@ -96,8 +96,8 @@ void HeadlessBackend::present(const uint8_t* pixels, int pitch, const TPalette& 
         std::copy_n(pixels + static_cast<ptrdiff_t>(y) * pitch, kScreenWidth,
                     frame.pixels.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
     frame.palette = palette;
-    advance(kFrameMs);
-    frame.timeMs = FNowMs;
+    advance(kUnitsPerFrame);
+    frame.timeMs = virtualMs();
     FFrames.push_back(std::move(frame));
     if (FPalettes.size() >= kKeptPalettes) FPalettes.pop_front();
     FPalettes.push_back(palette);
@@ -125,14 +125,14 @@ TPoint HeadlessBackend::pointer() {
 }
 
 uint32_t HeadlessBackend::tickMs() {
-    return static_cast<uint32_t>(static_cast<uint64_t>(std::floor(FNowMs)));
+    return static_cast<uint32_t>(FNowUnits / kUnitsPerMs);
 }
 
-double HeadlessBackend::now() { return kEpochDays + FNowMs / kMsPerDay; }
+double HeadlessBackend::now() { return kEpochDays + virtualMs() / kMsPerDay; }
 
 void HeadlessBackend::sleepMs(uint32_t ms) {
     FSleptMs += ms;
-    advance(ms);
+    advance(uint64_t{ms} * kUnitsPerMs);
 }
 
 void HeadlessBackend::createSoundBuffers(const std::vector<SoundSpec>& sounds) {
@@ -141,7 +141,7 @@ void HeadlessBackend::createSoundBuffers(const std::vector<SoundSpec>& sounds) {
 
 void HeadlessBackend::playFromStart(int index) {
     if (index < 0 || index >= static_cast<int>(FSoundBuffers.size())) return;
-    FPlays.push_back({index, FNowMs});
+    FPlays.push_back({index, virtualMs()});
 }
 
 TPaletteEntry HeadlessBackend::shownColour(int x, int y) const {

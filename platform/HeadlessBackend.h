@@ -51,7 +51,7 @@ public:
     std::function<void(const PresentedFrame&)> onPresent;
 
     // What was shown and played.
-    double virtualMs() const { return FNowMs; }
+    double virtualMs() const { return static_cast<double>(FNowUnits) / kUnitsPerMs; }
     uint64_t presentCount() const { return FPresentCount; }
     const PresentedFrame& lastFrame() const { return FFrames.back(); }
     // The most recent frames, oldest first (at most kKeptFrames).
@@ -82,11 +82,15 @@ public:
     void playFromStart(int index) override;
 
 private:
-    void advance(double ms);
+    void advance(uint64_t units);
     void applyDue();
     void schedule(double timeMs, std::function<void()> action);
 
-    double FNowMs = 0;
+    // Virtual time in 1/60000 s: a frame is exactly 1000 units and a millisecond 60, so no
+    // rounding creeps in however long a test runs.
+    static constexpr uint64_t kUnitsPerMs = 60;
+    static constexpr uint64_t kUnitsPerFrame = 1000;
+    uint64_t FNowUnits = 0;
     uint64_t FPresentCount = 0;
     uint64_t FSleptMs = 0;
     std::multimap<double, std::function<void()>> FScript;

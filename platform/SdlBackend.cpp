@@ -1,6 +1,7 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Exception.h"
+#include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
 #include "platform/VirtualKeys.h"
 
@@ -143,15 +144,12 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
         FLookupPalette = palette;
         FLookupValid = true;
     }
+    // Straight into the texture's memory: no intermediate surface, no extra upload copy.
     void* texturePixels = nullptr;
     int texturePitch = 0;
     if (SDL_LockTexture(FTexture, nullptr, &texturePixels, &texturePitch) == 0) {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const uint8_t* src = pixels + static_cast<ptrdiff_t>(y) * pitch;
-            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texturePixels) +
-                                                    static_cast<ptrdiff_t>(y) * texturePitch);
-            for (int x = 0; x < kScreenWidth; ++x) dst[x] = FLookup[src[x]];
-        }
+        ConvertPage(pixels, pitch, kScreenWidth, kScreenHeight, FLookup,
+                    static_cast<uint32_t*>(texturePixels), texturePitch);
         SDL_UnlockTexture(FTexture);
     }
     int outputWidth = 0, outputHeight = 0;

@@ -5,6 +5,7 @@
 #include "platform/Backend.h"
 #include "platform/AudioLevels.h"
 #include "platform/FramePacer.h"
+#include "platform/PageConversion.h"
 
 #include <array>
 #include <deque>
@@ -56,7 +57,7 @@ private:
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
     SDL_PixelFormat* FTextureFormat = nullptr;
-    std::array<uint32_t, 256> FLookup{};
+    PixelLookup FLookup{};
     TPalette FLookupPalette{};
     bool FLookupValid = false;
     bool FVsync = false;

@@ -19,8 +19,8 @@ void TGKSimpleSprite::Move(uint32_t Tick) {
     Animate(Tick);
     if (Accelerating) Accelerate();
     if (!Frozen) {
-        X += SpeedX;
-        Y += SpeedY;
+        X = AddFixed(X, SpeedX);
+        Y = AddFixed(Y, SpeedY);
         MoveFollower(SpeedX, SpeedY);
     }
     if (Manager->OnSpriteMoved) Manager->OnSpriteMoved(this);

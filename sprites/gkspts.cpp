@@ -1,6 +1,9 @@
 #include "sprites/gkspts.h"
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -20,12 +23,27 @@ constexpr std::array<int32_t, 32> MakeDirectionTable(bool xAxis) {
     return table;
 }
 
+const TGKFrameSequence& SequenceOf(const TGKAnimation& animation, int32_t direction) {
+    if (!animation.HasSequence(direction))
+        throw std::out_of_range("no frame sequence for direction " + std::to_string(direction));
+    return *animation.Sequences[static_cast<size_t>(direction)];
+}
+
 } // namespace
 
 const std::array<int32_t, 32> DirectionX = MakeDirectionTable(true);
 const std::array<int32_t, 32> DirectionY = MakeDirectionTable(false);
 
-int32_t RoundHalfEven(double r) { return static_cast<int32_t>(std::nearbyint(r)); }
+int32_t RoundHalfEven(double r) {
+    // The result keeps the low 32 bits, as assigning a rounded value to an integer does.
+    // Values beyond 64 bits (and NaN) must not reach the undefined float-to-int conversion.
+    const double rounded = std::nearbyint(r);
+    if (std::isnan(rounded)) return 0;
+    if (std::fabs(rounded) >= 9.2e18)
+        return rounded > 0 ? std::numeric_limits<int32_t>::max()
+                           : std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded)));
+}
 
 // --- TGKAnimation ---------------------------------------------------------------------------
 
@@ -43,16 +61,17 @@ bool TGKAnimation::HasSequence(int32_t Direction) const {
     return Direction >= 0 && Direction < 32 && Sequences[static_cast<size_t>(Direction)] != nullptr;
 }
 
+// A bad direction or frame is a caller error; it raises instead of reading stray memory.
 int32_t TGKAnimation::FrameImage(int32_t Direction, int32_t Frame) const {
-    return Sequences[static_cast<size_t>(Direction)]->Frames[static_cast<size_t>(Frame)];
+    return SequenceOf(*this, Direction).Frames.at(static_cast<size_t>(Frame));
 }
 
 int32_t TGKAnimation::SequenceDelay(int32_t Direction) const {
-    return Sequences[static_cast<size_t>(Direction)]->Delay;
+    return SequenceOf(*this, Direction).Delay;
 }
 
 int32_t TGKAnimation::SequenceCount(int32_t Direction) const {
-    return Sequences[static_cast<size_t>(Direction)]->Count;
+    return SequenceOf(*this, Direction).Count;
 }
 
 int32_t TGKAnimations::Add(const std::string& Name, bool Loop) {
@@ -67,26 +86,29 @@ int32_t TGKSprites::Add(std::unique_ptr<TGKSprite> Sprite) {
     return Count() - 1;
 }
 
-void TGKSprites::Delete(int32_t Index) { FItems.erase(FItems.begin() + Index); }
+void TGKSprites::Delete(int32_t Index) {
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("sprite index " + std::to_string(Index));
+    FItems.erase(FItems.begin() + Index);
+}
 
-void TGKSprites::Clear() { FItems.clear(); }
+void TGKSprites::Clear() {
+    FItems.clear();
+}
 
-bool TGKSprites::Collide(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t A, int32_t B) const {
+bool TGKSprites::Collide(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t A,
+                         int32_t B) const {
     const TGKSprite* a = Items(A);
     const TGKSprite* b = Items(B);
     if (!a->Enabled || !b->Enabled) return false;
     TGKScreen* screen = Manager ? Manager->GKScreen : nullptr;
     if (!screen) return false;
     const auto& animations = Manager->Animations;
-    try {
-        const TGKSurface& imageA =
-            screen->ImageSurface(animations.Items(a->Animation).FrameImage(a->Sequence, a->Frame));
-        const TGKSurface& imageB =
-            screen->ImageSurface(animations.Items(b->Animation).FrameImage(b->Sequence, b->Frame));
-        return SurfacesCollide(imageA, X1, Y1, imageB, X2, Y2);
-    } catch (const std::exception&) {
-        return false; // images that cannot be read count as no hit
-    }
+    const TGKSurface& imageA =
+        screen->ImageSurface(animations.Items(a->Animation).FrameImage(a->Sequence, a->Frame));
+    const TGKSurface& imageB =
+        screen->ImageSurface(animations.Items(b->Animation).FrameImage(b->Sequence, b->Frame));
+    return SurfacesCollide(imageA, X1, Y1, imageB, X2, Y2);
 }
 
 // --- TGKSpriteMgr ---------------------------------------------------------------------------
@@ -101,8 +123,10 @@ TGKSpriteMgr::~TGKSpriteMgr() {
 void TGKSpriteMgr::MoveSprites() {
     // The key codes would go to the screen's input component; the game attaches none.
     const uint32_t tick = GKScreen ? GKScreen->GetTickCount() : 0;
+    // Sprites appended by a handler wait for the next pass. The bound also holds if a handler
+    // deleted sprites against the rules.
     const int32_t count = Sprites.Count();
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && i < Sprites.Count(); ++i) {
         TGKSprite* sprite = Sprites.Items(i);
         if (sprite->Enabled) sprite->Move(tick);
     }
@@ -114,7 +138,8 @@ void TGKSpriteMgr::DrawSprites(int32_t Layer) {
     for (int32_t i = Sprites.Count() - 1; i >= 0; --i) {
         const TGKSprite* sprite = Sprites.Items(i);
         if (!sprite->Visible || sprite->Layer != Layer) continue;
-        const int32_t image = Animations.Items(sprite->Animation).FrameImage(sprite->Sequence, sprite->Frame);
+        const int32_t image =
+            Animations.Items(sprite->Animation).FrameImage(sprite->Sequence, sprite->Frame);
         back.Draw(sprite->GetX() - sprite->OffsetX, sprite->GetY() - sprite->OffsetY,
                   GKScreen->ImageSurface(image), true);
     }
@@ -154,17 +179,35 @@ int16_t TGKSprite::GetY() const {
     return static_cast<int16_t>((Y >> 16) + ((Y & 0xFFFF) >= 0x8000 ? 1 : 0));
 }
 
-void TGKSprite::SetX(int16_t V) { X = static_cast<int32_t>(static_cast<uint32_t>(V) << 16); }
-void TGKSprite::SetY(int16_t V) { Y = static_cast<int32_t>(static_cast<uint32_t>(V) << 16); }
+void TGKSprite::SetX(int16_t V) {
+    X = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
+}
+void TGKSprite::SetY(int16_t V) {
+    Y = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
+}
 
-void TGKSprite::SetSpeedX(double R) { SpeedX = RoundHalfEven(R * 65536.0); }
-void TGKSprite::SetSpeedY(double R) { SpeedY = RoundHalfEven(R * 65536.0); }
-void TGKSprite::SetMinSpeed(double R) { MinSpeed = RoundHalfEven(R * 65536.0); }
-void TGKSprite::SetMaxSpeed(double R) { MaxSpeed = RoundHalfEven(R * 65536.0); }
-void TGKSprite::SetAcceleration(double R) { Acceleration = RoundHalfEven(R * 65536.0); }
-void TGKSprite::SetDeceleration(double R) { Deceleration = RoundHalfEven(R * 65536.0); }
+void TGKSprite::SetSpeedX(double R) {
+    SpeedX = RoundHalfEven(R * 65536.0);
+}
+void TGKSprite::SetSpeedY(double R) {
+    SpeedY = RoundHalfEven(R * 65536.0);
+}
+void TGKSprite::SetMinSpeed(double R) {
+    MinSpeed = RoundHalfEven(R * 65536.0);
+}
+void TGKSprite::SetMaxSpeed(double R) {
+    MaxSpeed = RoundHalfEven(R * 65536.0);
+}
+void TGKSprite::SetAcceleration(double R) {
+    Acceleration = RoundHalfEven(R * 65536.0);
+}
+void TGKSprite::SetDeceleration(double R) {
+    Deceleration = RoundHalfEven(R * 65536.0);
+}
 
-double TGKSprite::GetSpeed() const { return Speed / 65536.0; }
+double TGKSprite::GetSpeed() const {
+    return Speed / 65536.0;
+}
 
 void TGKSprite::SetSpeed(double R) {
     Speed = RoundHalfEven(R * 65536.0);
@@ -177,7 +220,9 @@ void TGKSprite::RecomputeVelocity() {
     SetSpeedY(GetSpeed() * DirectionY[d] / 65536.0);
 }
 
-void TGKSprite::SetLimitActions(uint8_t Code) { LimitActions.fill(Code); }
+void TGKSprite::SetLimitActions(uint8_t Code) {
+    LimitActions.fill(Code);
+}
 
 void TGKSprite::TakeFrameSize() {
     if (!Manager || !Manager->GKScreen) return;
@@ -189,8 +234,10 @@ void TGKSprite::TakeFrameSize() {
 
 void TGKSprite::SetAnimation(int32_t A) {
     if (A == Animation) return;
+    // Looked up first: a bad index raises before the sprite is changed.
+    const TGKAnimation& animation = Manager->Animations.Items(A);
     Animation = A;
-    if (!Manager->Animations.Items(A).HasSequence(Direction)) Direction = 0;
+    if (!animation.HasSequence(Direction)) Direction = 0;
     SetDirection(Direction);
 }
 
@@ -208,8 +255,9 @@ void TGKSprite::SetDirection(int32_t D) {
 }
 
 void TGKSprite::Animate(uint32_t Tick) {
-    // Unsigned difference: a wrap of the tick does no harm.
-    if (Tick - LastFrameTime < static_cast<uint32_t>(FrameDelay)) return;
+    // Unsigned difference: a wrap of the tick does no harm. It is compared with the signed
+    // delay in 64 bits, so a negative delay waits for nothing.
+    if (int64_t{Tick - LastFrameTime} < int64_t{FrameDelay}) return;
     LastFrameTime = Tick;
     if (Animating) ++Frame;
     if (Frame == FrameCount) {
@@ -226,13 +274,13 @@ void TGKSprite::Animate(uint32_t Tick) {
 
 void TGKSprite::Accelerate() {
     if (Speed == MaxSpeed) return;
-    Speed += Acceleration;
+    Speed = AddFixed(Speed, Acceleration);
     if (Speed > MaxSpeed) Speed = MaxSpeed;
     RecomputeVelocity();
 }
 
 void TGKSprite::MoveFollower(int32_t DX, int32_t DY) {
     if (!Follower) return;
-    Follower->X += DX;
-    Follower->Y += DY;
+    Follower->X = AddFixed(Follower->X, DX);
+    Follower->Y = AddFixed(Follower->Y, DY);
 }

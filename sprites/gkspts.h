@@ -15,7 +15,7 @@
 
 // The root of objects a sprite can carry in Data (the game's TSpriteData).
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -26,6 +26,12 @@ extern const std::array<int32_t, 32> DirectionY;
 
 // Round(r) as the game does everywhere: to nearest, ties to even.
 int32_t RoundHalfEven(double r);
+
+// The sum of two 16.16 values; it wraps like the 32-bit registers of the original instead of
+// overflowing.
+constexpr int32_t AddFixed(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 class TGKSprite;
 class TGKSpriteMgr;
@@ -46,7 +52,7 @@ struct TGKFrameSequence {
 };
 
 class TGKAnimation {
-public:
+  public:
     TGKAnimation(std::string name, bool loop) : Name(std::move(name)), Loop(loop) {}
 
     // Gives all 32 directions the same sequence (1..32 frames); a later call replaces them.
@@ -65,27 +71,31 @@ public:
 };
 
 class TGKAnimations {
-public:
+  public:
     // Appends an animation with all slots empty and returns its index.
     int32_t Add(const std::string& Name, bool Loop);
-    TGKAnimation& Items(int32_t Index) { return *FItems[static_cast<size_t>(Index)]; }
-    const TGKAnimation& Items(int32_t Index) const { return *FItems[static_cast<size_t>(Index)]; }
+    // A bad index raises std::out_of_range.
+    TGKAnimation& Items(int32_t Index) { return *FItems.at(static_cast<size_t>(Index)); }
+    const TGKAnimation& Items(int32_t Index) const {
+        return *FItems.at(static_cast<size_t>(Index));
+    }
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
     void Clear() { FItems.clear(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<TGKAnimation>> FItems;
 };
 
 class TGKSprites {
-public:
+  public:
     explicit TGKSprites(TGKSpriteMgr* manager) : Manager(manager) {}
 
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-    TGKSprite* Items(int32_t Index) const { return FItems[static_cast<size_t>(Index)].get(); }
+    // A bad index raises std::out_of_range.
+    TGKSprite* Items(int32_t Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
     // Appends at the end of the list and returns the new index.
     int32_t Add(std::unique_ptr<TGKSprite> Sprite);
-    // Frees the sprite (not its Data) and closes the gap.
+    // Frees the sprite and closes the gap. The game frees Data itself first.
     void Delete(int32_t Index);
     void Clear();
     // True when sprites A and B are both enabled and their current frame images, placed at
@@ -94,12 +104,12 @@ public:
 
     TGKSpriteMgr* Manager;
 
-private:
+  private:
     std::vector<std::unique_ptr<TGKSprite>> FItems;
 };
 
 class TGKSpriteMgr {
-public:
+  public:
     TGKSpriteMgr();
     ~TGKSpriteMgr();
 
@@ -130,7 +140,7 @@ public:
 // A figure. Positions and speeds are 16.16 fixed point; the pixel coordinate is the signed
 // upper half.
 class TGKSprite {
-public:
+  public:
     virtual ~TGKSprite() = default;
     virtual void Move(uint32_t Tick) = 0;
 
@@ -192,11 +202,11 @@ public:
     void Disable() { Enabled = false; }
     void MoveFollower(int32_t DX, int32_t DY);
 
-protected:
+  protected:
     // The base initialisation; Manager must be set first.
     void InitSprite();
 
-private:
+  private:
     void RecomputeVelocity();
     void TakeFrameSize();
 };

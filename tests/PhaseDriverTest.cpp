@@ -58,6 +58,7 @@ TEST_F(PhaseDriver, TheClockRunningOutShowsTheFrameThenMovesOn) {
     EXPECT_EQ(world.backend.presentCount(), before + 1);
     world.step();
     EXPECT_EQ(form.FPhase, phHighScore);
+    world.backend.setKey(32, true); // Space ends the high score table's wait
     world.step(); // the high score flow runs with the round's score, then the title comes
     EXPECT_EQ(form.FPhase, phTitle);
 }

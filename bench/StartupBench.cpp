@@ -1,0 +1,38 @@
+// Startup: from creating the window (SDL initialised, main window built from the embedded
+// resources, display initialised with its surfaces, background and catalogue) to the first
+// presented frame, on SDL's dummy video driver. Process creation and dynamic linking come on
+// top; bench/cpu_compare.sh measures the whole process under Xvfb.
+#include "platform/SdlBackend.h"
+#include "shell/Application.h"
+#include "shell/MainUnit.h"
+#include "support/GameFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+void StartupToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::TempDir folder;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        platform::SdlBackend backend({});
+        TApplication application(backend);
+        TAAForm form(application, folder.programDir());
+        form.FormShow();
+        form.GKScreen.Initialize();
+        form.StartRound();
+        form.PlayFrame(true);
+        form.GKScreen.Flip();
+        // Tearing down is not part of starting.
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();

@@ -1,0 +1,57 @@
+// After a completed round: the round's score enters the table in "Highscore.dat", the table is
+// saved and shown with the new entry in yellow until Space or Escape is held.
+#include "highscore/ZandrelHighScore.h"
+#include "platform/Exception.h"
+#include "screens/PictureScreen.h"
+#include "shell/MainUnit.h"
+
+namespace {
+
+constexpr int32_t kTableEntries = 5;
+constexpr int32_t kNameX = 50;
+constexpr int32_t kScoreX = 500;
+constexpr int32_t kFirstRowY = 250;
+constexpr int32_t kRowHeight = 40;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0x00FFFF; // red and green full
+constexpr uint32_t kPollSleepMs = 10;
+
+} // namespace
+
+void TAAForm::RunHighScores() {
+    {
+        TZandrelHighScore table(kTableEntries);
+        const std::string fileName = FProgramDir + "Highscore.dat";
+        try {
+            table.Load(fileName);
+        } catch (const EInOutError&) {
+            // A file cut short: the player sees the defaults, and the save below writes a
+            // whole table again.
+            table.SetDefaults();
+        }
+        const int32_t place = table.Insert(FPlayerName, FScore);
+        try {
+            table.Save(fileName);
+        } catch (const EInOutError&) {
+            // The old file stays as it was; the table is shown all the same.
+        }
+        ShowHighScores(table, place);
+    }
+    // No window messages meanwhile: keys typed here reach the window after the flow.
+    do {
+        System.Sleep(kPollSleepMs);
+    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+}
+
+void TAAForm::ShowHighScores(THighScore& Table, int32_t Place) {
+    ShowPictureScreen(*this, "HighScore", [&] {
+        for (int32_t i = 1; i <= Table.Count(); ++i) {
+            THighScoreEntry entry;
+            Table.GetEntry(i, entry);
+            const int32_t y = kFirstRowY + kRowHeight * (i - 1);
+            const uint32_t colour = i == Place ? kYellow : kWhite;
+            DrawOutlinedText(kNameX, y, entry.Name, colour);
+            DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
+        }
+    });
+}

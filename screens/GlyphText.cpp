@@ -1,0 +1,37 @@
+// The score and the clock in the golden glyph font of the image library.
+#include "screens/GlyphTable.h"
+#include "shell/MainUnit.h"
+
+namespace {
+
+// Walks Text from X: each glyph is centred in the 29-pixel line below Y and followed by one
+// blank column; a character without a glyph moves the pen by 10. Returns the column after
+// the text.
+int32_t GlyphPass(TGKScreen& screen, int32_t X, int32_t Y, const std::string& Text,
+                  bool MeasureOnly) {
+    for (const char c : Text) {
+        const int image = GlyphImages[static_cast<uint8_t>(c)];
+        if (image == kNoGlyph) {
+            X += kMissingGlyphAdvance;
+            continue;
+        }
+        const TGKSurface& glyph = screen.ImageSurface(image);
+        if (!MeasureOnly)
+            screen.BackSurface().Draw(X, Y + (kGlyphLineHeight - glyph.Height()) / 2, glyph, true);
+        X += glyph.Width() + 1;
+    }
+    return X;
+}
+
+} // namespace
+
+void TAAForm::DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign) {
+    std::string capitals = Text;
+    for (char& c : capitals)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (RightAlign) {
+        const int32_t end = GlyphPass(GKScreen, X, Y, capitals, true);
+        X -= end - X;
+    }
+    GlyphPass(GKScreen, X, Y, capitals, false);
+}

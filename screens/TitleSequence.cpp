@@ -1,0 +1,52 @@
+// The opening of every cycle: two title pictures, then either the end of the program or name
+// entry and the fade into the round's first frame.
+#include "screens/PictureScreen.h"
+#include "screens/palette.h"
+#include "shell/MainUnit.h"
+
+namespace {
+
+constexpr uint32_t kPollSleepMs = 10;
+// The first picture's longest stay, counted in sleeps rather than wall-clock time.
+constexpr uint32_t kFirstPictureLimitMs = 5000;
+// A key still held from the first picture must not skip the second one at once.
+constexpr uint32_t kSecondPicturePauseMs = 500;
+
+} // namespace
+
+void TAAForm::TitleSequence() {
+    ShowPicture("Title1");
+    uint32_t waited = 0;
+    for (;;) {
+        waited += kPollSleepMs;
+        System.Sleep(kPollSleepMs);
+        if (GKInput.IsKeyDown(vk::Space) || GKInput.IsKeyDown(vk::Escape)) break;
+        if (waited >= kFirstPictureLimitMs) break;
+    }
+    GKScreen.FadeOut(kFadeSteps);
+
+    ShowPicture("Title2");
+    System.Sleep(kSecondPicturePauseMs);
+    do {
+        System.Sleep(kPollSleepMs);
+    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+
+    // Asked again: with Space and Escape both held, Escape wins.
+    if (GKInput.IsKeyDown(vk::Escape)) {
+        GKScreen.FadeOut(kFadeSteps);
+        FPhase = phQuit;
+        return;
+    }
+    GKScreen.FadeOut(kFadeSteps);
+    EnterName();
+
+    // Back to the scene: the round's opening frame under a black palette, then the game
+    // palette faded in (the pictures had their own palettes).
+    GKScreen.BackSurface().Erase(0);
+    GKScreen.SetPalette(BlackPalette);
+    PlayFrame(true);
+    GKScreen.Flip();
+    CopyPalette(FGamePalette, GKScreen.CurrentPalette);
+    GKScreen.FadeIn(kFadeSteps);
+    FPhase = phPlaying;
+}

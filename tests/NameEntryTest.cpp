@@ -1,0 +1,159 @@
+// Name entry on the headless backend: typed characters through the window's key-press event,
+// Backspace and Enter by key state, one pass per flip.
+#include "assets/Bitmap.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+class NameEntry : public ::testing::Test {
+  protected:
+    // The picture screen's presents before the first pass of the loop: erase and flip, the
+    // picture's palette, black, flip, 51 fade steps. The closing fade-out adds 51.
+    static constexpr uint64_t kScreenPresents = 55;
+    static constexpr uint64_t kFadeOutPresents = 51;
+
+    // Runs name entry. Script[k] runs right after the flip of pass k + 1, before that pass
+    // reads typed characters and keys; after the script Enter is held.
+    void Run(const std::vector<std::function<void()>>& script) {
+        const uint64_t base = world.backend.presentCount();
+        const double sleptBefore = static_cast<double>(world.backend.totalSleptMs());
+        world.backend.onPresent = [&](const platform::HeadlessBackend::PresentedFrame& frame) {
+            const uint64_t n = world.backend.presentCount() - base;
+            if (n <= kScreenPresents) return;
+            const size_t pass = n - kScreenPresents;
+            if (pass <= script.size()) {
+                passFrames.push_back(frame.pixels);
+                script[pass - 1]();
+            } else {
+                world.backend.setKey(13, true);
+            }
+        };
+        form.EnterName();
+        world.backend.onPresent = nullptr;
+        passes = world.backend.presentCount() - base - kScreenPresents - kFadeOutPresents;
+        sleptMs = static_cast<double>(world.backend.totalSleptMs()) - sleptBefore;
+    }
+    std::function<void()> Type(const std::string& text) {
+        return [this, text] {
+            for (char c : text) world.backend.type(static_cast<uint8_t>(c));
+        };
+    }
+    std::function<void()> Key(int key, bool down) {
+        return [this, key, down] { world.backend.setKey(key, down); };
+    }
+    std::function<void()> Nothing() {
+        return [] {};
+    }
+
+    GameWorld world{true, 4};
+    TAAForm& form = *world.form;
+    std::vector<std::vector<uint8_t>> passFrames;
+    uint64_t passes = 0;
+    double sleptMs = 0;
+};
+
+} // namespace
+
+TEST_F(NameEntry, TheNameIsShownWithTheCaretAfterIt) {
+    form.FPlayerName = "Anna";
+    Run({Nothing()});
+    ASSERT_EQ(passFrames.size(), 1u);
+    // The picture under its own palette with the name and caret in white on top.
+    TBitmap picture;
+    picture.LoadFromResourceName("Name");
+    form.GKScreen.SetPalette(picture.Palette());
+    TPalette palette{};
+    form.LoadPicture("Name", true, palette);
+    form.DrawOutlinedText(200, 250, "Anna_", 0xFFFFFF);
+    const TGKSurface& expected = form.GKScreen.BackSurface();
+    int different = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) different += passFrames[0][y * 640 + x] != expected.Row(y)[x];
+    EXPECT_EQ(different, 0);
+    EXPECT_NE(passFrames[0], picture.Pixels()) << "the name is drawn";
+}
+
+TEST_F(NameEntry, TwoBackspaceStepsThenTwoLetters) {
+    form.FPlayerName = "Anna";
+    Run({Key(8, true), Nothing(),
+         [&] {
+             world.backend.setKey(8, false);
+             world.backend.type('x');
+         },
+         Type("y")});
+    EXPECT_EQ(form.FPlayerName, "Anxy");
+    EXPECT_DOUBLE_EQ(sleptMs, 2 * 80 + 2 * 20);
+}
+
+TEST_F(NameEntry, AFullNameTakesNoMoreUntilABackspaceStep) {
+    form.FPlayerName = "ABCDEFGHIJKLMNOPQRST";
+    Run({Type("X"), Nothing(), Key(8, true), [&] {
+             world.backend.setKey(8, false);
+             world.backend.type('Y');
+         }});
+    EXPECT_EQ(form.FPlayerName, "ABCDEFGHIJKLMNOPQRSY");
+    EXPECT_EQ(form.FPlayerName.size(), 20u);
+}
+
+TEST_F(NameEntry, OnlyTheAcceptedCharactersAreAdded) {
+    const std::pair<uint8_t, bool> cases[] = {
+        {' ', true},  {'!', true},   {'"', true}, {'#', false}, {'$', true},  {'%', true},
+        {'&', false}, {'\'', false}, {'(', true}, {';', true},  {'<', false}, {'=', true},
+        {'>', false}, {'?', true},   {'@', true}, {'A', true},  {'Z', true},  {'[', false},
+        {'_', false}, {'a', true},   {'z', true}, {'{', false}, {167, true},  {228, false},
+        {8, false},   {13, false},   {127, false}};
+    for (const auto& [character, accepted] : cases) {
+        form.FPlayerName = "Bob";
+        Run({Type(std::string(1, static_cast<char>(character)))});
+        EXPECT_EQ(form.FPlayerName,
+                  accepted ? "Bob" + std::string(1, static_cast<char>(character)) : "Bob")
+            << "character " << int(character);
+    }
+}
+
+TEST_F(NameEntry, SeveralCharactersInOnePassLeaveOnlyTheLast) {
+    form.FPlayerName = "Bo";
+    Run({Type("xyb")});
+    EXPECT_EQ(form.FPlayerName, "Bob");
+}
+
+TEST_F(NameEntry, EnterHeldAtOnceKeepsTheNameAndDropsWhatWasTypedBefore) {
+    form.FPlayerName = "Carla";
+    world.backend.type('Z'); // typed before the screen was ready
+    world.backend.setKey(13, true);
+    Run({});
+    EXPECT_EQ(passes, 1u);
+    EXPECT_EQ(form.FPlayerName, "Carla");
+    EXPECT_EQ(form.GKScreen.HardwarePalette(), TPalette{}) << "ends faded to black";
+}
+
+TEST_F(NameEntry, EnterEndsTheEntryAfterACharacterTypedInTheSamePass) {
+    form.FPlayerName = "Ann";
+    Run({[&] {
+        world.backend.type('e');
+        world.backend.setKey(13, true);
+    }});
+    EXPECT_EQ(passes, 1u);
+    EXPECT_EQ(form.FPlayerName, "Anne");
+}
+
+TEST_F(NameEntry, AnEmptyNameIsAcceptedAndBackspaceOnItOnlyPauses) {
+    form.FPlayerName = "";
+    Run({Key(8, true), Nothing()});
+    EXPECT_EQ(form.FPlayerName, "");
+    EXPECT_DOUBLE_EQ(sleptMs, 3 * 80) << "one Backspace pause per pass, Enter's pass included";
+}
+
+TEST_F(NameEntry, EscapeTypedDuringEntryOnlyMarksThePhase) {
+    form.FPlayerName = "Dan";
+    form.FPhase = phTitle;
+    Run({Type("\x1B"), Type("i")});
+    EXPECT_EQ(form.FPlayerName, "Dani");
+    EXPECT_EQ(form.FPhase, phAborted); // the title sequence overwrites it when it ends
+}

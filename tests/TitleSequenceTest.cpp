@@ -1,0 +1,191 @@
+// The title sequence on the headless backend: how long each picture stays, which keys end it,
+// and how a title step of the phase driver ends in play or in the end of the program.
+#include "assets/Bitmap.h"
+#include "platform/Exception.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+using namespace testing_support;
+using platform::HeadlessBackend;
+
+namespace {
+
+// Presents of the sequence: a picture screen is 55 (erase and flip, its palette, black, flip,
+// 51 fade steps), a fade-out 51.
+constexpr uint64_t kFirstShown = 55;                     // the first picture fully faded in
+constexpr uint64_t kSecondShown = kFirstShown + 51 + 55; // the second picture fully faded in
+constexpr uint64_t kToQuit = kSecondShown + 51;
+// Fade-out, name entry with one pass (55 + 1 + 51), black palette, opening frame, fade-in.
+constexpr uint64_t kToPlay = kSecondShown + 51 + 107 + 2 + 51;
+
+struct TitleCase {
+    const char* label;
+    std::vector<int> heldFromStart;
+    std::function<void(HeadlessBackend&)> onFirstPicture;  // once it has faded in
+    std::function<void(HeadlessBackend&)> onSecondPicture; // once it has faded in
+    uint64_t firstStayMs;  // slept between the first picture's fade-in and fade-out
+    uint64_t secondStayMs; // slept between the second picture's fade-in and the next present
+    TGamePhase phase;
+    uint64_t presents;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+void Hold(HeadlessBackend& backend, std::initializer_list<int> keys) {
+    for (int key : keys) backend.setKey(key, true);
+}
+
+class TitleSequenceRun : public ::testing::Test {
+  protected:
+    void Start(const std::vector<int>& held, std::function<void(HeadlessBackend&)> onFirst,
+               std::function<void(HeadlessBackend&)> onSecond) {
+        for (int key : held) world.backend.setKey(key, true);
+        const uint64_t base = world.backend.presentCount();
+        world.backend.onPresent = [=, this](const HeadlessBackend::PresentedFrame&) {
+            const uint64_t n = world.backend.presentCount() - base;
+            sleptAt.push_back(world.backend.totalSleptMs());
+            if (n == kFirstShown && onFirst) onFirst(world.backend);
+            if (n == kSecondShown && onSecond) onSecond(world.backend);
+        };
+    }
+    // Milliseconds slept between present n and present n + 1 (counted from 1).
+    uint64_t SleptAfter(uint64_t n) const { return sleptAt.at(n) - sleptAt.at(n - 1); }
+    uint64_t Presents() const { return sleptAt.size(); }
+
+    GameWorld world{true, 6};
+    TAAForm& form = *world.form;
+    std::vector<uint64_t> sleptAt;
+};
+
+class TitleSequenceKeys : public TitleSequenceRun,
+                          public ::testing::WithParamInterface<TitleCase> {};
+
+} // namespace
+
+TEST_P(TitleSequenceKeys, PicturesStayAsLongAsTheKeysSay) {
+    const TitleCase& c = GetParam();
+    form.StartRound();
+    Start(c.heldFromStart, c.onFirstPicture, c.onSecondPicture);
+    form.TitleSequence();
+    EXPECT_EQ(form.FPhase, c.phase);
+    ASSERT_EQ(Presents(), c.presents);
+    EXPECT_EQ(SleptAfter(kFirstShown), c.firstStayMs);
+    EXPECT_NEAR(static_cast<double>(SleptAfter(kSecondShown)), static_cast<double>(c.secondStayMs),
+                10.0);
+    if (c.phase == phQuit)
+        EXPECT_EQ(form.GKScreen.HardwarePalette(), TPalette{}) << "the screen ends black";
+    else
+        EXPECT_EQ(form.GKScreen.HardwarePalette(), form.FGamePalette);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, TitleSequenceKeys,
+    ::testing::Values(
+        TitleCase{"NoKeyFirstPictureStaysFiveSecondsSecondWaitsForAKey",
+                  {},
+                  nullptr,
+                  [](HeadlessBackend& b) { b.keyDownAt(b.virtualMs() + 60000, 27); },
+                  5000,
+                  60000,
+                  phQuit,
+                  kToQuit},
+        TitleCase{"SpaceHeldFromTheStart", {32, 13}, nullptr, nullptr, 10, 510, phPlaying, kToPlay},
+        TitleCase{"EscapeBrieflyOnTheFirstPictureSkipsToTheSecond",
+                  {},
+                  [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 95, 27, 50); },
+                  [](HeadlessBackend& b) {
+                      Hold(b, {32, 13});
+                  },
+                  100,
+                  510,
+                  phPlaying,
+                  kToPlay},
+        TitleCase{"EscapeHeldFromTheStartQuitsAtTheSecondPicture",
+                  {27},
+                  nullptr,
+                  nullptr,
+                  10,
+                  510,
+                  phQuit,
+                  kToQuit},
+        TitleCase{"EscapeAtTheSecondPictureQuitsAfterOneFade",
+                  {},
+                  nullptr,
+                  [](HeadlessBackend& b) { Hold(b, {27}); },
+                  5000,
+                  510,
+                  phQuit,
+                  kToQuit},
+        TitleCase{"SpaceAndEscapeTogetherQuit",
+                  {32},
+                  nullptr,
+                  [](HeadlessBackend& b) { Hold(b, {27}); },
+                  10,
+                  510,
+                  phQuit,
+                  kToQuit}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TitleSequenceRun, TheSceneFadesInFromBlackIntoTheGamePalette) {
+    form.StartRound();
+    Start({32, 13}, nullptr, nullptr);
+    std::vector<TPalette> palettes;
+    world.backend.onPresent = [&, previous = world.backend.onPresent](const auto& frame) {
+        previous(frame);
+        palettes.push_back(frame.palette);
+    };
+    form.TitleSequence();
+    ASSERT_EQ(palettes.size(), kToPlay);
+    // Black palette, the opening frame flipped under it, then 51 steps up to the game palette.
+    EXPECT_EQ(palettes[kToPlay - 53], TPalette{});
+    EXPECT_EQ(palettes[kToPlay - 52], TPalette{});
+    for (int k = 0; k <= 50; ++k)
+        EXPECT_EQ(palettes[kToPlay - 51 + k][17].peRed, form.FGamePalette[17].peRed * k / 50);
+    EXPECT_EQ(palettes.back(), form.FGamePalette);
+    EXPECT_EQ(form.GKScreen.CurrentPalette, form.FGamePalette);
+}
+
+TEST_F(TitleSequenceRun, ClosingTheWindowOnAPictureUnwindsWithThePhaseUnchanged) {
+    form.StartRound();
+    Start(
+        {}, [](HeadlessBackend& b) { b.requestQuit(); }, nullptr);
+    EXPECT_THROW(form.TitleSequence(), EQuitRequested);
+    EXPECT_EQ(form.FPhase, phTitle);
+}
+
+// --- the phase driver's title step, end to end ------------------------------------------
+
+TEST_F(TitleSequenceRun, TheTitleStepEndsInPlayWithTheClockResetAndNoPendingPress) {
+    form.FPlayerName = "Ann";
+    form.FPhase = phTitle;
+    // At the second picture: a right-button press and a typed Escape reach the window only
+    // in name entry; neither may survive into play.
+    Start({32, 13}, nullptr, [](HeadlessBackend& b) {
+        b.click(platform::MouseButtonCode::Right);
+        b.type(27);
+    });
+    world.step();
+    EXPECT_EQ(world.application.DroppedExceptions(), 0);
+    EXPECT_EQ(form.FPhase, phPlaying);
+    EXPECT_EQ(form.FRoundStart, -1.0);
+    EXPECT_EQ(form.GKScreen.MouseButton, 0);
+    EXPECT_EQ(form.FPlayerName, "Ann");
+    EXPECT_EQ(form.GKScreen.HardwarePalette(), form.FGamePalette);
+    EXPECT_EQ(Presents(), kToPlay);
+    world.step(); // the first frame of play starts the clock
+    EXPECT_NE(form.FRoundStart, -1.0);
+}
+
+TEST_F(TitleSequenceRun, EscapeAtTheSecondPictureEndsTheProgram) {
+    form.FPhase = phTitle;
+    Start({27}, nullptr, nullptr);
+    world.step();
+    EXPECT_EQ(form.FPhase, phQuit);
+    EXPECT_TRUE(world.application.Terminated());
+}
