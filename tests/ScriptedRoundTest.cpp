@@ -1,6 +1,7 @@
 // A whole seeded round played like a player would: aim at zandrels seen on screen, shoot,
 // reload when empty, until the clock runs out.
 #include "support/GameFixture.h"
+#include "support/Targets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,62 +9,6 @@
 
 using namespace testing_support;
 using platform::MouseButtonCode;
-
-namespace {
-
-struct Target {
-    TPoint at;
-    int32_t kind;
-};
-
-// The first figure that a shot at screen pixel `at` would meet: the lowest index of a hittable
-// kind whose current frame is opaque there.
-const TGKSprite* FigureUnder(TAAForm& form, TPoint at) {
-    const auto& sprites = form.GKSpriteMgr.Sprites;
-    for (int32_t i = 2; i < sprites.Count(); ++i) {
-        const TGKSprite& s = *sprites.Items(i);
-        const bool hittable =
-            (s.Kind >= 0 && s.Kind <= 4) || s.Kind == fkSinking || s.Kind == fkUBoot;
-        if (!hittable || !s.Enabled) continue;
-        const TGKSurface& image = form.GKScreen.ImageSurface(
-            form.GKSpriteMgr.Animations.Items(s.Animation).FrameImage(s.Sequence, s.Frame));
-        const int x = at.X - (s.GetX() - s.OffsetX), y = at.Y - (s.GetY() - s.OffsetY);
-        if (x >= 0 && y >= 0 && x < image.Width() && y < image.Height() && image.Row(y)[x] != 0)
-            return &s;
-    }
-    return nullptr;
-}
-
-// An on-screen pixel of a swimming zandrel that a shot there would hit, away from the edge
-// bands that scroll the view.
-std::optional<Target> FindSwimmer(TAAForm& form) {
-    const auto& sprites = form.GKSpriteMgr.Sprites;
-    for (int32_t i = 2; i < sprites.Count(); ++i) {
-        const TGKSprite& s = *sprites.Items(i);
-        if (s.Kind < 0 || s.Kind > 4 || !s.Enabled) continue;
-        const TGKSurface& image = form.GKScreen.ImageSurface(
-            form.GKSpriteMgr.Animations.Items(s.Animation).FrameImage(s.Sequence, s.Frame));
-        for (int y = 0; y < image.Height(); y += 2)
-            for (int x = 0; x < image.Width(); x += 2) {
-                const TPoint at{s.GetX() - s.OffsetX + x, s.GetY() - s.OffsetY + y};
-                if (at.X < 20 || at.X > 620 || at.Y < 0 || at.Y > 479) continue;
-                if (image.Row(y)[x] != 0 && FigureUnder(form, at) == &s) return Target{at, s.Kind};
-            }
-    }
-    return std::nullopt;
-}
-
-int32_t PointsFor(int32_t kind) {
-    switch (kind) {
-    case fkGross: return 5;
-    case fkMittel: return 10;
-    case fkKlein: return 15;
-    case fkGanzKlein: return 25;
-    default: return 0;
-    }
-}
-
-} // namespace
 
 TEST(ScriptedRound, ASeededRoundIsPlayedToTheEndOfTheClock) {
     GameWorld world{true, 31337};
