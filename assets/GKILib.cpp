@@ -18,14 +18,6 @@ namespace {
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kHeaderEntryBytes = 24;
 
-bool SameLetters(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int32_t Le32(const uint8_t* bytes) {
     return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
                                 (static_cast<uint32_t>(bytes[3]) << 24));
@@ -53,7 +45,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     Clear();
     uint8_t header[kHeaderBytes];
     ReadExact(stream, header, sizeof header);
-    if (!SameLetters(reinterpret_cast<const char*>(header), "IL10", 4))
+    if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
     const int32_t count = Le32(header + 4);
     if (count < 0 || count > kMaxRequest / kHeaderEntryBytes)

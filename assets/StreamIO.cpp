@@ -1,6 +1,7 @@
 #include "assets/StreamIO.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
     WriteByte(out, static_cast<uint8_t>(length));
     WriteExact(out, text.data(), length);
     WriteZeros(out, capacity - length);
+}
+
+bool SameLettersIgnoringCase(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 } // namespace stream_io

@@ -40,6 +40,9 @@ std::string ReadShortString(std::istream& in, size_t capacity);
 // Writes a short string cut to `capacity` characters, the unused bytes as zeros.
 void WriteShortString(std::ostream& out, const std::string& text, size_t capacity);
 
+// Whether the first n characters agree, letter case aside (the libraries' magic words).
+bool SameLettersIgnoringCase(const char* a, const char* b, size_t n);
+
 } // namespace stream_io
 
 // A read-only stream over bytes that stay owned by the caller (an embedded resource).

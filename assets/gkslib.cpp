@@ -18,14 +18,6 @@ namespace {
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kEntryBytes = 48;
 
-bool SameLetters(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 void TGKSounds::Clear() {
@@ -41,7 +33,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     char magic[4];
     ReadExact(stream, magic, 4);
     const int32_t count = ReadInt32(stream);
-    if (!SameLetters(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
+    if (!SameLettersIgnoringCase(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
     if (count < 0 || count > kMaxRequest / kEntryBytes)
         throw Exception("TGKSounds: GemMem Failed for FSounds");
 

@@ -2,6 +2,7 @@
 // the rising point labels.
 #include "game/AnimationCatalogue.h"
 #include "support/GameFixture.h"
+#include "support/Targets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,12 @@ namespace {
 class Aiming : public ::testing::Test {
   protected:
     void SetUp() override {
-        form.StartRound();
-        for (int32_t i = form.GKSpriteMgr.Sprites.Count() - 1; i >= 2; --i) {
-            form.GKSpriteMgr.Sprites.Items(i)->Data.reset();
-            form.GKSpriteMgr.Sprites.Delete(i);
-        }
-        form.FSwimmerCount = 0;
+        StartEmptyRound(form);
         form.FPhase = phPlaying;
     }
 
     TGKSprite& Place(int32_t kind, int32_t animation, int32_t layer, int32_t x, int32_t y) {
-        TGKSprite& s = *form.GKSpriteMgr.Sprites.Items(form.AddSprite(kind, x, y, animation));
-        s.Layer = layer;
-        s.Data = std::make_unique<TSpriteData>(1, 0.1);
-        return s;
+        return PlaceFigure(form, kind, animation, layer, x, y);
     }
     const TGKSurface& ImageOf(const TGKSprite& s) {
         return form.GKScreen.ImageSurface(

@@ -5,6 +5,7 @@
 #include "assets/StreamIO.h"
 #include "platform/GKScreen.h"
 #include "platform/HeadlessBackend.h"
+#include "support/ByteStreams.h"
 #include "support/ErrorText.h"
 #include "support/GameFixture.h"
 #include "support/SpriteStage.h"
@@ -18,49 +19,10 @@
 #include <string>
 #include <vector>
 
-using testing_support::ErrorText;
-using testing_support::GreyRamp;
-using testing_support::PatternImage;
-using testing_support::SolidImage;
+
+using namespace testing_support;
 
 namespace {
-
-// Little-endian bytes written by hand, the way an outside reader sees the format.
-struct Bytes {
-    std::string data;
-    Bytes& u8(uint8_t v) {
-        data.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& text(const std::string& s) {
-        data += s;
-        return *this;
-    }
-    Bytes& zeros(size_t n) {
-        data.append(n, '\0');
-        return *this;
-    }
-};
-
-std::string Saved(const TGKImages& images) {
-    std::ostringstream out;
-    images.SaveToStream(out);
-    return out.str();
-}
-
-void Load(TGKImages& images, const std::string& bytes) {
-    std::istringstream in(bytes);
-    images.LoadFromStream(in);
-}
-
-void Patch32(std::string& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-}
 
 // A 3 x 2 image "ab" (rows padded to 4 bytes) and a 4 x 1 image with an 11-character name.
 TGKImages TwoImages() {

@@ -1,6 +1,7 @@
 // The movement rules, applied to hand-placed figures one move at a time.
 #include "game/AnimationCatalogue.h"
 #include "support/GameFixture.h"
+#include "support/Targets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@ namespace {
 class Movement : public ::testing::Test {
   protected:
     void SetUp() override {
-        form.StartRound();
-        // An empty scene: only the crosshair and the aiming dot stay.
-        for (int32_t i = form.GKSpriteMgr.Sprites.Count() - 1; i >= 2; --i) {
-            form.GKSpriteMgr.Sprites.Items(i)->Data.reset();
-            form.GKSpriteMgr.Sprites.Delete(i);
-        }
-        form.FSwimmerCount = 0;
+        StartEmptyRound(form);
     }
 
     TGKSprite& Place(int32_t kind, int32_t animation, int32_t layer, int32_t x, int32_t y,
                      int32_t step, double interval) {
-        TGKSprite& s = *form.GKSpriteMgr.Sprites.Items(form.AddSprite(kind, x, y, animation));
-        s.Layer = layer;
-        s.Data = std::make_unique<TSpriteData>(step, interval);
-        return s;
+        return PlaceFigure(form, kind, animation, layer, x, y, step, interval);
     }
     static TSpriteData& DataOf(TGKSprite& s) { return static_cast<TSpriteData&>(*s.Data); }
     void Move(TGKSprite& s) { form.GKSpriteMgrSpriteMoved(&s); }

@@ -2,6 +2,7 @@
 #include "assets/Resources.h"
 #include "assets/StreamIO.h"
 #include "assets/gkslib.h"
+#include "support/ByteStreams.h"
 #include "support/ErrorText.h"
 #include "support/GameFixture.h"
 
@@ -12,46 +13,10 @@
 #include <sstream>
 #include <string>
 
-using testing_support::ErrorText;
+
+using namespace testing_support;
 
 namespace {
-
-struct Bytes {
-    std::string data;
-    Bytes& u8(uint8_t v) {
-        data.push_back(static_cast<char>(v));
-        return *this;
-    }
-    Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-    Bytes& i32(int32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& text(const std::string& s) {
-        data += s;
-        return *this;
-    }
-    Bytes& zeros(size_t n) {
-        data.append(n, '\0');
-        return *this;
-    }
-};
-
-std::string Saved(const TGKSounds& sounds) {
-    std::ostringstream out;
-    sounds.SaveToStream(out);
-    return out.str();
-}
-
-void Load(TGKSounds& sounds, const std::string& bytes) {
-    std::istringstream in(bytes);
-    sounds.LoadFromStream(in);
-}
-
-void Patch32(std::string& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
-}
 
 TSoundEntry Sound(uint32_t rate, const std::string& name, int32_t pan, int32_t volume,
                   std::vector<uint8_t> samples) {

@@ -2,6 +2,7 @@
 // random draws that makes a seeded round replay exactly.
 #include "game/AnimationCatalogue.h"
 #include "support/GameFixture.h"
+#include "support/Targets.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ std::ostream& operator<<(std::ostream& out, const Figure& f) {
 class Spawning : public ::testing::Test {
   protected:
     void SetUp() override {
-        form.StartRound();
-        for (int32_t i = form.GKSpriteMgr.Sprites.Count() - 1; i >= 2; --i) {
-            form.GKSpriteMgr.Sprites.Items(i)->Data.reset();
-            form.GKSpriteMgr.Sprites.Delete(i);
-        }
-        form.FSwimmerCount = 0;
+        StartEmptyRound(form);
     }
 
     Figure Last() const { return Describe(form.GKSpriteMgr.Sprites.Count() - 1); }

@@ -44,15 +44,26 @@ std::optional<Target> FindTarget(TAAForm& form, std::initializer_list<int32_t> k
     return std::nullopt;
 }
 
-int32_t PointsFor(int32_t kind) {
-    switch (kind) {
-    case fkGross: return 5;
-    case fkMittel: return 10;
-    case fkKlein: return 15;
-    case fkGanzKlein: return 25;
-    case fkUBoot: return -25;
-    default: return 0;
+
+} // namespace testing_support
+
+namespace testing_support {
+
+void StartEmptyRound(TAAForm& form) {
+    form.StartRound();
+    for (int32_t i = form.GKSpriteMgr.Sprites.Count() - 1; i >= 2; --i) {
+        form.GKSpriteMgr.Sprites.Items(i)->Data.reset();
+        form.GKSpriteMgr.Sprites.Delete(i);
     }
+    form.FSwimmerCount = 0;
+}
+
+TGKSprite& PlaceFigure(TAAForm& form, int32_t kind, int32_t animation, int32_t layer, int32_t x,
+                       int32_t y, int32_t step, double interval) {
+    TGKSprite& s = *form.GKSpriteMgr.Sprites.Items(form.AddSprite(kind, x, y, animation));
+    s.Layer = layer;
+    s.Data = std::make_unique<TSpriteData>(step, interval);
+    return s;
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 // Finding what a player would shoot at: figures as they are shown on screen.
+#include "game/HitTables.h"
 #include "shell/MainUnit.h"
 
 #include <optional>
@@ -24,7 +25,15 @@ inline std::optional<Target> FindSwimmer(TAAForm& form) {
     return FindTarget(form, {fkGross, fkMittel, fkKlein, fkGanzKlein});
 }
 
-// The points a hit on a figure of this kind is worth.
-int32_t PointsFor(int32_t kind);
+} // namespace testing_support
+
+namespace testing_support {
+
+// A round with an empty scene: only the crosshair and the aiming dot stay.
+void StartEmptyRound(TAAForm& form);
+
+// Appends a figure of the given kind, animation and layer at (x, y) with its movement data.
+TGKSprite& PlaceFigure(TAAForm& form, int32_t kind, int32_t animation, int32_t layer, int32_t x,
+                       int32_t y, int32_t step = 1, double interval = 0.1);
 
 } // namespace testing_support
