@@ -120,14 +120,14 @@ void TGKSoundLib::Reload() {
     FSounds.LoadFromFile(FFileName);
 }
 
-platform::SoundSpec TGKSoundLib::Spec(int index) const {
+platform::SoundData TGKSoundLib::BufferData(int index) const {
     const TSoundEntry& sound = FSounds.GetSound(index);
-    platform::SoundSpec spec;
-    spec.channels = sound.Format.nChannels;
-    spec.samplesPerSecond = sound.Format.nSamplesPerSec;
-    spec.bitsPerSample = sound.Format.wBitsPerSample;
-    spec.pan = sound.Pan;
-    spec.volume = sound.Volume;
-    spec.samples = sound.Data;
-    return spec;
+    platform::SoundData data;
+    data.channels = sound.Format.nChannels;
+    data.samplesPerSecond = sound.Format.nSamplesPerSec;
+    data.bitsPerSample = sound.Format.wBitsPerSample;
+    data.pan = sound.Pan;
+    data.volume = sound.Volume;
+    data.samples = sound.Data;
+    return data;
 }

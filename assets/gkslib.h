@@ -65,7 +65,7 @@ class TGKSoundLib : public GKSoundSource {
 
     // GKSoundSource
     int Count() const override { return FSounds.Count(); }
-    platform::SoundSpec Spec(int index) const override;
+    platform::SoundData BufferData(int index) const override;
     const std::string& SourceFileName() const override { return FFileName; }
 
   private:

@@ -24,7 +24,7 @@ struct Event {
 
 // One sound as the audio device receives it: the wave format of the sound library and the
 // sound's pan and volume in hundredths of a decibel.
-struct SoundSpec {
+struct SoundData {
     uint16_t channels = 1;
     uint32_t samplesPerSecond = 11025;
     uint16_t bitsPerSample = 8;
@@ -60,7 +60,7 @@ public:
 
     // Audio: one buffer per sound, replacing any made before; play(i) cuts sound i if it is
     // still sounding and starts it from its first sample. Never blocks; silent without a device.
-    virtual void createSoundBuffers(const std::vector<SoundSpec>& sounds) = 0;
+    virtual void createSoundBuffers(const std::vector<SoundData>& sounds) = 0;
     virtual void playFromStart(int index) = 0;
 };
 

@@ -17,10 +17,10 @@ void TGKAudio::Initialize() {
 void TGKAudio::BuildBuffers() {
     FBuffers.clear();
     if (!FSoundLibrary) return;
-    std::vector<platform::SoundSpec> specs;
-    specs.reserve(FSoundLibrary->Count());
-    for (int i = 0; i < FSoundLibrary->Count(); ++i) specs.push_back(FSoundLibrary->Spec(i));
-    FBackend.createSoundBuffers(specs);
+    std::vector<platform::SoundData> sounds;
+    sounds.reserve(FSoundLibrary->Count());
+    for (int i = 0; i < FSoundLibrary->Count(); ++i) sounds.push_back(FSoundLibrary->BufferData(i));
+    FBackend.createSoundBuffers(sounds);
     for (int i = 0; i < FSoundLibrary->Count(); ++i) FBuffers.emplace_back(*this, i);
 }
 

@@ -10,7 +10,7 @@ class GKSoundSource {
 public:
     virtual ~GKSoundSource() = default;
     virtual int Count() const = 0;
-    virtual platform::SoundSpec Spec(int index) const = 0;
+    virtual platform::SoundData BufferData(int index) const = 0;
     virtual const std::string& SourceFileName() const = 0;
     virtual void Reload() = 0;
 };

@@ -135,7 +135,7 @@ void HeadlessBackend::sleepMs(uint32_t ms) {
     advance(uint64_t{ms} * kUnitsPerMs);
 }
 
-void HeadlessBackend::createSoundBuffers(const std::vector<SoundSpec>& sounds) {
+void HeadlessBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
     FSoundBuffers = sounds;
 }
 

@@ -58,7 +58,7 @@ public:
     const std::deque<PresentedFrame>& recentFrames() const { return FFrames; }
     // Every palette presented, in order (bounded to the most recent kKeptPalettes).
     const std::deque<TPalette>& presentedPalettes() const { return FPalettes; }
-    const std::vector<SoundSpec>& soundBuffers() const { return FSoundBuffers; }
+    const std::vector<SoundData>& soundBuffers() const { return FSoundBuffers; }
     const std::vector<SoundPlay>& soundsPlayed() const { return FPlays; }
     uint64_t totalSleptMs() const { return FSleptMs; }
     // The colour a pixel of the last frame shows through its palette.
@@ -78,7 +78,7 @@ public:
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
-    void createSoundBuffers(const std::vector<SoundSpec>& sounds) override;
+    void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
 
 private:
@@ -100,7 +100,7 @@ private:
     bool FQuit = false;
     std::deque<PresentedFrame> FFrames;
     std::deque<TPalette> FPalettes;
-    std::vector<SoundSpec> FSoundBuffers;
+    std::vector<SoundData> FSoundBuffers;
     std::vector<SoundPlay> FPlays;
 };
 

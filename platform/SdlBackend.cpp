@@ -29,7 +29,7 @@ bool IsPacked32(uint32_t format) {
 
 // The sound's bytes behind a canonical 44-byte WAV header, so that SDL_mixer converts rate and
 // sample format for the device.
-std::vector<uint8_t> WrapAsWav(const SoundSpec& sound) {
+std::vector<uint8_t> WrapAsWav(const SoundData& sound) {
     const uint32_t dataSize = static_cast<uint32_t>(sound.samples.size());
     const uint16_t blockAlign = static_cast<uint16_t>(sound.channels * sound.bitsPerSample / 8);
     std::vector<uint8_t> wav(44 + dataSize);
@@ -296,11 +296,11 @@ void SdlBackend::freeChunks() {
     FPans.clear();
 }
 
-void SdlBackend::createSoundBuffers(const std::vector<SoundSpec>& sounds) {
+void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
     if (!FAudioOpen) return;
     freeChunks();
     Mix_AllocateChannels(static_cast<int>(sounds.size()));
-    for (const SoundSpec& sound : sounds) {
+    for (const SoundData& sound : sounds) {
         const std::vector<uint8_t> wav = WrapAsWav(sound);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (chunk) Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));

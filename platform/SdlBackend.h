@@ -40,7 +40,7 @@ public:
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
-    void createSoundBuffers(const std::vector<SoundSpec>& sounds) override;
+    void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
 
     bool audioAvailable() const { return FAudioOpen; }

@@ -49,7 +49,7 @@ TEST(Audio, SoundBufferNeedsTheBuffersOfALibrary) {
     audio.SetSoundLibrary(&library); // assigned while audio runs: the buffers are built
     EXPECT_EQ(ErrorText([&] { audio.SoundBuffer(2); }), "no error");
     ASSERT_EQ(backend.soundBuffers().size(), 3u);
-    const platform::SoundSpec& last = backend.soundBuffers()[2];
+    const platform::SoundData& last = backend.soundBuffers()[2];
     EXPECT_EQ(last.samplesPerSecond, 22000u);
     EXPECT_EQ(last.pan, -2000);
     EXPECT_EQ(last.volume, -1000);

@@ -31,7 +31,7 @@ TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
     while (backend.pollEvent(event)) {
     }
     // Sounds: buffers are made and played without blocking, with or without a device.
-    platform::SoundSpec click;
+    platform::SoundData click;
     click.samples.assign(200, 128);
     backend.createSoundBuffers({click, click});
     backend.playFromStart(1);

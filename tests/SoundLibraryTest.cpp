@@ -149,10 +149,10 @@ TEST(SoundLibrary, LoadFromFileKeepsTheFileNameForReload) {
     library.Sounds().Clear();
     library.Reload();
     EXPECT_EQ(library.Count(), 2);
-    const platform::SoundSpec spec = library.Spec(1);
-    EXPECT_EQ(spec.samplesPerSecond, 22000u);
-    EXPECT_EQ(spec.pan, 10000);
-    EXPECT_EQ(spec.samples, (std::vector<uint8_t>{0, 255}));
+    const platform::SoundData data = library.BufferData(1);
+    EXPECT_EQ(data.samplesPerSecond, 22000u);
+    EXPECT_EQ(data.pan, 10000);
+    EXPECT_EQ(data.samples, (std::vector<uint8_t>{0, 255}));
 }
 
 TEST(GameSoundLibrary, HoldsTenSoundsInExactlyItsStreamLength) {
