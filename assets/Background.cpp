@@ -12,12 +12,9 @@ void TGKBackgroundImageItem::CreateSurface() {
     // Each picture colour becomes the display palette entry nearest to it at this moment.
     // Black always becomes index 0, the colour key, so that the black of a transparent layer
     // shows what lies behind it.
-    uint8_t map[256];
-    for (int c = 0; c < 256; ++c) {
-        const TPaletteEntry& e = picture.Palette()[c];
-        const bool black = e.peRed == 0 && e.peGreen == 0 && e.peBlue == 0;
-        map[c] = black ? 0 : Screen->MatchColor(e.peRed, e.peGreen, e.peBlue);
-    }
+    TColourMap map = Screen->MatchPalette(picture.Palette());
+    for (int c = 0; c < 256; ++c)
+        if (picture.Palette()[c] == TPaletteEntry{0, 0, 0, picture.Palette()[c].peFlags}) map[c] = 0;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = surface->Row(y);
         const int sourceY = Stretch ? y * picture.Height() / height : y;

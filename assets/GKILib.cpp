@@ -1,6 +1,7 @@
 #include "assets/GKILib.h"
 
 #include "assets/StreamIO.h"
+#include "platform/ColourMatch.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -126,22 +127,9 @@ void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X,
     if (index < 0 || index >= Count()) return;
     const TImgHdr& image = FImages.GetImageHeader(index);
     // The image's colours (entry 0 black whatever the palette says) matched to the canvas.
-    uint8_t map[256];
-    for (int c = 0; c < 256; ++c) {
-        const TPaletteEntry colour = c == 0 ? TPaletteEntry{} : FImages.Palette[c];
-        int best = 0, bestDistance = std::numeric_limits<int>::max();
-        for (int i = 0; i < 256 && bestDistance > 0; ++i) {
-            const int dr = canvasPalette[i].peRed - colour.peRed;
-            const int dg = canvasPalette[i].peGreen - colour.peGreen;
-            const int db = canvasPalette[i].peBlue - colour.peBlue;
-            const int distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = i;
-            }
-        }
-        map[c] = static_cast<uint8_t>(best);
-    }
+    TPalette colours = FImages.Palette;
+    colours[0] = TPaletteEntry{};
+    const TColourMap map = MatchColours(colours, canvasPalette);
     const int rowBytes = RowBytes(image.Width);
     std::vector<uint8_t> row(static_cast<size_t>(image.Width));
     for (int y = 0; y < image.Height; ++y) {

@@ -1,8 +1,8 @@
 #include "platform/GKScreen.h"
 
 #include "platform/Exception.h"
+#include "platform/ColourMatch.h"
 
-#include <climits>
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
@@ -113,17 +113,9 @@ void TGKScreen::RestoreSurfaces() {
 }
 
 uint8_t TGKScreen::MatchColor(uint8_t red, uint8_t green, uint8_t blue) const {
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (int i = 0; i < 256; ++i) {
-        const auto& e = FHardwarePalette[i];
-        const int dr = e.peRed - red, dg = e.peGreen - green, db = e.peBlue - blue;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-            if (distance == 0) break;
-        }
-    }
-    return static_cast<uint8_t>(best);
+    return NearestEntry(FHardwarePalette, red, green, blue);
+}
+
+TColourMap TGKScreen::MatchPalette(const TPalette& colours) const {
+    return MatchColours(colours, FHardwarePalette);
 }

@@ -2,6 +2,7 @@
 // The display: a 640x480 8-bit back buffer and front page, the display palette with its
 // fades, the image library's surfaces, and the per-frame Idle step with its OnFlip event.
 #include "platform/Backend.h"
+#include "platform/ColourMatch.h"
 #include "platform/GKSurface.h"
 #include "platform/PaletteTypes.h"
 #include "platform/ScreenSources.h"
@@ -69,6 +70,8 @@ public:
     // The display palette entry nearest to a colour (exact colours keep their first entry);
     // used wherever a picture or text is drawn "through the canvas".
     uint8_t MatchColor(uint8_t red, uint8_t green, uint8_t blue) const;
+    // Every colour of a picture's palette matched to the display palette in force.
+    TColourMap MatchPalette(const TPalette& colours) const;
 
     // The mouse-down hook the display installs on the main window.
     void MouseDown(platform::MouseButtonCode button) { MouseButton = static_cast<int32_t>(button); }

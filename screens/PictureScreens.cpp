@@ -4,28 +4,7 @@
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
 
-#include <array>
 #include <vector>
-
-namespace {
-
-// Picture index -> display index: a picture drawn "through the canvas" shows the nearest
-// colours of the palette in force. Where that palette already holds the picture's colour at
-// the same index (the picture's own palette is in force) the index carries over unchanged,
-// even when the palette has the same colour twice.
-std::array<uint8_t, 256> ColourMap(const TPalette& picture, const TGKScreen& screen) {
-    std::array<uint8_t, 256> map{};
-    const TPalette& shown = screen.HardwarePalette();
-    for (int i = 0; i < 256; ++i) {
-        const TPaletteEntry& c = picture[i];
-        const bool same = shown[i].peRed == c.peRed && shown[i].peGreen == c.peGreen &&
-                          shown[i].peBlue == c.peBlue;
-        map[i] = same ? static_cast<uint8_t>(i) : screen.MatchColor(c.peRed, c.peGreen, c.peBlue);
-    }
-    return map;
-}
-
-} // namespace
 
 void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette) {
     TBitmap bitmap;
@@ -35,7 +14,8 @@ void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette
     CopyPalette(pictureColours, Palette);
     if (!Paint) return;
 
-    const std::array<uint8_t, 256> map = ColourMap(pictureColours, GKScreen);
+    // With the picture's own palette in force its pixels carry over unchanged.
+    const TColourMap map = GKScreen.MatchPalette(pictureColours);
     std::vector<uint8_t> pixels(bitmap.Pixels().size());
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = map[bitmap.Pixels()[i]];
     GKScreen.BackSurface().WritePixels(0, 0, pixels.data(), bitmap.Width(), bitmap.Height(),

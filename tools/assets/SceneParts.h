@@ -53,6 +53,17 @@ void RidgePath(cairo_t* cr, double x0, double x1, double bottom, F y) {
     cairo_close_path(cr);
 }
 
+// A light line along the crest y(x), where the water's light catches the top of a ridge.
+template <typename F>
+void StrokeCrest(cairo_t* cr, double width, F y, double red, double green, double blue, double alpha,
+                 double lineWidth) {
+    cairo_new_path(cr);
+    for (double x = 0; x <= width; x += 2) cairo_line_to(cr, x, y(x));
+    cairo_set_source_rgba(cr, red, green, blue, alpha);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
 // Mountains or hills: peaks of random height and width whose slopes curve in towards the top.
 class Massif {
 public:

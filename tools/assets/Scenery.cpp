@@ -131,12 +131,7 @@ RgbaImage MountainLayer() {
         VerticalGradient(cr, r.base - r.maxHeight, H, {{0, r.top}, {0.6, r.bottom}, {1, Shade(r.bottom, 0.8)}});
         cairo_fill(cr);
         ShadeFaces(cr, massif, ridge, W, H);
-        RidgePath(cr, 0, W, H, ridge);
-        cairo_new_path(cr);
-        for (double x = 0; x <= W; x += 2) cairo_line_to(cr, x, ridge(x));
-        cairo_set_source_rgba(cr, 0.65, 0.85, 0.97, 0.45);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        StrokeCrest(cr, W, ridge, 0.65, 0.85, 0.97, 0.45, 1.5);
     }
     return canvas.ToRgba();
 }
@@ -178,11 +173,7 @@ RgbaImage HillLayer() {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    for (double x = 0; x <= W; x += 2) cairo_line_to(cr, x, ridge(x));
-    cairo_set_source_rgba(cr, 0.55, 0.85, 0.85, 0.5);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    StrokeCrest(cr, W, ridge, 0.55, 0.85, 0.85, 0.5, 2);
     return canvas.ToRgba();
 }
 
