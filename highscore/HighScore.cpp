@@ -113,8 +113,8 @@ void THighScore::Save(const std::string& FileName) const {
     PutInt32(&bytes[4], Count());
     for (size_t i = 0; i < FEntries.size(); ++i)
         EncodeEntry(FEntries[i], &bytes[kHeaderBytes + kEntryBytes * i]);
-    if (!platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
-        throw EInOutError("Could not write " + FileName);
+    if (const std::error_code error = platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
+        throw EInOutError(platform::WriteFailureText(FileName, error));
 }
 
 bool CanOpenFile(const std::string& FileName) {

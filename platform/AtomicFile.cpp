@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,21 +8,32 @@
 
 namespace platform {
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     const std::string temporary = path + ".tmp";
-    bool written = false;
+    std::error_code failure;
+    // The first failing call's errno is the reason; a library that sets none still fails.
+    const auto note = [&failure] {
+        if (!failure) failure = std::error_code(errno ? errno : EIO, std::generic_category());
+    };
+    errno = 0;
     if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        written = std::fwrite(data, 1, size, file) == size;
-        written = (std::fflush(file) == 0) && written;
-        written = (std::fclose(file) == 0) && written;
+        if (std::fwrite(data, 1, size, file) != size) note();
+        if (std::fflush(file) != 0) note();
+        if (std::fclose(file) != 0) note();
+    } else {
+        note();
     }
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, path, error);
-        if (!error) return true;
+    if (!failure) {
+        std::filesystem::rename(temporary, path, failure);
+        if (!failure) return {};
     }
-    std::filesystem::remove(temporary, error);
-    return false;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return failure;
+}
+
+std::string WriteFailureText(const std::string& path, const std::error_code& reason) {
+    return "Could not write " + path + ": " + reason.message();
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {

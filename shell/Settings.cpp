@@ -1,10 +1,18 @@
-// The settings file "Zandrel.ini" beside the program.
+// The settings file "Zandrel.ini" in the files folder (shell/FilesFolder.h).
+#include "platform/AtomicFile.h"
+#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 
-std::string TAAForm::SettingsFileName() const { return FProgramDir + "Zandrel.ini"; }
+#include <cstdio>
+
+std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
 
 void TAAForm::LoadSettings() { FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName); }
 
-// An unwritable folder loses only this run's name; the old file stays as it was.
-void TAAForm::SaveSettings() { WriteNameSetting(SettingsFileName(), FPlayerName); }
+// A failed write loses only this run's name: the old file stays as it was, and the player
+// learns why on standard error.
+void TAAForm::SaveSettings() {
+    if (const std::error_code error = WriteNameSetting(SettingsFileName(), FPlayerName))
+        std::fprintf(stderr, "Zandrel: %s\n", platform::WriteFailureText(SettingsFileName(), error).c_str());
+}

@@ -45,12 +45,13 @@ std::string ReadNameSetting(const std::string& path, const std::string& fallback
     return ParseNameSetting(bytes, fallback);
 }
 
-bool WriteNameSetting(const std::string& path, const std::string& name) {
+std::error_code WriteNameSetting(const std::string& path, const std::string& name) {
     SettingsIni ini;
     std::vector<uint8_t> bytes;
     if (platform::ReadWholeFile(path, bytes, kMaxSettingsBytes)) LoadIni(ini, bytes);
-    if (ini.SetValue(kSection, kNameKey, name.c_str()) < 0) return false;
     std::string text;
-    if (ini.Save(text) < 0) return false;
+    // SimpleIni fails only when it runs out of memory.
+    if (ini.SetValue(kSection, kNameKey, name.c_str()) < 0 || ini.Save(text) < 0)
+        return std::make_error_code(std::errc::not_enough_memory);
     return platform::WriteFileAtomically(path, text.data(), text.size());
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
 
 // The name stored in INI text, or `fallback` when the section or key is missing or the text
 // cannot be parsed. At most 2047 characters are read.
@@ -13,5 +14,5 @@ std::string ParseNameSetting(std::span<const uint8_t> iniText, const std::string
 std::string ReadNameSetting(const std::string& path, const std::string& fallback);
 
 // Writes the name into the file, creating it or the section when needed. The file is
-// replaced whole or not at all; false when it could not be written.
-bool WriteNameSetting(const std::string& path, const std::string& name);
+// replaced whole or not at all; the error says why it could not be written.
+std::error_code WriteNameSetting(const std::string& path, const std::string& name);

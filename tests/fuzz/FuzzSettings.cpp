@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
-    if (WriteNameSetting(path, "Ada") && ReadNameSetting(path, "") != "Ada") __builtin_trap();
+    if (!WriteNameSetting(path, "Ada") && ReadNameSetting(path, "") != "Ada") __builtin_trap();
     std::remove(path.c_str());
     return 0;
 }
