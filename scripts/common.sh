@@ -12,9 +12,11 @@ PACKAGES="g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick openbox"
 
+# Installs those of the given packages (by default $PACKAGES) that are missing. Waits for
+# another installation that holds the package manager's lock instead of failing.
 install_missing_packages() {
     missing=""
-    for package in $PACKAGES; do
+    for package in ${*:-$PACKAGES}; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing="$missing $package"
     done
@@ -22,8 +24,9 @@ install_missing_packages() {
     echo "Installing:$missing"
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        --no-install-recommends $missing
 }
 
 build() {

@@ -1,65 +1,18 @@
 #!/bin/bash
-# The real game in a real X window: a virtual X server with a window manager, driven with
-# xdotool like a player would. Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR
-# Passes when the game walks title -> name entry -> round -> high scores -> title and ends
-# with exit code 0 after Escape at the second title picture, having written its files.
+# The real game in a real X window, played through one whole cycle by play_cycle.sh.
+# Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR
+# Passes when the game ends with exit code 0 after Escape at the second title picture, having
+# written its files beside the executable (a writable folder).
 set -u
 game=$1
 out=$2
-mkdir -p "$out"
-rm -f "$out"/*.png
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 cp "$game" "$work/zandrel"
+fail() { echo "FAIL: $*"; exit 1; }
 
-fail() { echo "FAIL: $*"; cleanup; exit 1; }
-cleanup() {
-    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
-    rm -rf "$work"
-}
-
-# A free display number, chosen by the server itself.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
-x_pid=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
-
-hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
-shot() { import -window root "$out/$1.png" 2>/dev/null; }
-
-(cd "$work" && SDL_AUDIODRIVER=dummy exec ./zandrel) &
-game_pid=$!
-for _ in $(seq 50); do
-    xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
-    sleep 0.2
-done
-xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zandrel"
-
-sleep 2.5; shot title                     # first title picture, faded in
-hold space; sleep 3                       # -> second picture (fade out, fade in, 500 ms)
-hold space; sleep 2.5; shot name-entry    # -> name entry
-xdotool type --delay 120 "Ada"; sleep 0.5
-hold Return; sleep 2.5                    # -> the round fades in
-xdotool mousemove 640 480; sleep 0.5
-for x in 300 500 700 900; do
-    xdotool mousemove "$x" 400 click 1; sleep 0.3
-done
-sleep 0.5; shot round
-hold F12; sleep 2.5; shot high-scores     # F12 ends the round -> high score table
-hold space; sleep 2.5                     # -> first title picture
-hold Escape; sleep 3                      # Escape skips to the second picture
-hold Escape 1.5                           # held at a poll: the game ends
-
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at the second title picture"
-wait "$game_pid"
+(cd "$work" && "$here/play_cycle.sh" "$out" Ada ./zandrel)
 status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 
@@ -67,9 +20,4 @@ status=$?
 grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
-for picture in title name-entry round high-scores; do
-    [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
-done
 echo "PASS: screenshots in $out"
-cleanup
-exit 0
