@@ -33,7 +33,7 @@ shot() { import -window root "$out/$1.png" 2>/dev/null; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec ./zandrel) &
 game_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 150); do # a loaded machine may take a while to start it
     xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
     sleep 0.2
 done
