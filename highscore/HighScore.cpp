@@ -113,7 +113,8 @@ void THighScore::Save(const std::string& FileName) const {
     PutInt32(&bytes[4], Count());
     for (size_t i = 0; i < FEntries.size(); ++i)
         EncodeEntry(FEntries[i], &bytes[kHeaderBytes + kEntryBytes * i]);
-    if (const std::error_code error = platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
+    if (const std::error_code error =
+            platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
         throw EInOutError(platform::WriteFailureText(FileName, error));
 }
 

@@ -20,9 +20,13 @@ std::string TakeSdlString(char* text) {
 
 } // namespace
 
-std::string ProgramFolder() { return TakeSdlString(SDL_GetBasePath()); }
+std::string ProgramFolder() {
+    return TakeSdlString(SDL_GetBasePath());
+}
 
-std::string UserDataFolder() { return TakeSdlString(SDL_GetPrefPath(nullptr, "zandrel")); }
+std::string UserDataFolder() {
+    return TakeSdlString(SDL_GetPrefPath(nullptr, "zandrel"));
+}
 
 bool CanCreateFilesIn(const std::string& folder) {
     if (folder.empty()) return false;

@@ -41,4 +41,6 @@ std::string UsageText() {
            "The manual page zandrel(6) lists the controls and where the game keeps its files.\n";
 }
 
-std::string VersionText() { return std::string("zandrel ") + kZandrelVersion; }
+std::string VersionText() {
+    return std::string("zandrel ") + kZandrelVersion;
+}

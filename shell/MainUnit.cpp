@@ -7,7 +7,8 @@
 #include "platform/GKFont.h"
 #include "shell/Tools.h"
 
-TAAForm::TAAForm(TApplication& application, const std::string& programDir, const std::string& filesDir)
+TAAForm::TAAForm(TApplication& application, const std::string& programDir,
+                 const std::string& filesDir)
     : Application(application), System(application.Backend()), GKScreen(application.Backend()),
       GKAudio(application.Backend()), GKInput(application.Backend()), FFilesDir(filesDir),
       FProgramFile(programDir) {

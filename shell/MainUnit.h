@@ -63,7 +63,8 @@ public:
     // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
     // folder of the program file; filesDir the folder of the settings and high score files
     // (shell/FilesFolder.h), empty for the program's folder.
-    TAAForm(TApplication& application, const std::string& programDir, const std::string& filesDir = {});
+    TAAForm(TApplication& application, const std::string& programDir,
+            const std::string& filesDir = {});
     ~TAAForm();
     TAAForm(const TAAForm&) = delete;
     TAAForm& operator=(const TAAForm&) = delete;

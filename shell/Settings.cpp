@@ -6,13 +6,18 @@
 
 #include <cstdio>
 
-std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
+std::string TAAForm::SettingsFileName() const {
+    return FFilesDir + kSettingsFileName;
+}
 
-void TAAForm::LoadSettings() { FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName); }
+void TAAForm::LoadSettings() {
+    FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName);
+}
 
 // A failed write loses only this run's name: the old file stays as it was, and the player
 // learns why on standard error.
 void TAAForm::SaveSettings() {
     if (const std::error_code error = WriteNameSetting(SettingsFileName(), FPlayerName))
-        std::fprintf(stderr, "Zandrel: %s\n", platform::WriteFailureText(SettingsFileName(), error).c_str());
+        std::fprintf(stderr, "Zandrel: %s\n",
+                     platform::WriteFailureText(SettingsFileName(), error).c_str());
 }

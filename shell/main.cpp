@@ -13,17 +13,13 @@
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
     switch (line.action) {
-    case CommandLine::Action::ShowHelp:
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::ShowVersion:
-        std::printf("%s\n", VersionText().c_str());
-        return 0;
+    case CommandLine::Action::ShowHelp: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLine::Action::ShowVersion: std::printf("%s\n", VersionText().c_str()); return 0;
     case CommandLine::Action::Refuse:
-        std::fprintf(stderr, "zandrel: unrecognised argument '%s'\n%s", line.refused.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "zandrel: unrecognised argument '%s'\n%s", line.refused.c_str(),
+                     UsageText().c_str());
         return 2;
-    case CommandLine::Action::Play:
-        break;
+    case CommandLine::Action::Play: break;
     }
     try {
         const std::string programFolder = platform::ProgramFolder();

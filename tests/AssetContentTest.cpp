@@ -26,11 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kOutputFiles = {
-    "Images.il10", "Sounds.sl10", "Layer0.bmp", "Layer1.bmp", "Layer2.bmp", "Layer3.bmp",
-    "Title1.dib",  "Title2.dib",  "Name.dib",   "HighScore.dib", "AIM.cur",
-    "icons/zandrel.ico", "icons/hicolor/16x16/apps/zandrel.png", "icons/hicolor/32x32/apps/zandrel.png",
-    "icons/hicolor/48x48/apps/zandrel.png", "icons/hicolor/64x64/apps/zandrel.png",
-    "icons/hicolor/128x128/apps/zandrel.png", "icons/hicolor/256x256/apps/zandrel.png"};
+    "Images.il10", "Sounds.sl10", "Layer0.bmp", "Layer1.bmp",    "Layer2.bmp", "Layer3.bmp",
+    "Title1.dib",  "Title2.dib",  "Name.dib",   "HighScore.dib", "AIM.cur",    "icons/zandrel.ico"};
+// The desktop icons' sizes, each in icons/hicolor/NxN/apps/zandrel.png.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 fs::path HicolorIcon(int size) {
     const std::string side = std::to_string(size);
@@ -38,7 +37,8 @@ fs::path HicolorIcon(int size) {
 }
 
 uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+           uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
 }
 
 uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at, int count) {
@@ -126,14 +126,16 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
     fs::remove_all(dir);
     const std::string command = std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const std::string& name : kOutputFiles)
+    std::vector<fs::path> files(kOutputFiles.begin(), kOutputFiles.end());
+    for (int size : kIconSizes) files.push_back(HicolorIcon(size));
+    for (const fs::path& name : files)
         EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name))) << name << " differs between runs";
     fs::remove_all(dir);
 #endif
 }
 
 TEST(AssetFiles, IconsAreSquareTransparentPngsAtEveryThemeSize) {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : kIconSizes) {
         const std::vector<uint8_t> png = ReadBytes(Generated(HicolorIcon(size)));
         ASSERT_GE(png.size(), 33u) << size;
         const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -161,10 +163,12 @@ TEST(AssetFiles, TheWindowsIconHoldsTheThemePngsAt16To256) {
         EXPECT_EQ(ico[entry + 1], sizes[i] % 256) << "height, 0 for 256";
         EXPECT_EQ(LittleEndian(ico, entry + 4, 2), 1u) << "planes";
         EXPECT_EQ(LittleEndian(ico, entry + 6, 2), 32u) << "bits per pixel";
-        const uint32_t length = LittleEndian(ico, entry + 8, 4), offset = LittleEndian(ico, entry + 12, 4);
+        const uint32_t length = LittleEndian(ico, entry + 8, 4);
+        const uint32_t offset = LittleEndian(ico, entry + 12, 4);
         EXPECT_EQ(offset, expectedOffset) << sizes[i];
         ASSERT_LE(size_t{offset} + length, ico.size()) << sizes[i];
-        EXPECT_TRUE(std::vector<uint8_t>(ico.begin() + offset, ico.begin() + offset + length) == png) << sizes[i];
+        const std::vector<uint8_t> entryPng(ico.begin() + offset, ico.begin() + offset + length);
+        EXPECT_TRUE(entryPng == png) << sizes[i];
         expectedOffset = size_t{offset} + length;
     }
     EXPECT_EQ(expectedOffset, ico.size());

@@ -23,7 +23,10 @@ TEST(CommandLine, OptionsAndTheirCombinations) {
         {{}, Action::Play, DisplayChoice::Remembered, ""},
         {{"--window"}, Action::Play, DisplayChoice::Window, ""},
         {{"--fullscreen"}, Action::Play, DisplayChoice::Fullscreen, ""},
-        {{"--window", "--fullscreen"}, Action::Play, DisplayChoice::Fullscreen, ""}, // the last wins
+        {{"--window", "--fullscreen"},
+         Action::Play,
+         DisplayChoice::Fullscreen,
+         ""}, // the last wins
         {{"--fullscreen", "--window"}, Action::Play, DisplayChoice::Window, ""},
         {{"--help"}, Action::ShowHelp, DisplayChoice::Remembered, ""},
         {{"--version"}, Action::ShowVersion, DisplayChoice::Remembered, ""},
@@ -51,7 +54,8 @@ TEST(CommandLine, OptionsAndTheirCombinations) {
 }
 
 TEST(CommandLine, VersionAndUsageTexts) {
-    EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)"))) << VersionText();
+    EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)")))
+        << VersionText();
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zandrel", 0), 0u) << usage;
     for (const char* option : {"--window", "--fullscreen", "--help", "--version"})

@@ -1,6 +1,6 @@
 // Where the settings and high score files live, and what a failing save tells the player.
-#include "platform/ProgramFolder.h"
 #include "shell/FilesFolder.h"
+#include "platform/ProgramFolder.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@ TEST(FilesFolder, ProgramFolderWhenWritableOrAlreadyHoldingTheFiles) {
     const Case cases[] = {
         {true, false, "/home/ada/.local/share/zandrel/", "/opt/zandrel/", false}, // portable copy
         {true, true, "/home/ada/.local/share/zandrel/", "/opt/zandrel/", false},
-        {false, true, "/home/ada/.local/share/zandrel/", "/opt/zandrel/", false}, // files from before
+        {false, true, "/home/ada/.local/share/zandrel/", "/opt/zandrel/",
+         false}, // files from before
         {false, false, "/home/ada/.local/share/zandrel/", "/home/ada/.local/share/zandrel/", true},
         {false, false, "", "/opt/zandrel/", true}, // nowhere better: a failing save will say so
     };
@@ -31,7 +32,8 @@ TEST(FilesFolder, ProgramFolderWhenWritableOrAlreadyHoldingTheFiles) {
             return c.userFolder;
         });
         EXPECT_EQ(chosen, c.expected) << "writable " << c.writable << ", present " << c.present;
-        EXPECT_EQ(asked, c.userFolderAsked) << "writable " << c.writable << ", present " << c.present;
+        EXPECT_EQ(asked, c.userFolderAsked)
+            << "writable " << c.writable << ", present " << c.present;
     }
 }
 
@@ -70,7 +72,8 @@ TEST(FilesFolder, AFailingSaveSaysWhichFileAndWhyKeepsTheOldFileAndTheGameGoesOn
     for (const std::string name : {kSettingsFileName, kHighScoreFileName}) {
         GameWorld world(true, 3);
         const fs::path file = world.folder.path() / name;
-        WriteText(file, name == kSettingsFileName ? "[Zandrel]\nName=Old\n" : std::string(188, 'o'));
+        WriteText(file,
+                  name == kSettingsFileName ? "[Zandrel]\nName=Old\n" : std::string(188, 'o'));
         const std::string before = ReadText(file);
         fs::create_directory(file.string() + ".tmp");
         world.form->FPlayerName = "New";
@@ -87,7 +90,8 @@ TEST(FilesFolder, AFailingSaveSaysWhichFileAndWhyKeepsTheOldFileAndTheGameGoesOn
         EXPECT_EQ(after, phTitle) << name;
         EXPECT_EQ(ReadText(file), before) << name;
         const std::string expected = "Zandrel: Could not write " + file.string() + ": " +
-                                     std::make_error_code(std::errc::is_a_directory).message() + "\n";
+                                     std::make_error_code(std::errc::is_a_directory).message() +
+                                     "\n";
         EXPECT_EQ(said, expected) << name;
     }
 }

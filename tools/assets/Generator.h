@@ -6,8 +6,8 @@
 #include "assets/gkslib.h"
 
 #include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 struct NamedPicture {
     std::string name;

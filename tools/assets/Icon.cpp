@@ -58,7 +58,8 @@ RgbaImage GameIcon(int size) {
     // smallest icons it is alone and larger, its tail cut by the edge, so its face still shows.
     const bool small = s < 48;
     cairo_save(cr);
-    const double scale = s * (small ? 1.2 : 0.9) / 107; // its frames span 107 units, tail tip to lure
+    const double scale =
+        s * (small ? 1.2 : 0.9) / 107; // its frames span 107 units, tail tip to lure
     cairo_translate(cr, s * 0.5, s * 0.56);
     cairo_rotate(cr, -0.12);
     cairo_scale(cr, scale, scale);

@@ -63,7 +63,8 @@ std::vector<uint8_t> EncodeCursor(const RgbaImage& image, int hotX, int hotY) {
     return out;
 }
 
-std::vector<uint8_t> EncodeIco(const std::vector<std::vector<uint8_t>>& pngFiles, const std::vector<int>& sizes) {
+std::vector<uint8_t> EncodeIco(const std::vector<std::vector<uint8_t>>& pngFiles,
+                               const std::vector<int>& sizes) {
     constexpr size_t kHeaderBytes = 6, kEntryBytes = 16;
     std::vector<uint8_t> out;
     Put16(out, 0); // reserved
@@ -73,8 +74,8 @@ std::vector<uint8_t> EncodeIco(const std::vector<std::vector<uint8_t>>& pngFiles
     for (size_t i = 0; i < pngFiles.size(); ++i) {
         const auto side = static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]); // 0 stands for 256
         out.insert(out.end(), {side, side, 0, 0}); // no colour table, reserved
-        Put16(out, 1);  // planes
-        Put16(out, 32); // bits per pixel
+        Put16(out, 1);                             // planes
+        Put16(out, 32);                            // bits per pixel
         Put32(out, pngFiles[i].size());
         Put32(out, offset);
         offset += pngFiles[i].size();

@@ -62,7 +62,8 @@ void WritePng(cairo_surface_t* surface, const std::string& path) {
 std::vector<uint8_t> EncodePng(const RgbaImage& image) {
     cairo_surface_t* surface = SurfaceFromRgba(image);
     std::vector<uint8_t> bytes;
-    const cairo_write_func_t append = [](void* closure, const unsigned char* data, unsigned int length) {
+    const cairo_write_func_t append = [](void* closure, const unsigned char* data,
+                                         unsigned int length) {
         auto* out = static_cast<std::vector<uint8_t>*>(closure);
         out->insert(out->end(), data, data + length);
         return CAIRO_STATUS_SUCCESS;
