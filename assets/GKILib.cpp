@@ -13,9 +13,9 @@ using namespace stream_io;
 
 namespace {
 
-// The original kept an image header in 24 bytes of memory and asked for every block in one
-// 32-bit request: a count or pixel block beyond what such a request can hold is a damaged
-// header, refused with the allocation message before anything is allocated.
+// The library's sizes are signed 32-bit, and its header table is laid out at 24 bytes per
+// image: a table or pixel block larger than one such size can express is a damaged header,
+// refused with the allocation message before anything is allocated.
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kHeaderEntryBytes = 24;
 

@@ -12,9 +12,9 @@ using namespace stream_io;
 
 namespace {
 
-// The original kept a sound entry in 48 bytes of memory and asked for every block in one
-// 32-bit request: a count or size beyond that is a damaged header, refused with the
-// allocation message before anything is allocated.
+// The library's sizes are signed 32-bit, and its entry table is laid out at 48 bytes per
+// sound: a table or sample block larger than one such size can express is a damaged header,
+// refused with the allocation message before anything is allocated.
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kEntryBytes = 48;
 

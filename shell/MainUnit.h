@@ -130,7 +130,7 @@ public:
     int32_t Random(int32_t N) { return FRandom.Random(N); }
     TRandomGenerator& RandomGenerator() { return FRandom; }
 
-    // --- game state (declaration order of the original window) --------------------------
+    // --- game state ----------------------------------------------------------------------
     int32_t FRemovalCount = 0;
     int32_t FSwimmerCount = 0;
     TRect FView{};
