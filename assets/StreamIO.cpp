@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ void WriteZeros(std::ostream& out, size_t count) {
         WriteExact(out, zeros, n);
         count -= n;
     }
+}
+
+std::ifstream OpenForReading(const std::string& fileName) {
+    // A folder opens like an empty file on some systems; it is no file to read.
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(fileName, error)) file.open(fileName, std::ios::binary);
+    if (!file.is_open()) throw EInOutError("Cannot open file \"" + fileName + "\"");
+    return file;
 }
 
 int64_t Remaining(std::istream& in) {

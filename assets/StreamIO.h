@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -25,6 +26,9 @@ void WriteUInt16(std::ostream& out, uint16_t value);
 void WriteUInt32(std::ostream& out, uint32_t value);
 void WriteByte(std::ostream& out, uint8_t value);
 void WriteZeros(std::ostream& out, size_t count);
+
+// Opens a file for binary reading; EInOutError when it cannot be opened (or is a folder).
+std::ifstream OpenForReading(const std::string& fileName);
 
 // Bytes left between the read position and the end, or -1 when the stream cannot tell.
 int64_t Remaining(std::istream& in);

@@ -18,6 +18,9 @@ namespace {
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kEntryBytes = 48;
 
+constexpr const char* kEntriesFailed = "TGKSounds: GemMem Failed for FSounds";
+constexpr const char* kDataFailed = "TGKSounds: GemMem Failed for Sound.Data";
+
 } // namespace
 
 void TGKSounds::Clear() {
@@ -25,7 +28,7 @@ void TGKSounds::Clear() {
 }
 
 void TGKSounds::Add(TSoundEntry sound) {
-    FSounds.push_back(std::move(sound));
+    AllocateOrFail(kEntriesFailed, [&] { FSounds.push_back(std::move(sound)); });
 }
 
 void TGKSounds::LoadFromStream(std::istream& stream) {
@@ -35,7 +38,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     const int32_t count = ReadInt32(stream);
     if (!SameLettersIgnoringCase(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
     if (count < 0 || count > kMaxRequest / kEntryBytes)
-        throw Exception("TGKSounds: GemMem Failed for FSounds");
+        throw Exception(kEntriesFailed);
 
     // On a stream that knows its length, a count or size that cannot fit ends early: that is
     // the stream's read error, raised before the memory is asked for. On other streams the
@@ -59,14 +62,14 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         sound.Pan = ReadInt32(stream);
         sound.Volume = ReadInt32(stream);
         const int32_t size = ReadInt32(stream);
-        if (size < 0) throw Exception("TGKSounds: GemMem Failed for Sound.Data");
+        if (size < 0) throw Exception(kDataFailed);
         if (remaining >= 0) {
             remaining -= static_cast<int64_t>(kRecordBytes);
             if (size > remaining) throw EReadError();
             remaining -= size;
         }
-        ReadBlock(stream, sound.Data, static_cast<size_t>(size));
-        sounds.push_back(std::move(sound));
+        AllocateOrFail(kDataFailed, [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
+        AllocateOrFail(kEntriesFailed, [&] { sounds.push_back(std::move(sound)); });
     }
     std::copy(magic, magic + 4, Magic);
     FSounds = std::move(sounds);
@@ -93,11 +96,8 @@ void TGKSounds::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKSounds::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) {
-        Clear();
-        throw EInOutError("Cannot open file \"" + fileName + "\"");
-    }
+    // Opened before anything is cleared: a path that cannot be opened leaves the sounds loaded.
+    std::ifstream file = OpenForReading(fileName);
     LoadFromStream(file);
 }
 
@@ -106,7 +106,14 @@ void TGKSounds::Assign(const TGKSounds& source) {
     Clear();
     if (source.Count() == 0) return;
     std::copy(source.Magic, source.Magic + 4, Magic);
-    FSounds = source.FSounds;
+    // Copied aside first: when memory runs out the library stays empty, never half copied.
+    std::vector<TSoundEntry> sounds;
+    const int64_t tableBytes = int64_t{source.Count()} * kEntryBytes;
+    AllocateOrFail("TGKSounds.AssignTo failed (GetMem): " + std::to_string(tableBytes),
+                   [&] { sounds.reserve(source.FSounds.size()); });
+    for (const TSoundEntry& sound : source.FSounds)
+        AllocateOrFail("TGKSounds.AssignTo failed", [&] { sounds.push_back(sound); });
+    FSounds = std::move(sounds);
 }
 
 void TGKSoundLib::LoadFromFile(const std::string& fileName) {
