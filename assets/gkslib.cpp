@@ -130,8 +130,12 @@ void TGKSoundLib::Reload() {
 platform::SoundData TGKSoundLib::BufferData(int index) const {
     const TSoundEntry& sound = FSounds.GetSound(index);
     platform::SoundData data;
+    data.name = sound.Name;
+    data.formatTag = sound.Format.wFormatTag;
     data.channels = sound.Format.nChannels;
     data.samplesPerSecond = sound.Format.nSamplesPerSec;
+    data.averageBytesPerSecond = sound.Format.nAvgBytesPerSec;
+    data.blockAlign = sound.Format.nBlockAlign;
     data.bitsPerSample = sound.Format.wBitsPerSample;
     data.pan = sound.Pan;
     data.volume = sound.Volume;
