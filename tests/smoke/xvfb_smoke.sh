@@ -2,7 +2,9 @@
 # The real game in a real X window: a virtual X server with a window manager, driven with
 # xdotool like a player would. Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR
 # Passes when the game walks title -> name entry -> round -> high scores -> title and ends
-# with exit code 0 after Escape at the second title picture, having written its files.
+# with exit code 0 after Escape at the second title picture, having written its files; on the
+# way Alt+Enter switches to a window and back while the title picture only polls keys, and P
+# pauses the round with a dimmed picture.
 set -u
 game=$1
 out=$2
@@ -30,6 +32,9 @@ sleep 1
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
+alt_enter() { xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt; sleep 1; }
+window_width() { xdotool getwindowgeometry "$(xdotool search --name '^Zandrel$' | head -1)" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec ./zandrel) &
 game_pid=$!
@@ -41,6 +46,10 @@ xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zand
 
 sleep 2.5; shot title                     # first title picture, faded in
 hold space; sleep 3                       # -> second picture (fade out, fade in, 500 ms)
+alt_enter                                 # to a window and back, while the picture polls keys
+[ "$(window_width)" -lt 1280 ] || fail "Alt+Enter on the title picture did not make a window"
+alt_enter
+[ "$(window_width)" -eq 1280 ] || fail "Alt+Enter on the title picture did not go back to full screen"
 hold space; sleep 2.5; shot name-entry    # -> name entry
 xdotool type --delay 120 "Ada"; sleep 0.5
 hold Return; sleep 2.5                    # -> the round fades in
@@ -49,6 +58,9 @@ for x in 300 500 700 900; do
     xdotool mousemove "$x" 400 click 1; sleep 0.3
 done
 sleep 0.5; shot round
+xdotool key p; sleep 0.5; shot pause      # P pauses: the picture dims, PAUSE in its middle
+xdotool key p; sleep 0.3
+[ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "the pause picture is not dimmed"
 hold F12; sleep 2.5; shot high-scores     # F12 ends the round -> high score table
 hold space; sleep 2.5                     # -> first title picture
 hold Escape; sleep 3                      # Escape skips to the second picture
@@ -65,9 +77,10 @@ status=$?
 
 [ -f "$work/Zandrel.ini" ] || fail "Zandrel.ini not written"
 grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
+grep -q '^Fullscreen=1$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the display mode: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
-for picture in title name-entry round high-scores; do
+for picture in title name-entry round pause high-scores; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
 done
 echo "PASS: screenshots in $out"
