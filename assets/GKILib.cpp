@@ -1,5 +1,6 @@
 #include "assets/GKILib.h"
 
+#include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
 #include "platform/ColourMatch.h"
 #include "platform/Exception.h"
@@ -54,8 +55,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
     const int32_t count = Le32(header + 4);
-    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes)
-        throw Exception(kHeadersFailed);
+    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
 
     // On a stream that knows its length, a count or block that cannot fit ends early: that is
     // the stream's read error, raised before the memory is asked for. On other streams the
@@ -70,8 +70,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         image.Width = ReadInt32(stream);
         image.Height = ReadInt32(stream);
         image.Name = ReadShortString(stream, kNameCapacity);
-        if (image.Width < 0 || image.Height < 0)
-            throw Exception(kBitsFailed);
+        if (image.Width < 0 || image.Height < 0) throw Exception(kBitsFailed);
         const int64_t bytes = PixelBytes(image.Width, image.Height);
         if (bytes > kMaxRequest) throw Exception(kBitsFailed);
         if (remaining >= 0) {
@@ -79,7 +78,8 @@ void TGKImages::LoadFromStream(std::istream& stream) {
             if (bytes > remaining) throw EReadError();
             remaining -= bytes;
         }
-        AllocateOrFail(kBitsFailed, [&] { ReadBlock(stream, image.Bits, static_cast<size_t>(bytes)); });
+        AllocateOrFail(kBitsFailed,
+                       [&] { ReadBlock(stream, image.Bits, static_cast<size_t>(bytes)); });
         AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
     std::copy(header, header + 4, Magic);
@@ -121,14 +121,8 @@ void TGKImages::Assign(const TGKImages& source) {
     std::copy(source.Magic, source.Magic + 4, Magic);
     Reserved = source.Reserved;
     Palette = source.Palette;
-    // Copied aside first: when memory runs out the library stays empty, never half copied.
-    std::vector<TImgHdr> images;
-    const int64_t tableBytes = int64_t{source.Count()} * kHeaderEntryBytes;
-    AllocateOrFail("TGKImages.AssignTo failed (GetMem): " + std::to_string(tableBytes),
-                   [&] { images.reserve(source.FImages.size()); });
-    for (const TImgHdr& image : source.FImages)
-        AllocateOrFail("TGKImages.AssignTo failed", [&] { images.push_back(image); });
-    FImages = std::move(images);
+    // When memory runs out the library stays empty, never half copied.
+    FImages = CopyForAssign(source.FImages, "TGKImages", kHeaderEntryBytes);
 }
 
 void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X, int Y,

@@ -118,7 +118,12 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 }
 
 bool SameLettersIgnoringCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
+    return SameLettersIgnoringCase(std::string_view(a, n), std::string_view(b, n));
+}
+
+bool SameLettersIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;

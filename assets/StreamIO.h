@@ -10,6 +10,7 @@
 #include <span>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stream_io {
@@ -46,6 +47,8 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 
 // Whether the first n characters agree, letter case aside (the libraries' magic words).
 bool SameLettersIgnoringCase(const char* a, const char* b, size_t n);
+// Whether two names are the same, letter case aside (resource names, INI sections and keys).
+bool SameLettersIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace stream_io
 

@@ -1,5 +1,6 @@
 #include "assets/gkslib.h"
 
+#include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
 #include "platform/Exception.h"
 
@@ -37,8 +38,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     ReadExact(stream, magic, 4);
     const int32_t count = ReadInt32(stream);
     if (!SameLettersIgnoringCase(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
-    if (count < 0 || count > kMaxRequest / kEntryBytes)
-        throw Exception(kEntriesFailed);
+    if (count < 0 || count > kMaxRequest / kEntryBytes) throw Exception(kEntriesFailed);
 
     // On a stream that knows its length, a count or size that cannot fit ends early: that is
     // the stream's read error, raised before the memory is asked for. On other streams the
@@ -68,7 +68,8 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
             if (size > remaining) throw EReadError();
             remaining -= size;
         }
-        AllocateOrFail(kDataFailed, [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
+        AllocateOrFail(kDataFailed,
+                       [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
         AllocateOrFail(kEntriesFailed, [&] { sounds.push_back(std::move(sound)); });
     }
     std::copy(magic, magic + 4, Magic);
@@ -106,14 +107,8 @@ void TGKSounds::Assign(const TGKSounds& source) {
     Clear();
     if (source.Count() == 0) return;
     std::copy(source.Magic, source.Magic + 4, Magic);
-    // Copied aside first: when memory runs out the library stays empty, never half copied.
-    std::vector<TSoundEntry> sounds;
-    const int64_t tableBytes = int64_t{source.Count()} * kEntryBytes;
-    AllocateOrFail("TGKSounds.AssignTo failed (GetMem): " + std::to_string(tableBytes),
-                   [&] { sounds.reserve(source.FSounds.size()); });
-    for (const TSoundEntry& sound : source.FSounds)
-        AllocateOrFail("TGKSounds.AssignTo failed", [&] { sounds.push_back(sound); });
-    FSounds = std::move(sounds);
+    // When memory runs out the library stays empty, never half copied.
+    FSounds = CopyForAssign(source.FSounds, "TGKSounds", kEntryBytes);
 }
 
 void TGKSoundLib::LoadFromFile(const std::string& fileName) {

@@ -40,8 +40,12 @@ void HeadlessBackend::movePointerAt(double t, int x, int y) {
 }
 void HeadlessBackend::clickAt(double t, MouseButtonCode b) { schedule(t, [this, b] { click(b); }); }
 void HeadlessBackend::quitAt(double t) { schedule(t, [this] { requestQuit(); }); }
-void HeadlessBackend::focusLostAt(double t) { schedule(t, [this] { changeFocus(false); }); }
-void HeadlessBackend::focusGainedAt(double t) { schedule(t, [this] { changeFocus(true); }); }
+void HeadlessBackend::focusLostAt(double t) {
+    schedule(t, [this] { changeFocus(false); });
+}
+void HeadlessBackend::focusGainedAt(double t) {
+    schedule(t, [this] { changeFocus(true); });
+}
 
 void HeadlessBackend::setKey(int key, bool down) {
     if (down) {

@@ -178,16 +178,11 @@ void SdlBackend::handleWindowEvent(const SDL_Event& event) {
     Event out;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        FFocused = true;
-        updatePointerConfinement();
-        out.type = Event::Type::FocusGained;
-        FPending.push_back(out);
-        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-        FFocused = false;
+        FFocused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         updatePointerConfinement();
-        out.type = Event::Type::FocusLost;
+        out.type = FFocused ? Event::Type::FocusGained : Event::Type::FocusLost;
         FPending.push_back(out);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -311,8 +306,10 @@ void SdlBackend::setDisplayMode(const DisplayMode& mode) {
         // A size remembered on a larger screen is cut to this one.
         SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
         SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(FWindow)), &usable);
-        FWindowedWidth = std::clamp(mode.windowWidth, kScreenWidth / 2, std::max(kScreenWidth / 2, usable.w));
-        FWindowedHeight = std::clamp(mode.windowHeight, kScreenHeight / 2, std::max(kScreenHeight / 2, usable.h));
+        FWindowedWidth =
+            std::clamp(mode.windowWidth, kScreenWidth / 2, std::max(kScreenWidth / 2, usable.w));
+        FWindowedHeight =
+            std::clamp(mode.windowHeight, kScreenHeight / 2, std::max(kScreenHeight / 2, usable.h));
     }
     // The size is set while the window is not on the whole screen, so it is the one the window
     // returns to.
@@ -352,8 +349,9 @@ void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
         if (chunk)
             Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
         else // a format the decoder does not know stays silent rather than play as noise
-            std::fprintf(stderr, "Zandrel: the sound \"%s\" (wave format %u) cannot be played: %s\n",
-                         sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
+            std::fprintf(
+                stderr, "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
+                sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
         FChunks.push_back(chunk);
         FPans.push_back(PanToLevels(sound.pan));
     }

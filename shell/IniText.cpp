@@ -1,6 +1,8 @@
 #include "shell/IniText.h"
 
-#include <cctype>
+#include "assets/StreamIO.h"
+
+using stream_io::SameLettersIgnoringCase;
 
 namespace {
 
@@ -31,14 +33,6 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // The name of a section header line ("[name]", up to its last bracket), or nothing.
 std::optional<std::string_view> SectionName(std::string_view content) {
     const std::string_view line = Trimmed(content);
@@ -65,7 +59,7 @@ KeyPlace FindKey(const std::string& text, std::string_view section, std::string_
         const std::string_view content = Content(text, line);
         if (const auto name = SectionName(content)) {
             if (inSection) break; // only the first section of that name counts
-            inSection = SameName(*name, section);
+            inSection = SameLettersIgnoringCase(*name, section);
             if (inSection) {
                 place.sectionFound = true;
                 place.lastOfSection = line;
@@ -75,7 +69,8 @@ KeyPlace FindKey(const std::string& text, std::string_view section, std::string_
         if (!inSection) continue;
         if (!Trimmed(content).empty()) place.lastOfSection = line;
         const size_t equals = content.find('=');
-        if (equals != std::string_view::npos && SameName(Trimmed(content.substr(0, equals)), key)) {
+        if (equals != std::string_view::npos &&
+            SameLettersIgnoringCase(Trimmed(content.substr(0, equals)), key)) {
             place.keyFound = true;
             place.line = line;
             break;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 class IniText {
-public:
+  public:
     explicit IniText(std::string text = {}) : FText(std::move(text)) {}
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -18,6 +18,6 @@ public:
 
     const std::string& text() const { return FText; }
 
-private:
+  private:
     std::string FText;
 };

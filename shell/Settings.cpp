@@ -11,4 +11,6 @@ void TAAForm::LoadSettings() {
 }
 
 // An unwritable folder loses only this run's settings; the old file stays as it was.
-void TAAForm::SaveSettings() { WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()}); }
+void TAAForm::SaveSettings() {
+    WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
+}

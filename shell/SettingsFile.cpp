@@ -58,12 +58,14 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     const std::optional<std::string> name = ini.value(kNameSection, kNameKey);
     settings.playerName = name ? name->substr(0, kMaxNameRead) : fallbackName;
 
-    if (const std::optional<int> fullscreen = ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
+    if (const std::optional<int> fullscreen =
+            ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
         platform::DisplayMode mode;
         mode.fullscreen = *fullscreen != 0;
         mode.windowWidth = ParseWindowSide(ini.value(kWindowSection, kWidthKey));
         mode.windowHeight = ParseWindowSide(ini.value(kWindowSection, kHeightKey));
-        if (mode.windowWidth == 0 || mode.windowHeight == 0) mode.windowWidth = mode.windowHeight = 0;
+        if (mode.windowWidth == 0 || mode.windowHeight == 0)
+            mode.windowWidth = mode.windowHeight = 0;
         settings.display = mode;
     }
     return settings;
@@ -71,7 +73,8 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 
 GameSettings ReadSettings(const std::string& path, const std::string& fallbackName) {
     std::string text;
-    if (ReadSettingsText(path, text, "is not read") != FileState::Read) return {fallbackName, std::nullopt};
+    if (ReadSettingsText(path, text, "is not read") != FileState::Read)
+        return {fallbackName, std::nullopt};
     return ParseSettings(text, fallbackName);
 }
 

@@ -43,15 +43,8 @@ TEST_P(AltEnter, SwitchesTheDisplayModeAndTheScreenGoesOn) {
     {
         GameWorld world(folder.programDir(), false, 5);
         TAAForm& form = *world.form;
-        if (screen.phase == phPlaying) {
-            form.FormShow();
-            form.GKScreen.Initialize();
-            form.StartRound();
-        }
-        form.FPhase = screen.phase;
-        // On to name entry, where typed letters show that it is still the screen in front.
-        world.backend.holdKeyAt(8500, vk::Space, 300);
-        world.backend.typeAt(11500, 'x');
+        // In name entry, typed letters show that it is still the screen in front.
+        StartAtScreen(world, screen.phase);
         const double start = world.backend.virtualMs();
         PressAltEnterAt(world.backend, start + screen.altEnterAtMs);
         world.backend.typeAt(start + screen.altEnterAtMs + 600, 'y');
@@ -76,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(OnEveryScreen, AltEnter,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplaySettings, TheRememberedModeIsTakenWhenTheWindowShowsAndAnExplicitChoiceWins) {
-    const std::string file = "[Zandrel]\nName=Ada\n\n[Window]\nFullscreen=0\nWidth=800\nHeight=600\n";
+    const std::string file =
+        "[Zandrel]\nName=Ada\n\n[Window]\nFullscreen=0\nWidth=800\nHeight=600\n";
     struct Case {
         std::optional<bool> choice;
         platform::DisplayMode shown;

@@ -287,7 +287,8 @@ TEST(LibraryRobustness, RunningOutOfMemoryRaisesTheLibrarysOwnTextAndLeavesItEmp
     const Case cases[] = {
         {false, false, "TGKImage: GemMem Failed for ImgHdr.Bits",
          "TGKSounds: GemMem Failed for Sound.Data"},
-        {false, true, "TGKImage: GemMem Failed for FImages", "TGKSounds: GemMem Failed for FSounds"},
+        {false, true, "TGKImage: GemMem Failed for FImages",
+         "TGKSounds: GemMem Failed for FSounds"},
         {true, false, "TGKImages.AssignTo failed", "TGKSounds.AssignTo failed"},
         {true, true, "TGKImages.AssignTo failed (GetMem): 480000",
          "TGKSounds.AssignTo failed (GetMem): 480000"},
@@ -300,13 +301,15 @@ TEST(LibraryRobustness, RunningOutOfMemoryRaisesTheLibrarysOwnTextAndLeavesItEmp
         const std::string label = std::string(c.assign ? "Assign" : "LoadFromStream") +
                                   (c.manyEntries ? ", many entries" : ", one big block");
         TGKImages images;
-        EXPECT_EQ(FailureWhenMemoryRunsOut(images, smallImages, BigImageLibrary(c.manyEntries), c.assign),
-                  c.imageText)
+        EXPECT_EQ(
+            FailureWhenMemoryRunsOut(images, smallImages, BigImageLibrary(c.manyEntries), c.assign),
+            c.imageText)
             << label;
         EXPECT_EQ(images.Count(), 0) << label;
         TGKSounds sounds;
-        EXPECT_EQ(FailureWhenMemoryRunsOut(sounds, smallSounds, BigSoundLibrary(c.manyEntries), c.assign),
-                  c.soundText)
+        EXPECT_EQ(
+            FailureWhenMemoryRunsOut(sounds, smallSounds, BigSoundLibrary(c.manyEntries), c.assign),
+            c.soundText)
             << label;
         EXPECT_EQ(sounds.Count(), 0) << label;
     }

@@ -30,14 +30,16 @@ int Brightest(const TPaletteEntry& colour) {
 }
 
 class Pause : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form.StartRound();
         form.FPhase = phPlaying;
         form.FRoundStart = -1.0;
         for (int i = 0; i < 30; ++i) world.step();
     }
-    double RemainingSeconds() { return RemainingRoundTime(form.FRoundStart, form.System.Now()) * 86400.0; }
+    double RemainingSeconds() {
+        return RemainingRoundTime(form.FRoundStart, form.System.Now()) * 86400.0;
+    }
     // Idle calls for about `ms` of virtual time.
     void StepFor(double ms) {
         const double end = world.backend.virtualMs() + ms;
@@ -77,7 +79,9 @@ TEST_F(Pause, LosingFocusStopsTheRoundItsClockAndItsSoundsUntilFocusReturns) {
             const TPaletteEntry was = before.palette[before.pixels[y * 640 + x]];
             const bool textBand = y >= 225 && y < 254 && x >= 240 && x < 400;
             if (textBand && now.peRed > 180 && now.peGreen > 120) ++textPixels;
-            if (!textBand) ASSERT_LE(Brightest(now), Brightest(was) / 2 + 24) << x << ", " << y;
+            if (!textBand) {
+                ASSERT_LE(Brightest(now), Brightest(was) / 2 + 24) << x << ", " << y;
+            }
         }
     EXPECT_GT(textPixels, 200);
 
@@ -115,7 +119,8 @@ TEST_F(Pause, AClickThatBringsTheWindowBackDoesNotFire) {
         if (!clickFirst) world.backend.click(platform::MouseButtonCode::Left);
         world.step();
         EXPECT_FALSE(form.RoundPaused());
-        EXPECT_EQ(form.FShotsLeft, shots) << (clickFirst ? "click, then focus" : "focus, then click");
+        EXPECT_EQ(form.FShotsLeft, shots)
+            << (clickFirst ? "click, then focus" : "focus, then click");
     }
     world.backend.click(platform::MouseButtonCode::Left);
     world.step();

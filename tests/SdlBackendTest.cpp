@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
@@ -134,21 +135,21 @@ TEST(WaveFile, SoundsDecodeByTheirOwnWaveFormat) {
     EXPECT_EQ(pcm->format, AUDIO_U8);
     EXPECT_EQ(pcm->bytes, (std::vector<uint8_t>{128, 255, 0}));
 
-    // mu-law 0xFF and A-law 0xD5 are silence, not near full scale as unsigned 8-bit PCM.
-    auto muLaw = Decode(Sound(platform::kWaveMuLaw, 8, {0xFF, 0x80, 0x00}));
-    ASSERT_TRUE(muLaw);
-    const auto mu = As16(*muLaw);
-    ASSERT_EQ(mu.size(), 3u);
-    EXPECT_LT(std::abs(mu[0]), 16);
-    EXPECT_GT(mu[1], 30000);
-    EXPECT_LT(mu[2], -30000);
-    auto aLaw = Decode(Sound(platform::kWaveALaw, 8, {0xD5, 0xAA, 0x2A}));
-    ASSERT_TRUE(aLaw);
-    const auto a = As16(*aLaw);
-    ASSERT_EQ(a.size(), 3u);
-    EXPECT_LT(std::abs(a[0]), 16);
-    EXPECT_GT(a[1], 30000);
-    EXPECT_LT(a[2], -30000);
+    // Companded: silence, the loudest positive and the loudest negative sample. Silence is
+    // 0xFF in mu-law and 0xD5 in A-law, not near full scale as unsigned 8-bit PCM would be.
+    const std::pair<uint16_t, std::vector<uint8_t>> companded[] = {
+        {platform::kWaveMuLaw, {0xFF, 0x80, 0x00}},
+        {platform::kWaveALaw, {0xD5, 0xAA, 0x2A}},
+    };
+    for (const auto& [tag, bytes] : companded) {
+        const auto decoded = Decode(Sound(tag, 8, bytes));
+        ASSERT_TRUE(decoded) << tag;
+        const auto levels = As16(*decoded);
+        ASSERT_EQ(levels.size(), 3u) << tag;
+        EXPECT_LT(std::abs(levels[0]), 16) << tag;
+        EXPECT_GT(levels[1], 30000) << tag;
+        EXPECT_LT(levels[2], -30000) << tag;
+    }
 
     // IEEE float keeps its level.
     const float levels[] = {0.0f, 0.5f, -0.25f};

@@ -1,7 +1,7 @@
 // The settings file's text: values found as Windows' profile functions find them, and written
 // back with every other byte of the file kept.
-#include "shell/IniText.h"
 #include "shell/SettingsFile.h"
+#include "shell/IniText.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ TEST(IniText, FindsTheFirstKeyOfTheFirstSectionOfThatName) {
         {"[Zandrel\nName=Ada\n", std::nullopt}, // no section header without its bracket
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(IniText(c.text).value("Zandrel", "Name"), c.name) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(IniText(c.text).value("Zandrel", "Name"), c.name) << c.text;
 }
 
 TEST(IniText, WritingChangesOnlyTheKeysLineAndKeepsEveryOtherByte) {
@@ -40,8 +41,10 @@ TEST(IniText, WritingChangesOnlyTheKeysLineAndKeepsEveryOtherByte) {
     };
     const Case cases[] = {
         // The key's line changes; comments, blank lines, repeats, odd lines and spacing stay.
-        {"; head\n[Other]\nA=1\nA=2\nno equals sign\n  B = spaced \n\n[Zandrel]\nName=Bob\n; tail\n",
-         "; head\n[Other]\nA=1\nA=2\nno equals sign\n  B = spaced \n\n[Zandrel]\nName=Ada\n; tail\n"},
+        {"; head\n[Other]\nA=1\nA=2\nno equals sign\n  B = spaced \n\n[Zandrel]\nName=Bob\n; "
+         "tail\n",
+         "; head\n[Other]\nA=1\nA=2\nno equals sign\n  B = spaced \n\n[Zandrel]\nName=Ada\n; "
+         "tail\n"},
         {"[ZANDREL]\r\n  name = Bob  \r\nLevel=3\r\n", "[ZANDREL]\r\n  name =Ada\r\nLevel=3\r\n"},
         // A missing key goes after the section's last line, before the blank lines that part it
         // from the next section.
@@ -78,18 +81,22 @@ TEST(SettingsFile, TheWindowSectionHoldsTheDisplayModeWhenItIsUsable) {
         std::optional<platform::DisplayMode> mode;
     };
     const Case cases[] = {
-        {"[Window]\nFullscreen=0\nWidth=1024\nHeight=768\n", platform::DisplayMode{false, 1024, 768}},
-        {"[Window]\nFullscreen=1\nWidth=1024\nHeight=768\n", platform::DisplayMode{true, 1024, 768}},
+        {"[Window]\nFullscreen=0\nWidth=1024\nHeight=768\n",
+         platform::DisplayMode{false, 1024, 768}},
+        {"[Window]\nFullscreen=1\nWidth=1024\nHeight=768\n",
+         platform::DisplayMode{true, 1024, 768}},
         {"[Window]\nFullscreen=0\n", platform::DisplayMode{false, 0, 0}},
         {"[Window]\nFullscreen=0\nWidth=wide\nHeight=768\n", platform::DisplayMode{false, 0, 0}},
         {"[Window]\nFullscreen=0\nWidth=-5\nHeight=768\n", platform::DisplayMode{false, 0, 0}},
-        {"[Window]\nFullscreen=0\nWidth=99999999999\nHeight=7\n", platform::DisplayMode{false, 0, 0}},
+        {"[Window]\nFullscreen=0\nWidth=99999999999\nHeight=7\n",
+         platform::DisplayMode{false, 0, 0}},
         {"[Window]\nFullscreen=yes\nWidth=1024\nHeight=768\n", std::nullopt},
         {"[Window]\nWidth=1024\nHeight=768\n", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const GameSettings settings = ParseSettings(std::string("[Zandrel]\nName=Ada\n") + c.section, "");
+        const GameSettings settings =
+            ParseSettings(std::string("[Zandrel]\nName=Ada\n") + c.section, "");
         EXPECT_EQ(settings.playerName, "Ada") << c.section;
         EXPECT_EQ(settings.display, c.mode) << c.section;
     }
@@ -101,8 +108,9 @@ TEST(SettingsFile, WritesBothSectionsAndReadsThemBack) {
     WriteText(path, "[Window]\r\nFullscreen=1\r\nColour=blue\r\n");
     const GameSettings written{"Ada", platform::DisplayMode{false, 800, 600}};
     ASSERT_TRUE(WriteSettings(path, written));
-    EXPECT_EQ(ReadText(path), "[Window]\r\nFullscreen=0\r\nColour=blue\r\nWidth=800\r\nHeight=600\r\n"
-                              "\r\n[Zandrel]\r\nName=Ada\r\n");
+    EXPECT_EQ(ReadText(path),
+              "[Window]\r\nFullscreen=0\r\nColour=blue\r\nWidth=800\r\nHeight=600\r\n"
+              "\r\n[Zandrel]\r\nName=Ada\r\n");
     const GameSettings read = ReadSettings(path, "");
     EXPECT_EQ(read.playerName, "Ada");
     EXPECT_EQ(read.display, written.display);
