@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ void WriteZeros(std::ostream& out, size_t count) {
     }
 }
 
+std::ifstream OpenForReading(const std::string& fileName) {
+    // A folder opens like an empty file on some systems; it is no file to read.
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(fileName, error)) file.open(fileName, std::ios::binary);
+    if (!file.is_open()) throw EInOutError("Cannot open file \"" + fileName + "\"");
+    return file;
+}
+
 int64_t Remaining(std::istream& in) {
     const auto here = in.tellg();
     if (here < 0) return -1;
@@ -108,7 +118,12 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 }
 
 bool SameLettersIgnoringCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
+    return SameLettersIgnoringCase(std::string_view(a, n), std::string_view(b, n));
+}
+
+bool SameLettersIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;

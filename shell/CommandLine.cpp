@@ -34,6 +34,7 @@ std::string UsageText() {
            "\n"
            "  --window      start in a window\n"
            "  --fullscreen  start full screen\n"
+           "Without either the game starts the way it was left the last time.\n"
            "  --help        show this help and exit\n"
            "  --version     show the version and exit\n"
            "\n"

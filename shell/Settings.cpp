@@ -1,23 +1,18 @@
 // The settings file "Zandrel.ini" in the files folder (shell/FilesFolder.h).
-#include "platform/AtomicFile.h"
 #include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 
-#include <cstdio>
-
-std::string TAAForm::SettingsFileName() const {
-    return FFilesDir + kSettingsFileName;
-}
+std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
 
 void TAAForm::LoadSettings() {
-    FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName);
+    GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
+    FPlayerName = std::move(settings.playerName);
+    FRememberedDisplay = settings.display;
 }
 
-// A failed write loses only this run's name: the old file stays as it was, and the player
-// learns why on standard error.
+// An unwritable folder loses only this run's settings: the old file stays as it was, and the
+// player learns why on standard error.
 void TAAForm::SaveSettings() {
-    if (const std::error_code error = WriteNameSetting(SettingsFileName(), FPlayerName))
-        std::fprintf(stderr, "Zandrel: %s\n",
-                     platform::WriteFailureText(SettingsFileName(), error).c_str());
+    WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
 }

@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string programFolder = platform::ProgramFolder();
-        platform::SdlBackend backend({.fullscreen = line.display != DisplayChoice::Window});
+        platform::SdlBackend backend({});
         TApplication Application(backend);
         Application.Title = "Zandrel";
+        if (line.display != DisplayChoice::Remembered)
+            Application.FullscreenChoice = line.display == DisplayChoice::Fullscreen;
         TAAForm AAForm(Application, programFolder, FindFilesFolder(programFolder));
         AAForm.Run();
     } catch (const std::exception& error) {

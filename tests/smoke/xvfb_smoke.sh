@@ -18,6 +18,7 @@ status=$?
 
 [ -f "$work/Zandrel.ini" ] || fail "Zandrel.ini not written"
 grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
+grep -q '^Fullscreen=1$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the display mode: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
 echo "PASS: screenshots in $out"
