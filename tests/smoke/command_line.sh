@@ -1,17 +1,25 @@
 #!/bin/sh
-# The real executable's command line. Usage: command_line.sh GAME_EXECUTABLE VERSION
+# The real executable's command line.
+# Usage: command_line.sh VERSION GAME_EXECUTABLE [EMULATOR ARGUMENTS...]
+# A cross build names the emulator that runs the executable (qemu-aarch64 -L SYSROOT).
 # No display is offered: an option that opened a window would fail with exit code 1.
 set -u
-game=$1
-version=$2
+version=$1
+game=$2
+shift 2
+emulator="$*"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-run() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$game" "$@" >"$out/stdout" 2>"$out/stderr"; }
+run() {
+    # shellcheck disable=SC2086 # the emulator's words stay apart
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 $emulator "$game" "$@" \
+        >"$out/stdout" 2>"$out/stderr"
+}
 
 run --version; status=$?
-[ "$status" -eq 0 ] || fail "--version exits with $status"
+[ "$status" -eq 0 ] || fail "--version exits with $status: $(cat "$out/stderr")"
 [ "$(cat "$out/stdout")" = "zandrel $version" ] || fail "--version prints '$(cat "$out/stdout")'"
 
 run --help; status=$?
