@@ -101,6 +101,9 @@ TEST(AssetFiles, HaveTheirExactSizes) {
 }
 
 TEST(AssetFiles, AreTheSameOnEveryRun) {
+#ifndef ZANDREL_ASSET_GENERATOR
+    GTEST_SKIP() << "a cross build runs the build machine's generator; its native tests check this";
+#else
     const fs::path dir = fs::temp_directory_path() / ("zandrel-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string command = std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
@@ -108,6 +111,7 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
     for (const std::string& name : kOutputFiles)
         EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name))) << name << " differs between runs";
     fs::remove_all(dir);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------------
