@@ -1,15 +1,19 @@
 #!/bin/bash
 # The real game in a real X window: a virtual X server with a window manager, driven with
-# xdotool like a player would. Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR
+# xdotool like a player would. Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
+# (LAUNCHER runs the executable, e.g. `wine` for the Windows build).
 # Passes when the game walks title -> name entry -> round -> high scores -> title and ends
-# with exit code 0 after Escape at the second title picture, having written its files.
+# with exit code 0 after Escape at the second title picture, having written its files beside
+# the executable, and every screenshot shows a picture.
 set -u
 game=$1
 out=$2
+shift 2
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
-cp "$game" "$work/zandrel"
+program=$(basename "$game")
+cp "$game" "$work/$program"
 
 fail() { echo "FAIL: $*"; cleanup; exit 1; }
 cleanup() {
@@ -30,16 +34,25 @@ sleep 1
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
+# A picture has hundreds of colours; a window that shows nothing has one or two.
+colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 
-(cd "$work" && SDL_AUDIODRIVER=dummy exec ./zandrel) &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$@" "./$program") &
 game_pid=$!
 for _ in $(seq 50); do
     xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
     sleep 0.2
 done
 xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zandrel"
+# The window may stay black for a while before the first picture (Wine sets up Direct3D).
+for _ in $(seq 30); do
+    shot first-picture
+    [ "$(colours "$out/first-picture.png")" -ge 64 ] && break
+    sleep 0.5
+done
+rm -f "$out/first-picture.png"
 
-sleep 2.5; shot title                     # first title picture, faded in
+sleep 2; shot title                       # first title picture, faded in
 hold space; sleep 3                       # -> second picture (fade out, fade in, 500 ms)
 hold space; sleep 2.5; shot name-entry    # -> name entry
 xdotool type --delay 120 "Ada"; sleep 0.5
@@ -69,6 +82,8 @@ grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the 
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
 for picture in title name-entry round high-scores; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
+    count=$(colours "$out/$picture.png")
+    [ "$count" -ge 64 ] || fail "$picture.png shows only $count colours"
 done
 echo "PASS: screenshots in $out"
 cleanup
