@@ -19,6 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # try_compile projects read this file again; they need the folder too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZANDREL_THIRD_PARTY)
+# pkg-config, too, must not offer the build machine's libraries.
+set(ENV{PKG_CONFIG_LIBDIR} "${ZANDREL_THIRD_PARTY}/lib/pkgconfig")
 
 # One self-contained executable: the C and C++ run-time libraries and winpthread go inside.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

@@ -1,5 +1,5 @@
-# Shared by scripts/play and scripts/test: install what a fresh Debian 12 machine lacks, then
-# configure and build. Sourced, not run.
+# Shared by the scripts: install what a fresh Debian 12 machine lacks, then configure and build.
+# Sourced, not run.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,9 +12,10 @@ PACKAGES="g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick openbox"
 
-install_missing_packages() {
+# Installs those of the given Debian packages that are not installed yet.
+install_packages() {
     missing=""
-    for package in $PACKAGES; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing="$missing $package"
     done
@@ -22,13 +23,31 @@ install_missing_packages() {
     echo "Installing:$missing"
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    # Other installs may hold the package lock for a while: wait for it rather than fail.
+    # Another apt run (an unattended upgrade, say) may hold the lock for a while.
     $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         --no-install-recommends $missing
 }
 
+install_missing_packages() {
+    # shellcheck disable=SC2086
+    install_packages $PACKAGES
+}
+
+# The folder for work that later runs on this machine can reuse, named by a key (a checksum of
+# everything the work depends on): ${XDG_CACHE_HOME:-~/.cache}/zandrel/NAME-KEY.
+cache_folder() {
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/zandrel/$1-$2"
+}
+
 build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$BUILD"
+}
+
+# The build-time programs (asset generator, resource embedder) of the native build, which cross
+# builds run: they take -DZANDREL_HOST_TOOLS_DIR="$BUILD/tools".
+build_host_tools() {
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD" --target zandrel-assets zandrel-embed
 }

@@ -102,7 +102,7 @@ TEST(AssetFiles, HaveTheirExactSizes) {
 
 TEST(AssetFiles, AreTheSameOnEveryRun) {
 #ifndef ZANDREL_ASSET_GENERATOR
-    GTEST_SKIP() << "a cross build runs the build machine's generator; its native tests check this";
+    GTEST_SKIP() << "a cross build runs the native generator; its runs are compared natively";
 #else
     const fs::path dir = fs::temp_directory_path() / ("zandrel-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);

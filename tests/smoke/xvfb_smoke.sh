@@ -39,7 +39,7 @@ colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$@" "./$program") &
 game_pid=$!
-for _ in $(seq 50); do
+for _ in $(seq 150); do # a loaded machine may take a while to start it
     xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
     sleep 0.2
 done
