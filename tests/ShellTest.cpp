@@ -43,16 +43,27 @@ TEST(Settings, FirstRunStartsWithoutNameAndWritesTheFileAtTheEnd) {
     EXPECT_EQ(again.form->FPlayerName, "Ada");
 }
 
-TEST(Settings, OtherSectionsKeysAndCommentsSurviveTheWrite) {
+namespace {
+
+// The settings file after a run that found `before` in it, read the name "Bob" and ended with
+// the name "Eve".
+std::string SettingsAfterBobBecameEve(const std::string& before) {
     TempDir folder;
     const fs::path ini = folder.path() / "Zandrel.ini";
-    WriteText(ini, "; kept comment\n[Video]\nGamma=1.2\n\n[Zandrel]\nName=Bob\nLevel=3\n");
+    WriteText(ini, before);
     {
         GameWorld world(folder.programDir(), false, 1);
         EXPECT_EQ(world.form->FPlayerName, "Bob");
         world.form->FPlayerName = "Eve";
     }
-    const std::string text = ReadText(ini);
+    return ReadText(ini);
+}
+
+} // namespace
+
+TEST(Settings, OtherSectionsKeysAndCommentsSurviveTheWrite) {
+    const std::string text = SettingsAfterBobBecameEve(
+        "; kept comment\n[Video]\nGamma=1.2\n\n[Zandrel]\nName=Bob\nLevel=3\n");
     for (const char* kept : {"; kept comment", "[Video]", "Gamma", "1.2", "Level", "Eve"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " missing in:\n" << text;
     EXPECT_EQ(text.find("Bob"), std::string::npos);
@@ -100,15 +111,7 @@ TEST(Settings, AFailedWriteKeepsTheOldFile) {
 TEST(Settings, AreWrittenWithLineFeedsOnEverySystem) {
     // A file last saved by a Windows editor, CR LF line ends: read as usual, written back with
     // LF only, the same bytes on every system.
-    TempDir folder;
-    const fs::path ini = folder.path() / "Zandrel.ini";
-    WriteText(ini, "[Zandrel]\r\nName=Bob\r\n");
-    {
-        GameWorld world(folder.programDir(), false, 1);
-        EXPECT_EQ(world.form->FPlayerName, "Bob");
-        world.form->FPlayerName = "Eve";
-    }
-    EXPECT_EQ(ReadText(ini), "[Zandrel]\nName=Eve\n");
+    EXPECT_EQ(SettingsAfterBobBecameEve("[Zandrel]\r\nName=Bob\r\n"), "[Zandrel]\nName=Eve\n");
 }
 
 TEST(Settings, AndHighScoresLiveInAProgramFolderNamedBeyondAscii) {
