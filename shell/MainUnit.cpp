@@ -71,6 +71,7 @@ void TAAForm::LoadStoredForm() {
     Application.OnKeyPress = [this](char& key) { FormKeyPress(key); };
     Application.OnMouseDown = [this](platform::MouseButtonCode button) { GKScreen.MouseDown(button); };
     Application.OnCloseRequest = [this] { Close(); };
+    Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
 }
 
 void TAAForm::FormCreate() {
@@ -90,13 +91,19 @@ void TAAForm::FormCreate() {
 
 void TAAForm::FormShow() {
     // The window has no separate owner window to hide: one window, one task bar button.
+    // It shows the picture as it did when the game last ended, unless the entry point chose.
+    platform::DisplayMode mode = FRememberedDisplay.value_or(GKScreen.DisplayMode());
+    if (Application.FullscreenChoice) mode.fullscreen = *Application.FullscreenChoice;
+    GKScreen.SetDisplayMode(mode);
 }
 
 void TAAForm::FormKeyPress(char& Key) {
-    if (Key == 27)
+    if (Key == 27) {
         FPhase = phAborted;
-    else
-        FLastKey = std::string(1, Key);
+        return;
+    }
+    FLastKey = std::string(1, Key);
+    if (FPhase == phPlaying && (Key == 'p' || Key == 'P')) TogglePause();
 }
 
 void TAAForm::FormDestroy() {

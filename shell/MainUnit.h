@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class THighScore;
@@ -114,10 +115,22 @@ public:
     void AimAndShoot();
     void ScoreHit(TGKSimpleSprite* Sprite);
 
+    // --- pause (game/Pause.cpp) ---------------------------------------------------------
+    // A round pauses while the window is without focus or minimised, or after P until P
+    // again; nothing else is affected.
+    void WindowFocusChanged(bool focused);
+    void TogglePause();
+    bool RoundPaused() const { return FPausedByPlayer || FPausedByFocus; }
+    // One idle call in phase phPlaying: the display's frame, or while paused the pause
+    // picture (once) and a rest of the loop.
+    void RoundIdle(bool& Done);
+    void DrawPausePicture();
+
     // --- screens (screens/) -------------------------------------------------------------
     void LoadPicture(const std::string& Name, bool Paint, TPalette& Palette);
     void ShowPicture(const std::string& Name);
     void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
+    void DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text);
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     void TitleSequence();
     void EnterName();
@@ -130,7 +143,7 @@ public:
     int32_t Random(int32_t N) { return FRandom.Random(N); }
     TRandomGenerator& RandomGenerator() { return FRandom; }
 
-    // --- game state (declaration order of the original window) --------------------------
+    // --- game state ----------------------------------------------------------------------
     int32_t FRemovalCount = 0;
     int32_t FSwimmerCount = 0;
     TRect FView{};
@@ -148,11 +161,20 @@ public:
 
 private:
     void LoadStoredForm();
+    void PauseRound();
+    void ResumeRound();
 
     TRandomGenerator FRandom;
     std::string FProgramFile;
     std::unique_ptr<TGKFont> FOutlineFont;
     bool FDestroyed = false;
+    // How the picture was shown when the game last ended, from the settings file.
+    std::optional<platform::DisplayMode> FRememberedDisplay;
+    bool FPausedByPlayer = false;
+    bool FPausedByFocus = false;
+    bool FPausePictureShown = false;
+    bool FResumed = false;
+    double FPauseStart = 0.0; // days
 
     friend class TAAFormTestAccess;
 };

@@ -4,7 +4,13 @@
 
 std::string TAAForm::SettingsFileName() const { return FProgramDir + "Zandrel.ini"; }
 
-void TAAForm::LoadSettings() { FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName); }
+void TAAForm::LoadSettings() {
+    GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
+    FPlayerName = std::move(settings.playerName);
+    FRememberedDisplay = settings.display;
+}
 
-// An unwritable folder loses only this run's name; the old file stays as it was.
-void TAAForm::SaveSettings() { WriteNameSetting(SettingsFileName(), FPlayerName); }
+// An unwritable folder loses only this run's settings; the old file stays as it was.
+void TAAForm::SaveSettings() {
+    WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
+}

@@ -4,7 +4,9 @@
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build).
 # Passes when the game walks title -> name entry -> round -> high scores -> title and ends
 # with exit code 0 after Escape at the second title picture, having written its files beside
-# the executable, and every screenshot shows a picture.
+# the executable; on the way Alt+Enter switches to a window and back while the title picture
+# only polls keys, and P pauses the round with a dimmed picture; every screenshot shows a
+# picture.
 set -u
 game=$1
 out=$2
@@ -64,6 +66,26 @@ press_until_changed() {
     done
     return 1
 }
+alt_enter() { xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt; }
+window_width() {
+    xdotool getwindowgeometry "$(xdotool search --name '^Zandrel$' | head -1)" |
+        sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
+}
+# Waits until the game's window is narrower than the screen (a window) or as wide (full screen).
+wait_for_width() {
+    local width
+    for _ in $(seq 25); do
+        width=$(window_width)
+        if [ -n "$width" ]; then
+            [ "$1" = window ] && [ "$width" -lt 1280 ] && return 0
+            [ "$1" = fullscreen ] && [ "$width" -eq 1280 ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+# The mean brightness of a screenshot, 0 ... 1000.
+brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$@" "./$program") &
 game_pid=$!
@@ -90,6 +112,11 @@ rm -f "$out/first-picture.png"
 
 settle; shot title                                           # first title picture, faded in
 press_until_changed space || fail "Space left the first picture"; settle    # -> second picture
+alt_enter                            # to a window and back, while the picture only polls keys
+wait_for_width window || fail "Alt+Enter on the title picture did not make a window"
+alt_enter
+wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go back to full screen"
+settle
 press_until_changed space || fail "Space left the second picture"; settle   # -> name entry
 shot name-entry
 xdotool type --delay 120 "Ada"; sleep 0.5
@@ -99,6 +126,9 @@ for x in 300 500 700 900; do
     xdotool mousemove "$x" 400 click 1; sleep 0.3
 done
 sleep 0.5; shot round
+xdotool key p; settle; shot pause            # P pauses: the picture dims, PAUSE in its middle
+xdotool key p
+[ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "the pause picture is not dimmed"
 hold F12; settle; shot high-scores                           # F12 ends the round -> the table
 press_until_changed space || fail "Space left the table"; settle          # -> first title picture
 press_until_changed Escape || fail "Escape left the first picture"; settle # -> second picture
@@ -115,9 +145,10 @@ status=$?
 
 [ -f "$work/Zandrel.ini" ] || fail "Zandrel.ini not written"
 grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
+grep -q '^Fullscreen=1$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the display mode: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
-for picture in title name-entry round high-scores; do
+for picture in title name-entry round pause high-scores; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
     count=$(colours "$out/$picture.png")
     [ "$count" -ge 64 ] || fail "$picture.png shows only $count colours"

@@ -33,6 +33,18 @@ GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed
     }
 }
 
+void StartAtScreen(GameWorld& world, TGamePhase phase) {
+    TAAForm& form = *world.form;
+    if (phase == phPlaying) {
+        form.FormShow();
+        form.GKScreen.Initialize();
+        form.StartRound();
+    }
+    form.FPhase = phase;
+    world.backend.holdKeyAt(8500, vk::Space, 300);
+    world.backend.typeAt(11500, 'x');
+}
+
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -41,6 +41,11 @@ struct GameWorld {
     std::unique_ptr<TAAForm> form;
 };
 
+// Puts the game where the player meets `phase` when form.Run() starts: for a round the display
+// is initialised and the round set up. For the title a script walks on from the second picture
+// (Space held at 8.5 s) to name entry, where 'x' is typed at 11.5 s.
+void StartAtScreen(GameWorld& world, TGamePhase phase);
+
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
