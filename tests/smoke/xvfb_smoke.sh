@@ -36,7 +36,7 @@ sleep 1
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
-# A picture has hundreds of colours; a window that shows nothing has one or two.
+# A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
 colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 # What the screen shows now, as a digest.
 look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
@@ -105,7 +105,7 @@ done
 # The window may stay black a while before the first picture (Wine sets up its renderer).
 for _ in $(seq 30); do
     shot first-picture
-    [ "$(colours "$out/first-picture.png")" -ge 64 ] && break
+    [ "$(colours "$out/first-picture.png")" -ge 16 ] && break
     sleep 0.5
 done
 rm -f "$out/first-picture.png"
@@ -151,7 +151,7 @@ grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
 for picture in title name-entry round pause high-scores; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
     count=$(colours "$out/$picture.png")
-    [ "$count" -ge 64 ] || fail "$picture.png shows only $count colours"
+    [ "$count" -ge 16 ] || fail "$picture.png shows only $count colours"
 done
 echo "PASS: screenshots in $out"
 cleanup
