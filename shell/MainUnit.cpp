@@ -7,9 +7,11 @@
 #include "platform/GKFont.h"
 #include "shell/Tools.h"
 
-TAAForm::TAAForm(TApplication& application, const std::string& programDir)
+TAAForm::TAAForm(TApplication& application, const std::string& programDir,
+                 const std::string& filesDir)
     : Application(application), System(application.Backend()), GKScreen(application.Backend()),
-      GKAudio(application.Backend()), GKInput(application.Backend()), FProgramFile(programDir) {
+      GKAudio(application.Backend()), GKInput(application.Backend()), FFilesDir(filesDir),
+      FProgramFile(programDir) {
     LoadStoredForm();
     FormCreate();
 }
@@ -76,6 +78,7 @@ void TAAForm::LoadStoredForm() {
 
 void TAAForm::FormCreate() {
     FProgramDir = AddTrailingBackslash(FProgramFile);
+    FFilesDir = FFilesDir.empty() ? FProgramDir : AddTrailingBackslash(FFilesDir);
     FPlayerName.clear();
     LoadSettings();
     FRandom.Seed(static_cast<uint32_t>(static_cast<uint64_t>(System.Now() * 86400000.0)));

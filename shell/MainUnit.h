@@ -62,8 +62,10 @@ class TAAForm {
 public:
     // Creates the window from its stored form: the components with their settings and data
     // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
-    // folder of the program file, where the settings and high score files live.
-    TAAForm(TApplication& application, const std::string& programDir);
+    // folder of the program file; filesDir the folder of the settings and high score files
+    // (shell/FilesFolder.h), empty for the program's folder.
+    TAAForm(TApplication& application, const std::string& programDir,
+            const std::string& filesDir = {});
     ~TAAForm();
     TAAForm(const TAAForm&) = delete;
     TAAForm& operator=(const TAAForm&) = delete;
@@ -155,6 +157,7 @@ public:
     double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
     TGamePhase FPhase = phTitle;
     std::string FProgramDir;
+    std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
     std::string FLastKey; // 0 or 1 character
     TPalette FGamePalette{};

@@ -94,5 +94,10 @@ bool WriteSettings(const std::string& path, const GameSettings& settings) {
         }
     }
     if (ini.text() == old && !old.empty()) return true; // nothing changed: nothing to write
-    return platform::WriteFileAtomically(path, ini.text().data(), ini.text().size());
+    if (const std::error_code error =
+            platform::WriteFileAtomically(path, ini.text().data(), ini.text().size())) {
+        std::fprintf(stderr, "Zandrel: %s\n", platform::WriteFailureText(path, error).c_str());
+        return false;
+    }
+    return true;
 }

@@ -24,8 +24,8 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 GameSettings ReadSettings(const std::string& path, const std::string& fallbackName);
 
 // Writes both into the file, creating it or the sections when needed. The file is replaced
-// whole or not at all, and left alone when it is too large to be a settings file (said on
-// standard error). False when the file was not written.
+// whole or not at all, and left alone when it is too large to be a settings file. False when
+// the file was not written; one line on standard error then names it and the reason.
 bool WriteSettings(const std::string& path, const GameSettings& settings);
 
 // The settings file is left alone past this size: it holds a few lines, and a file of many

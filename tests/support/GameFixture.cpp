@@ -24,8 +24,10 @@ TempDir::~TempDir() {
 
 GameWorld::GameWorld(bool activate, uint32_t seed) : GameWorld("", activate, seed) {}
 
-GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed) {
-    form = std::make_unique<TAAForm>(application, programDir.empty() ? folder.programDir() : programDir);
+GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed,
+                     const std::string& filesDir) {
+    form = std::make_unique<TAAForm>(
+        application, programDir.empty() ? folder.programDir() : programDir, filesDir);
     form->RandomGenerator().Seed(seed);
     if (activate) {
         form->FormShow();

@@ -29,8 +29,10 @@ struct GameWorld {
     // Creates the window in a fresh folder; `activate` initialises the display as the first
     // activation does.
     explicit GameWorld(bool activate = true, uint32_t seed = 12345);
-    // Creates the window in the given folder.
-    GameWorld(const std::string& programDir, bool activate, uint32_t seed);
+    // Creates the window in the given program folder, keeping its files in `filesDir` when
+    // one is given.
+    GameWorld(const std::string& programDir, bool activate, uint32_t seed,
+              const std::string& filesDir = {});
 
     // One turn of the message loop: pending messages, then one idle call.
     void step() { application.RunOnce(); }
