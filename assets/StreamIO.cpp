@@ -1,5 +1,7 @@
 #include "assets/StreamIO.h"
 
+#include "platform/FilePath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -71,9 +73,10 @@ void WriteZeros(std::ostream& out, size_t count) {
 
 std::ifstream OpenForReading(const std::string& fileName) {
     // A folder opens like an empty file on some systems; it is no file to read.
+    const std::filesystem::path path = platform::FilePath(fileName);
     std::error_code error;
     std::ifstream file;
-    if (!std::filesystem::is_directory(fileName, error)) file.open(fileName, std::ios::binary);
+    if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
     if (!file.is_open()) throw EInOutError("Cannot open file \"" + fileName + "\"");
     return file;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,9 +120,10 @@ void THighScore::Save(const std::string& FileName) const {
 }
 
 bool CanOpenFile(const std::string& FileName) {
+    const std::filesystem::path path = platform::FilePath(FileName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(FileName, error)) return false;
-    FILE* file = std::fopen(FileName.c_str(), "r+b");
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    FILE* file = platform::OpenFile(path, "r+b");
     if (!file) return false;
     std::fclose(file);
     return true;

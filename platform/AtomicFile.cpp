@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FilePath.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -9,14 +11,16 @@
 namespace platform {
 
 std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".tmp";
+    const std::filesystem::path target = FilePath(path);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
     std::error_code failure;
     // The first failing call's errno is the reason; a library that sets none still fails.
     const auto note = [&failure] {
         if (!failure) failure = std::error_code(errno ? errno : EIO, std::generic_category());
     };
     errno = 0;
-    if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
+    if (FILE* file = OpenFile(temporary, "wb")) {
         if (std::fwrite(data, 1, size, file) != size) note();
         if (std::fflush(file) != 0) note();
         if (std::fclose(file) != 0) note();
@@ -24,7 +28,9 @@ std::error_code WriteFileAtomically(const std::string& path, const void* data, s
         note();
     }
     if (!failure) {
-        std::filesystem::rename(temporary, path, failure);
+        // Replaces an existing file on every system (on Windows: MoveFileEx with
+        // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
+        std::filesystem::rename(temporary, target, failure);
         if (!failure) return {};
     }
     std::error_code ignored;
@@ -37,9 +43,10 @@ std::string WriteFailureText(const std::string& path, const std::error_code& rea
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
+    const std::filesystem::path file = FilePath(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     bytes.clear();
     char buffer[4096];

@@ -52,7 +52,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-fs::path Generated(const std::string& name) { return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name; }
+fs::path Generated(const fs::path& name) { return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name; }
 
 // The build's generated files, read once for all tests.
 class AssetContent : public testing::Test {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 using namespace testing_support;
@@ -76,6 +78,11 @@ TEST(FilesFolder, AFailingSaveSaysWhichFileAndWhyKeepsTheOldFileAndTheGameGoesOn
                   name == kSettingsFileName ? "[Zandrel]\nName=Old\n" : std::string(188, 'o'));
         const std::string before = ReadText(file);
         fs::create_directory(file.string() + ".tmp");
+        // The system's own reason for a folder opened as a file: "Is a directory" on Linux,
+        // "Permission denied" on Windows.
+        errno = 0;
+        if (FILE* folder = std::fopen((file.string() + ".tmp").c_str(), "wb")) std::fclose(folder);
+        const std::string reason = std::generic_category().message(errno);
         world.form->FPlayerName = "New";
         world.form->FScore = 40;
         world.backend.setKey(32, true);
@@ -89,9 +96,8 @@ TEST(FilesFolder, AFailingSaveSaysWhichFileAndWhyKeepsTheOldFileAndTheGameGoesOn
 
         EXPECT_EQ(after, phTitle) << name;
         EXPECT_EQ(ReadText(file), before) << name;
-        const std::string expected = "Zandrel: Could not write " + file.string() + ": " +
-                                     std::make_error_code(std::errc::is_a_directory).message() +
-                                     "\n";
+        const std::string expected =
+            "Zandrel: Could not write " + file.string() + ": " + reason + "\n";
         EXPECT_EQ(said, expected) << name;
     }
 }

@@ -1,6 +1,7 @@
 // The main window's own events and its settings file.
-#include "support/GameFixture.h"
+#include "platform/FilePath.h"
 #include "shell/Tools.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@ TEST(AddTrailingBackslash, AppendsOneDelimiterOnlyWhereMissing) {
     struct Case {
         std::string path, expected;
     };
+    // The delimiter appended is the system's own: a backslash on Windows, a slash elsewhere.
+    const std::string delimiter(1, platform::kPathDelimiter);
     const Case cases[] = {
         {"", ""},
-        {"C:\\Games\\Zandrel", "C:\\Games\\Zandrel/"},
+        {"C:\\Games\\Zandrel", "C:\\Games\\Zandrel" + delimiter},
         {"C:\\Games\\Zandrel\\", "C:\\Games\\Zandrel\\"},
-        {"/opt/zandrel", "/opt/zandrel/"},
+        {"/opt/zandrel", "/opt/zandrel" + delimiter},
         {"/opt/zandrel/", "/opt/zandrel/"},
         {"\\", "\\"},
     };
@@ -92,6 +95,23 @@ TEST(Settings, AFailedWriteKeepsTheOldFile) {
         world.form->FPlayerName = "New";
     }
     EXPECT_EQ(ReadText(ini), "[Zandrel]\nName=Old\n[Keep]\nA=1\n");
+}
+
+TEST(Settings, AndHighScoresLiveInAProgramFolderNamedBeyondAscii) {
+    // The platform names folders in UTF-8; on Windows they must still reach the right file.
+    TempDir folder;
+    const fs::path program = folder.path() / fs::path(u8"Spiele Zo\u00eb \u9be8");
+    fs::create_directory(program);
+    const std::u8string programDir = program.u8string() + u8"/";
+    {
+        GameWorld world(std::string(programDir.begin(), programDir.end()), true, 1);
+        world.backend.setKey(32, true); // Space leaves the table at once
+        world.form->FPlayerName = "Ada";
+        world.form->FScore = 15;
+        world.form->RunHighScores();
+    }
+    EXPECT_EQ(fs::file_size(program / "Highscore.dat"), 188u);
+    EXPECT_NE(ReadText(program / "Zandrel.ini").find("[Zandrel]\nName=Ada\n"), std::string::npos);
 }
 
 TEST(FormKeyPress, EscapeAbortsAndOtherCharactersReplaceTheLastKey) {

@@ -33,6 +33,8 @@ sleep 1
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
+# A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
+colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 # What the screen shows now, as a digest.
 look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # Waits until the picture stands still (a fade has ended); gives up after about 12 s.
@@ -97,6 +99,13 @@ for _ in $(seq 150); do
     sleep 0.2
 done
 [ "$seen" -ge 3 ] || fail "no window titled Zandrel"
+# The window may stay black a while before the first picture (Wine sets up its renderer).
+for _ in $(seq 30); do
+    shot first-picture
+    [ "$(colours "$out/first-picture.png")" -ge 16 ] && break
+    sleep 0.5
+done
+rm -f "$out/first-picture.png"
 
 settle; shot title                                           # first title picture, faded in
 press_until_changed space || fail "Space left the first picture"; settle    # -> second picture
@@ -132,6 +141,8 @@ status=$?
 game_pid=
 for picture in title name-entry round pause high-scores; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
+    count=$(colours "$out/$picture.png")
+    [ "$count" -ge 16 ] || fail "$picture.png shows only $count colours"
 done
 cleanup
 exit "$status"

@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "platform/FilePath.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -13,6 +15,11 @@ TempDir::TempDir() {
         FPath = base / ("zandrel-test-" + std::to_string(device()));
     } while (std::filesystem::exists(FPath));
     std::filesystem::create_directories(FPath);
+}
+
+std::string TempDir::programDir() const {
+    const std::u8string folder = FPath.u8string();
+    return std::string(folder.begin(), folder.end()) + platform::kPathDelimiter;
 }
 
 TempDir::~TempDir() {

@@ -18,8 +18,8 @@ public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return FPath; }
-    // The folder as the game keeps it: with a trailing delimiter.
-    std::string programDir() const { return FPath.string() + "/"; }
+    // The folder as the game keeps it: UTF-8, with the system's delimiter at the end.
+    std::string programDir() const;
 
 private:
     std::filesystem::path FPath;
