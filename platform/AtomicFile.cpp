@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/Host.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     std::error_code error;
     if (written) {
         std::filesystem::rename(temporary, path, error);
-        if (!error) return true;
+        if (!error) {
+            host::FileReplaced(path);
+            return true;
+        }
     }
     std::filesystem::remove(temporary, error);
     return false;

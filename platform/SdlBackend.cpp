@@ -1,6 +1,7 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Exception.h"
+#include "platform/Host.h"
 #include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
 #include "platform/VirtualKeys.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace platform {
 
@@ -60,6 +60,8 @@ SdlBackend::SdlBackend(Options options) {
         throw Exception(std::string("SDL could not start: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Touches are the game's own gestures (platform/TouchInput.h), not SDL's pretend mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
     // Vsync only where it paces at about 60 Hz; on faster displays the pacer's timer alone
     // keeps the game at 60 frames per second.
@@ -75,6 +77,11 @@ SdlBackend::SdlBackend(Options options) {
     }
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (host::kPageOwnsWindow) {
+        windowFlags = 0;
+        windowWidth = kScreenWidth;
+        windowHeight = kScreenHeight;
+    }
     FWindow = SDL_CreateWindow("Zandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                windowWidth, windowHeight, windowFlags);
     if (!FWindow) throw Exception(std::string("No window: ") + SDL_GetError());
@@ -109,9 +116,7 @@ SdlBackend::SdlBackend(Options options) {
     const auto sinceUnix = std::chrono::duration<double, std::milli>(
         std::chrono::system_clock::now().time_since_epoch());
     FStartDays = kUnixEpochDays + sinceUnix.count() / kMsPerDay;
-    FPacer = std::make_unique<FramePacer>(
-        [] { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); },
-        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+    FFramePacing = host::MakeFramePacing();
 
     // Sound is optional: without a device the game runs silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -128,11 +133,14 @@ SdlBackend::~SdlBackend() {
     if (FRenderer) SDL_DestroyRenderer(FRenderer);
     if (FWindow) SDL_DestroyWindow(FWindow);
     SDL_Quit();
+    host::WindowClosed();
 }
 
 int SdlBackend::WatchEvents(void* self, SDL_Event* event) {
     // Runs as events arrive, also while a screen only pumps: a quit request is seen at once.
-    if (event->type == SDL_QUIT) static_cast<SdlBackend*>(self)->FQuit = true;
+    // A system (or a web page) that ends the program asks the same.
+    if (event->type == SDL_QUIT || event->type == SDL_APP_TERMINATING)
+        static_cast<SdlBackend*>(self)->FQuit = true;
     return 0;
 }
 
@@ -152,6 +160,7 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
                     static_cast<uint32_t*>(texturePixels), texturePitch);
         SDL_UnlockTexture(FTexture);
     }
+    host::FrameConverted();
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(FRenderer, &outputWidth, &outputHeight);
     const TRect picture = PictureRect(outputWidth, outputHeight);
@@ -161,7 +170,7 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     SDL_RenderClear(FRenderer);
     SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
     SDL_RenderPresent(FRenderer);
-    FPacer->afterPresent();
+    FFramePacing();
 }
 
 void SdlBackend::pumpEvents() {
@@ -176,6 +185,9 @@ void SdlBackend::pumpEvents() {
         default: break;
         }
     }
+    // Touches too: the screens that wait for a held key only pump.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_FINGERMOTION) > 0)
+        translate(event);
     // Alt+Enter belongs to the window, not to the game: handle and drop it here.
     while (true) {
         const int n = SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
@@ -231,6 +243,15 @@ void SdlBackend::translate(const SDL_Event& event) {
             FPending.push_back(e);
         }
         break;
+    case SDL_FINGERDOWN:
+        e.type = Event::Type::MouseDown;
+        FTouchAims = true;
+        SDL_GetMouseState(&FMouseWhenTouched.X, &FMouseWhenTouched.Y);
+        e.button = FTouch.fingerDown(event.tfinger.fingerId, touchPoint(event.tfinger), SDL_GetTicks());
+        FPending.push_back(e);
+        break;
+    case SDL_FINGERMOTION: FTouch.fingerMoved(event.tfinger.fingerId, touchPoint(event.tfinger)); break;
+    case SDL_FINGERUP: FTouch.fingerUp(event.tfinger.fingerId); break;
     case SDL_MOUSEBUTTONDOWN:
         e.type = Event::Type::MouseDown;
         e.button = event.button.button == SDL_BUTTON_LEFT    ? MouseButtonCode::Left
@@ -242,7 +263,15 @@ void SdlBackend::translate(const SDL_Event& event) {
     }
 }
 
+TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(FWindow, &width, &height);
+    return WindowToScreen(static_cast<int>(finger.x * width), static_cast<int>(finger.y * height),
+                          width, height);
+}
+
 bool SdlBackend::isKeyDown(int virtualKey) {
+    if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (int scancode : ScancodesForVirtualKey(virtualKey))
         if (state[scancode]) return true;
@@ -253,10 +282,12 @@ TPoint SdlBackend::pointer() {
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetMouseState(&x, &y);
     SDL_GetWindowSize(FWindow, &width, &height);
-    TPoint p = WindowToScreen(x, y, width, height);
+    // The last touch aims until the mouse moves.
+    if (FTouchAims && (x != FMouseWhenTouched.X || y != FMouseWhenTouched.Y)) FTouchAims = false;
+    TPoint p = FTouchAims ? FTouch.pointer() : WindowToScreen(x, y, width, height);
     // Without focus the last position is stale: keep it out of the edge bands so the view
     // does not scroll on by itself behind another window.
-    if (!FFocused) p.X = std::clamp(p.X, 20, 620);
+    if (!FFocused) p = OutsideScrollBands(p);
     FLastPointer = p;
     return p;
 }
@@ -272,6 +303,9 @@ void SdlBackend::updatePointerConfinement() {
 }
 
 void SdlBackend::toggleFullscreen() {
+    // A page switches to the whole screen by itself, inside the key's own event handler: the
+    // only place where browsers allow it.
+    if (host::kPageOwnsWindow) return;
     const bool fullscreen = (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(FWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updatePointerConfinement();
@@ -287,7 +321,7 @@ double SdlBackend::now() {
     return FStartDays + elapsedMs / kMsPerDay;
 }
 
-void SdlBackend::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void SdlBackend::sleepMs(uint32_t milliseconds) { host::Rest(milliseconds); }
 
 void SdlBackend::freeChunks() {
     if (FAudioOpen) Mix_HaltChannel(-1);

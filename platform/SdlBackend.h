@@ -4,12 +4,12 @@
 // and confined to the picture while the window has focus, input, time and SDL2_mixer sound.
 #include "platform/Backend.h"
 #include "platform/AudioLevels.h"
-#include "platform/FramePacer.h"
 #include "platform/PageConversion.h"
+#include "platform/TouchInput.h"
 
 #include <array>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <vector>
 
 struct SDL_Window;
@@ -18,6 +18,7 @@ struct SDL_Texture;
 struct SDL_PixelFormat;
 struct Mix_Chunk;
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace platform {
 
@@ -49,6 +50,7 @@ public:
 private:
     static int WatchEvents(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
+    TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
     void toggleFullscreen();
     void updatePointerConfinement();
     void freeChunks();
@@ -65,7 +67,10 @@ private:
     bool FQuit = false;
     std::deque<Event> FPending;
     TPoint FLastPointer{320, 240};
-    std::unique_ptr<FramePacer> FPacer;
+    TouchInput FTouch;
+    bool FTouchAims = false;
+    TPoint FMouseWhenTouched{};
+    std::function<void()> FFramePacing;
     uint64_t FStartCounter = 0;
     double FStartDays = 0;
 
