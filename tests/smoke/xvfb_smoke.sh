@@ -33,11 +33,19 @@ shot() { import -window root "$out/$1.png" 2>/dev/null; }
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec ./zandrel) &
 game_pid=$!
-for _ in $(seq 50); do
-    xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
+# SDL may replace its first window with another one for the renderer: wait until the window
+# has been there for three looks in a row (a loaded machine may take a while to start the game).
+seen=0
+for _ in $(seq 150); do
+    if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
+        seen=$((seen + 1))
+        [ "$seen" -ge 3 ] && break
+    else
+        seen=0
+    fi
     sleep 0.2
 done
-xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zandrel"
+[ "$seen" -ge 3 ] || fail "no window titled Zandrel"
 
 sleep 2.5; shot title                     # first title picture, faded in
 hold space; sleep 3                       # -> second picture (fade out, fade in, 500 ms)
