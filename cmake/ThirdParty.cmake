@@ -1,0 +1,180 @@
+# Builds the libraries the game links — SDL2, SDL2_mixer (WAV only), SDL2_ttf and FreeType —
+# from their source archives for a target whose system does not provide them, as static
+# libraries installed into one prefix:
+#
+#   cmake -DPLATFORM=windows|web -DPREFIX=<folder> -P cmake/ThirdParty.cmake
+#
+# The archives come from the folder named by $ZANDREL_WEB_DEPS when it is set (a relative
+# path counts from the repository's root), otherwise they are downloaded from the projects'
+# release pages. Each one is checked against cmake/third-party.sha256 before it is unpacked:
+# nothing unchecked is ever built.
+#
+# The installed prefix is cached in ${XDG_CACHE_HOME:-~/.cache}/zandrel/third-party/
+# <target>-<key>, where the key hashes the archives' sums, this file and the target's
+# compiler, so a second run builds nothing. PREFIX becomes a link to that folder.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT PLATFORM MATCHES "^(windows|web)$" OR NOT PREFIX)
+  message(FATAL_ERROR "Usage: cmake -DPLATFORM=windows|web -DPREFIX=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+get_filename_component(REPOSITORY "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+get_filename_component(PREFIX "${PREFIX}" ABSOLUTE BASE_DIR "${REPOSITORY}")
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(CACHE_ROOT "$ENV{XDG_CACHE_HOME}/zandrel")
+else()
+  set(CACHE_ROOT "$ENV{HOME}/.cache/zandrel")
+endif()
+set(JOBS 2)
+if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  set(JOBS "$ENV{CMAKE_BUILD_PARALLEL_LEVEL}")
+endif()
+
+# --- the libraries, in build order, and where their archives come from ----------------------
+set(LIBRARIES SDL2 freetype SDL2_mixer SDL2_ttf)
+set(SDL2_ARCHIVE SDL2-2.26.5.tar.gz)
+set(SDL2_URL https://github.com/libsdl-org/SDL/releases/download/release-2.26.5)
+set(freetype_ARCHIVE freetype-2.12.1.tar.gz)
+set(freetype_URL https://download.savannah.gnu.org/releases/freetype)
+set(SDL2_mixer_ARCHIVE SDL2_mixer-2.6.2.tar.gz)
+set(SDL2_mixer_URL https://github.com/libsdl-org/SDL_mixer/releases/download/release-2.6.2)
+set(SDL2_ttf_ARCHIVE SDL2_ttf-2.20.1.tar.gz)
+set(SDL2_ttf_URL https://github.com/libsdl-org/SDL_ttf/releases/download/release-2.20.1)
+
+# --- the target: its configure step and what identifies its compiler -------------------------
+# CONFIGURE runs `cmake` for one library (emcmake wraps it for the browser); TARGET_OPTIONS go
+# to every library; COMPILER_ID enters the cache key, so a new compiler rebuilds.
+if(PLATFORM STREQUAL "windows")
+  set(TOOLCHAIN_FILE "${REPOSITORY}/cmake/x86_64-w64-mingw32.cmake")
+  set(CONFIGURE "${CMAKE_COMMAND}")
+  set(TARGET_OPTIONS "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}")
+  execute_process(COMMAND x86_64-w64-mingw32-gcc-posix -dumpfullversion
+                  OUTPUT_VARIABLE COMPILER_ID OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  file(READ "${TOOLCHAIN_FILE}" TOOLCHAIN_TEXT)
+  string(APPEND COMPILER_ID "${TOOLCHAIN_TEXT}")
+elseif(PLATFORM STREQUAL "web")
+  # Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+  set(ENV{NODE_PATH} /usr/share/nodejs)
+  find_program(EMCMAKE emcmake REQUIRED)
+  set(CONFIGURE "${EMCMAKE}" "${CMAKE_COMMAND}")
+  set(TARGET_OPTIONS)
+  execute_process(COMMAND emcc --version
+                  OUTPUT_VARIABLE COMPILER_ID OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endif()
+
+# --- the archives, each checked before use --------------------------------------------------
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/third-party.sha256" KNOWN_SUMS REGEX "^[0-9a-f]+  ")
+
+# Sets ${library}_ARCHIVE_PATH to a checked copy of the library's archive and ${library}_SUM
+# to its sum; stops the build when the archive is missing or unknown.
+function(fetch_checked_archive library)
+  set(name ${${library}_ARCHIVE})
+  if(DEFINED ENV{ZANDREL_WEB_DEPS} AND NOT "$ENV{ZANDREL_WEB_DEPS}" STREQUAL "")
+    get_filename_component(folder "$ENV{ZANDREL_WEB_DEPS}" ABSOLUTE BASE_DIR "${REPOSITORY}")
+    set(path "${folder}/${name}")
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "${path} is missing (ZANDREL_WEB_DEPS names ${folder})")
+    endif()
+  else()
+    set(path "${CACHE_ROOT}/archives/${name}")
+    if(NOT EXISTS "${path}")
+      message(STATUS "Downloading ${${library}_URL}/${name}")
+      file(DOWNLOAD "${${library}_URL}/${name}" "${path}.part" STATUS status TLS_VERIFY ON)
+      list(GET status 0 code)
+      if(NOT code EQUAL 0)
+        file(REMOVE "${path}.part")
+        message(FATAL_ERROR "Could not download ${name}: ${status}. Put the archives into a "
+                            "folder and name it in ZANDREL_WEB_DEPS.")
+      endif()
+      file(RENAME "${path}.part" "${path}")
+    endif()
+  endif()
+  file(SHA256 "${path}" sum)
+  if(NOT "${sum}  ${name}" IN_LIST KNOWN_SUMS)
+    message(FATAL_ERROR "${path} has SHA-256 ${sum}, which cmake/third-party.sha256 does not "
+                        "list for ${name}: refusing to build it.")
+  endif()
+  set(${library}_ARCHIVE_PATH "${path}" PARENT_SCOPE)
+  set(${library}_SUM "${sum}" PARENT_SCOPE)
+endfunction()
+
+set(KEY_TEXT "${PLATFORM}\n${COMPILER_ID}\n")
+foreach(library IN LISTS LIBRARIES)
+  fetch_checked_archive(${library})
+  string(APPEND KEY_TEXT "${${library}_SUM}\n")
+endforeach()
+file(READ "${CMAKE_CURRENT_LIST_FILE}" BUILDER_TEXT)
+string(SHA256 KEY "${KEY_TEXT}${BUILDER_TEXT}")
+string(SUBSTRING "${KEY}" 0 16 KEY)
+set(INSTALL_DIR "${CACHE_ROOT}/third-party/${PLATFORM}-${KEY}")
+
+# --- how each library is configured ----------------------------------------------------------
+set(SDL2_OPTIONS -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+set(freetype_OPTIONS -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+# The game's sounds are WAV data in memory; every other format and its decoders stay out.
+# SDL2_DIR keeps the mixer and ttf builds on our SDL2 rather than a system or sysroot one.
+set(SDL2_mixer_OPTIONS -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+    -DSDL2_DIR=${INSTALL_DIR}/lib/cmake/SDL2)
+set(SDL2_ttf_OPTIONS -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+    -DSDL2_DIR=${INSTALL_DIR}/lib/cmake/SDL2
+    -DFREETYPE_LIBRARY=${INSTALL_DIR}/lib/libfreetype.a
+    -DFREETYPE_INCLUDE_DIRS=${INSTALL_DIR}/include/freetype2)
+
+# --- build, unless the cache already holds it ------------------------------------------------
+# Runs one step, its output kept in a log; on failure shows the log's end and stops.
+function(run_step log)
+  execute_process(COMMAND ${ARGN} OUTPUT_FILE "${log}" ERROR_FILE "${log}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(STRINGS "${log}" lines)
+    list(LENGTH lines count)
+    math(EXPR first "${count} > 60 ? ${count} - 60 : 0")
+    list(SUBLIST lines ${first} -1 tail)
+    list(JOIN tail "\n" tail)
+    message(FATAL_ERROR "${tail}\nFailed (${result}); the whole log is ${log}")
+  endif()
+endfunction()
+
+file(MAKE_DIRECTORY "${CACHE_ROOT}/third-party")
+# Another build of the same libraries waits here rather than building them a second time.
+file(LOCK "${INSTALL_DIR}.lock" GUARD PROCESS TIMEOUT 7200)
+if(EXISTS "${INSTALL_DIR}/.complete")
+  message(STATUS "Third-party libraries for ${PLATFORM}: cached in ${INSTALL_DIR}")
+else()
+  # A build cut off half way leaves no .complete mark: start that one afresh.
+  set(WORK_DIR "${INSTALL_DIR}.work")
+  file(REMOVE_RECURSE "${INSTALL_DIR}" "${WORK_DIR}")
+  foreach(library IN LISTS LIBRARIES)
+    string(TIMESTAMP started "%s")
+    message(STATUS "Building ${library} for ${PLATFORM}")
+    file(ARCHIVE_EXTRACT INPUT "${${library}_ARCHIVE_PATH}" DESTINATION "${WORK_DIR}/source")
+    string(REGEX REPLACE "\\.tar\\.gz$" "" source_dir "${${library}_ARCHIVE}")
+    set(source_dir "${WORK_DIR}/source/${source_dir}")
+    set(build_dir "${WORK_DIR}/build/${library}")
+    run_step("${WORK_DIR}/${library}-configure.log"
+      ${CONFIGURE} -S "${source_dir}" -B "${build_dir}" -G Ninja
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+      "-DCMAKE_INSTALL_PREFIX=${INSTALL_DIR}" "-DZANDREL_THIRD_PARTY=${INSTALL_DIR}"
+      ${TARGET_OPTIONS} ${${library}_OPTIONS})
+    run_step("${WORK_DIR}/${library}-build.log"
+      "${CMAKE_COMMAND}" --build "${build_dir}" --parallel ${JOBS})
+    run_step("${WORK_DIR}/${library}-install.log" "${CMAKE_COMMAND}" --install "${build_dir}")
+    string(TIMESTAMP finished "%s")
+    math(EXPR seconds "${finished} - ${started}")
+    message(STATUS "Built ${library} in ${seconds} s")
+  endforeach()
+  file(WRITE "${INSTALL_DIR}/.complete" "${KEY_TEXT}")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+endif()
+file(LOCK "${INSTALL_DIR}.lock" RELEASE)
+
+get_filename_component(PREFIX_PARENT "${PREFIX}" DIRECTORY)
+file(MAKE_DIRECTORY "${PREFIX_PARENT}")
+if(IS_SYMLINK "${PREFIX}")
+  file(REMOVE "${PREFIX}")
+elseif(EXISTS "${PREFIX}")
+  message(FATAL_ERROR "${PREFIX} exists and is not a link: move it away first")
+endif()
+file(CREATE_LINK "${INSTALL_DIR}" "${PREFIX}" SYMBOLIC)
+message(STATUS "Third-party prefix for ${PLATFORM}: ${PREFIX} -> ${INSTALL_DIR}")
