@@ -3,6 +3,7 @@
 #include "assets/StreamIO.h"
 #include "platform/ColourMatch.h"
 #include "platform/Exception.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,7 +105,7 @@ void TGKImages::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKImages::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
+    std::ifstream file(platform::FilePath(fileName), std::ios::binary);
     if (!file) {
         Clear();
         throw EInOutError("Cannot open file \"" + fileName + "\"");

@@ -2,6 +2,7 @@
 
 #include "assets/StreamIO.h"
 #include "platform/Exception.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,7 +94,7 @@ void TGKSounds::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKSounds::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
+    std::ifstream file(platform::FilePath(fileName), std::ios::binary);
     if (!file) {
         Clear();
         throw EInOutError("Cannot open file \"" + fileName + "\"");

@@ -2,11 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exception.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -118,10 +119,9 @@ void THighScore::Save(const std::string& FileName) const {
 }
 
 bool CanOpenFile(const std::string& FileName) {
+    const std::filesystem::path file = platform::FilePath(FileName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(FileName, error)) return false;
-    FILE* file = std::fopen(FileName.c_str(), "r+b");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    // In and out without truncation: the file opened for reading and writing.
+    return std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).is_open();
 }

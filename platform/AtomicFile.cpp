@@ -1,8 +1,8 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FilePath.h"
 #include "platform/Host.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -10,16 +10,23 @@
 namespace platform {
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".tmp";
+    const std::filesystem::path target = FilePath(path);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
     bool written = false;
-    if (FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        written = std::fwrite(data, 1, size, file) == size;
-        written = (std::fflush(file) == 0) && written;
-        written = (std::fclose(file) == 0) && written;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+            out.close();
+            written = !out.fail();
+        }
     }
     std::error_code error;
     if (written) {
-        std::filesystem::rename(temporary, path, error);
+        // Replaces an existing file on every system (on Windows: MoveFileEx with
+        // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
+        std::filesystem::rename(temporary, target, error);
         if (!error) {
             host::FileReplaced(path);
             return true;
@@ -30,9 +37,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
+    const std::filesystem::path file = FilePath(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     bytes.clear();
     char buffer[4096];

@@ -44,3 +44,10 @@ build() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$BUILD"
 }
+
+# The build-time programs (asset generator, resource embedder) of the native build, which cross
+# builds run: they take -DZANDREL_HOST_TOOLS_DIR="$BUILD/tools".
+build_host_tools() {
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$BUILD" --target zandrel-assets zandrel-embed
+}

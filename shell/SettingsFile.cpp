@@ -26,6 +26,16 @@ public:
     }
 };
 
+// SimpleIni ends lines with CR LF when it is built for Windows. The file is written the same,
+// byte for byte, on every system: lines end in LF, which Windows' profile functions read too.
+std::string WithLineFeedEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
 bool LoadIni(CSimpleIniA& ini, std::span<const uint8_t> text) {
     return ini.LoadData(reinterpret_cast<const char*>(text.data()), text.size()) >= 0;
 }
@@ -52,5 +62,6 @@ bool WriteNameSetting(const std::string& path, const std::string& name) {
     if (ini.SetValue(kSection, kNameKey, name.c_str()) < 0) return false;
     std::string text;
     if (ini.Save(text) < 0) return false;
+    text = WithLineFeedEnds(text);
     return platform::WriteFileAtomically(path, text.data(), text.size());
 }

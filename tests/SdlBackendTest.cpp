@@ -8,9 +8,21 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+// Sets an environment variable unless the caller already has.
+void SetDefaultEnvironment(const char* name, const char* value) {
+    if (std::getenv(name)) return;
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 0);
+#endif
+}
+} // namespace
+
 TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
+    SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
     platform::SdlBackend backend({});
     std::vector<uint8_t> page(640 * 480, 1);
     TPalette palette{};

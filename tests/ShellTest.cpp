@@ -1,6 +1,7 @@
 // The main window's own events and its settings file.
-#include "support/GameFixture.h"
+#include "platform/FilePath.h"
 #include "shell/Tools.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@ TEST(AddTrailingBackslash, AppendsOneDelimiterOnlyWhereMissing) {
     struct Case {
         std::string path, expected;
     };
+    // The delimiter appended is the system's own: a backslash on Windows, a slash elsewhere.
+    const std::string delimiter(1, platform::kPathDelimiter);
     const Case cases[] = {
         {"", ""},
-        {"C:\\Games\\Zandrel", "C:\\Games\\Zandrel/"},
+        {"C:\\Games\\Zandrel", "C:\\Games\\Zandrel" + delimiter},
         {"C:\\Games\\Zandrel\\", "C:\\Games\\Zandrel\\"},
-        {"/opt/zandrel", "/opt/zandrel/"},
+        {"/opt/zandrel", "/opt/zandrel" + delimiter},
         {"/opt/zandrel/", "/opt/zandrel/"},
         {"\\", "\\"},
     };
@@ -40,16 +43,27 @@ TEST(Settings, FirstRunStartsWithoutNameAndWritesTheFileAtTheEnd) {
     EXPECT_EQ(again.form->FPlayerName, "Ada");
 }
 
-TEST(Settings, OtherSectionsKeysAndCommentsSurviveTheWrite) {
+namespace {
+
+// The settings file after a run that found `before` in it, read the name "Bob" and ended with
+// the name "Eve".
+std::string SettingsAfterBobBecameEve(const std::string& before) {
     TempDir folder;
     const fs::path ini = folder.path() / "Zandrel.ini";
-    WriteText(ini, "; kept comment\n[Video]\nGamma=1.2\n\n[Zandrel]\nName=Bob\nLevel=3\n");
+    WriteText(ini, before);
     {
         GameWorld world(folder.programDir(), false, 1);
         EXPECT_EQ(world.form->FPlayerName, "Bob");
         world.form->FPlayerName = "Eve";
     }
-    const std::string text = ReadText(ini);
+    return ReadText(ini);
+}
+
+} // namespace
+
+TEST(Settings, OtherSectionsKeysAndCommentsSurviveTheWrite) {
+    const std::string text = SettingsAfterBobBecameEve(
+        "; kept comment\n[Video]\nGamma=1.2\n\n[Zandrel]\nName=Bob\nLevel=3\n");
     for (const char* kept : {"; kept comment", "[Video]", "Gamma", "1.2", "Level", "Eve"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " missing in:\n" << text;
     EXPECT_EQ(text.find("Bob"), std::string::npos);
@@ -92,6 +106,29 @@ TEST(Settings, AFailedWriteKeepsTheOldFile) {
         world.form->FPlayerName = "New";
     }
     EXPECT_EQ(ReadText(ini), "[Zandrel]\nName=Old\n[Keep]\nA=1\n");
+}
+
+TEST(Settings, AreWrittenWithLineFeedsOnEverySystem) {
+    // A file last saved by a Windows editor, CR LF line ends: read as usual, written back with
+    // LF only, the same bytes on every system.
+    EXPECT_EQ(SettingsAfterBobBecameEve("[Zandrel]\r\nName=Bob\r\n"), "[Zandrel]\nName=Eve\n");
+}
+
+TEST(Settings, AndHighScoresLiveInAProgramFolderNamedBeyondAscii) {
+    // The platform names folders in UTF-8; on Windows they must still reach the right file.
+    TempDir folder;
+    const fs::path program = folder.path() / fs::path(u8"Spiele Zo\u00eb \u9be8");
+    fs::create_directory(program);
+    const std::u8string programDir = program.u8string() + u8"/";
+    {
+        GameWorld world(std::string(programDir.begin(), programDir.end()), true, 1);
+        world.backend.setKey(32, true); // Space leaves the table at once
+        world.form->FPlayerName = "Ada";
+        world.form->FScore = 15;
+        world.form->RunHighScores();
+    }
+    EXPECT_EQ(fs::file_size(program / "Highscore.dat"), 188u);
+    EXPECT_EQ(ReadText(program / "Zandrel.ini"), "[Zandrel]\nName=Ada\n");
 }
 
 TEST(FormKeyPress, EscapeAbortsAndOtherCharactersReplaceTheLastKey) {

@@ -127,6 +127,17 @@ TEST(OutlineFont, LiberationSansAtTheSizeOfA28PixelCell) {
     EXPECT_TRUE(font.Render("").Ink.empty());
 }
 
+TEST(OutlineFont, SetsGlyphsByTheirAdvancesWithoutKerning) {
+    // Windows draws text without kerning pairs, and so does every build of the game, whether
+    // or not its SDL_ttf shapes text: each of these classic pairs is as wide as its two
+    // letters (none of them reaches beyond its advance).
+    TGKFont font(FindResource("OutlineFont"), 28);
+    for (const std::string pair : {"AV", "To", "Yo", "LT", "Fa", "P,"})
+        EXPECT_EQ(font.Measure(pair).X,
+                  font.Measure(pair.substr(0, 1)).X + font.Measure(pair.substr(1)).X)
+            << pair;
+}
+
 TEST(OutlineFont, Windows1252BytesBecomeTheirCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"Zeit 1:30", "Zeit 1:30"},

@@ -13,9 +13,9 @@ inline constexpr uint64_t kCheckpoints[] = {
     0xbab93175cfc9f9abu, 0x251305f1a5a7805fu, 0xdcef3ca4bd53efc5u,
     0x1b06a8bb7ffa90b3u, 0xfbcff25d17ded143u, 0x44f9766c57d357f7u,
     0x5d4e96be2ecf9c22u, 0x07442343d4fc2030u, 0xb2713156fde5e5bbu,
-    0x388142e06074381bu, 0xb7d563172cfb635eu,
+    0xa85a6315644295c0u, 0x78111baadbf87911u,
 };
-inline constexpr uint64_t kFramesDigest = 0x255e03f97d5d31f4u;
+inline constexpr uint64_t kFramesDigest = 0x47c09084a16200edu;
 inline constexpr uint64_t kSoundsDigest = 0x07ff404cd0847549u;
 inline constexpr uint64_t kFilesDigest = 0x3c91c0e22ad60b3eu;
 
