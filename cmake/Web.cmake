@@ -3,6 +3,7 @@
 # The game signals its errors and its quit request with exceptions; WebAssembly SIMD lets the
 # per-frame pixel loops (platform/GKSurface.cpp, platform/PageConversion.cpp) vectorise.
 add_compile_options(-fexceptions -msimd128)
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/StdCompat.h>")
 add_link_options(-fexceptions)
 
 # Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
@@ -18,6 +19,10 @@ function(zandrel_web_program target environment)
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['ccall']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
+  if(environment STREQUAL "node")
+    # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
+    target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
+  endif()
 endfunction()
 
 # The page around the game (web/): copied beside zandrel.js and zandrel.wasm.

@@ -16,8 +16,9 @@ mergeInto(LibraryManager.library, {
     closing: false,
 
     install: function() {
-      addOnPreRun(ZandrelHost.loadFiles);
+      // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
+      addOnPreRun(ZandrelHost.loadFiles);
       window.addEventListener('pagehide', ZandrelHost.close);
       // Back from the browser's page cache, the game has already ended: start it afresh.
       window.addEventListener('pageshow', function(event) {
@@ -27,11 +28,16 @@ mergeInto(LibraryManager.library, {
 
     loadFiles: function() {
       FS.mkdir(ZandrelHost.folder);
+      // Without IndexedDB (switched off, some private windows) the files last as long as the
+      // page. Merely asking can throw where storage is forbidden.
+      try {
+        if (!window.indexedDB) return;
+      } catch (error) {
+        return;
+      }
       FS.mount(IDBFS, {}, ZandrelHost.folder);
       addRunDependency('zandrel-files');
       FS.syncfs(true, function(error) {
-        // Without IndexedDB (blocked, a private window) the game runs with files that last as
-        // long as the page.
         if (error) err('Zandrel: the saved files cannot be loaded: ' + error);
         removeRunDependency('zandrel-files');
       });
