@@ -17,7 +17,7 @@ function(zandrel_web_program target environment)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['ccall']")
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
   if(environment STREQUAL "node")
     # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.

@@ -158,9 +158,10 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     if (SDL_LockTexture(FTexture, nullptr, &texturePixels, &texturePitch) == 0) {
         ConvertPage(pixels, pitch, kScreenWidth, kScreenHeight, FLookup,
                     static_cast<uint32_t*>(texturePixels), texturePitch);
+        // The frame's own work ends here; handing the pixels to the display is the renderer's.
+        host::FrameConverted();
         SDL_UnlockTexture(FTexture);
     }
-    host::FrameConverted();
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(FRenderer, &outputWidth, &outputHeight);
     const TRect picture = PictureRect(outputWidth, outputHeight);

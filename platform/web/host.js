@@ -7,7 +7,9 @@
 // more with its quit request set, runs its normal way out — which saves the player's name — and
 // from then on never waits again, so all of that happens before the page is gone.
 mergeInto(LibraryManager.library, {
-  $ZandrelHost__deps: ['$FS', '$IDBFS'],
+  // SDL's Web Audio code calls autoResumeAudioContext and dynCall, which emscripten's own SDL
+  // port would have brought in.
+  $ZandrelHost__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   $ZandrelHost__postset: 'ZandrelHost.install();',
   $ZandrelHost: {
     // Keep in step with FilesFolder() in platform/web/Host.cpp.
@@ -19,6 +21,9 @@ mergeInto(LibraryManager.library, {
       // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
       addOnPreRun(ZandrelHost.loadFiles);
+      // beforeunload comes first and leaves the most time to store the files; pagehide is the
+      // one event every browser sends, also when the page goes into its cache.
+      window.addEventListener('beforeunload', ZandrelHost.close);
       window.addEventListener('pagehide', ZandrelHost.close);
       // Back from the browser's page cache, the game has already ended: start it afresh.
       window.addEventListener('pageshow', function(event) {
@@ -99,12 +104,12 @@ mergeInto(LibraryManager.library, {
     if (!db) return;
     IDBFS.loadLocalEntry(path, function(error, entry) {
       if (error) return;
-      // The transaction starts now, even when the page is closing: a page being unloaded
-      // still completes the transactions it started.
       var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
       IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function(error) {
         if (error) err('Zandrel: ' + path + ' could not be stored: ' + error);
       });
+      // Committed at once rather than when this task ends: a closing page may not get that far.
+      if (transaction.commit) transaction.commit();
     });
   },
 

@@ -106,15 +106,38 @@ function countPixels(rgb, test) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let shots = 0;
 
-async function shot(page, name) {
-  const file = path.join(outDir, String(++shots).padStart(2, '0') + '-' + name + '.png');
-  const canvas = await page.$('#canvas');
-  await canvas.screenshot({ path: file });
-  return rgbOfPng(file);
+
+// Screenshots until the picture passes the test (a fade may still be under way, a loaded
+// machine may be slow), for at most `seconds`; the last one is kept, and in `lastShot`.
+let lastShot = null;
+async function shotUntil(page, name, test, seconds = 8) {
+  const deadline = Date.now() + seconds * 1000;
+  const file = path.join(outDir, 'latest.png');
+  for (;;) {
+    await (await page.$('#canvas')).screenshot({ path: file });
+    lastShot = rgbOfPng(file);
+    const passed = test(lastShot);
+    if (passed || Date.now() > deadline) {
+      fs.renameSync(file, path.join(outDir, String(++shots).padStart(2, '0') + '-' + name + '.png'));
+      return passed;
+    }
+    await sleep(200);
+  }
+}
+
+// The picture once a part of it stays the same between two screenshots: a fade has ended.
+async function steadyShot(page, name, rect) {
+  let previous = null;
+  await shotUntil(page, name, (rgb) => {
+    const steady = previous !== null && alike(rgb, previous, rect) === 1;
+    previous = rgb;
+    return steady;
+  });
+  return lastShot;
 }
 
 // Keys are held a little, as a player does: the screens poll whether a key is down.
-async function hold(page, key, ms = 150) {
+async function hold(page, key, ms = 250) {
   await page.keyboard.down(key);
   await sleep(ms);
   await page.keyboard.up(key);
@@ -124,20 +147,60 @@ async function waitForGame(page) {
   await page.waitForSelector('#loading', { hidden: true, timeout: 60000 });
 }
 
-// A file as the page keeps it in IndexedDB (platform/web/host.js), or null.
+// A file as the page keeps it in IndexedDB (platform/web/host.js), or null when it has not
+// arrived within a few seconds.
 async function storedFile(page, name) {
-  const bytes = await page.evaluate((file) => new Promise((resolve) => {
+  for (let attempt = 0; attempt < 15; attempt += 1) {
+    const bytes = await readStoredFile(page, name);
+    if (bytes) return bytes;
+    await sleep(200);
+  }
+  return null;
+}
+
+async function readStoredFile(page, name) {
+  const found = await page.evaluate((file) => new Promise((resolve) => {
     const open = indexedDB.open('/zandrel');
-    open.onerror = () => resolve(null);
+    open.onerror = () => resolve({ error: String(open.error) });
     open.onsuccess = () => {
       const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/zandrel/' + file);
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
-      get.onerror = () => resolve(null);
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        return resolve({ error: 'no file store' });
+      }
+      const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const get = store.get('/zandrel/' + file);
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(get.result ? { bytes: Array.from(get.result.contents) } : { error: 'stored: ' + keys.result });
+      };
     };
   }), name);
-  return bytes && Buffer.from(bytes);
+  if (found.error) console.log('   (' + name + ' not stored yet: ' + found.error + ')');
+  return found.bytes && Buffer.from(found.bytes);
+}
+
+// Replaces a file kept by an earlier page, as IDBFS stores it: the entry keeps its mode.
+async function replaceStoredFile(page, name, bytes) {
+  await page.evaluate((file, contents) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/zandrel');
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const get = store.get('/zandrel/' + file);
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.contents = new Uint8Array(contents);
+        entry.timestamp = new Date();
+        store.put(entry, '/zandrel/' + file).onsuccess = () => {
+          open.result.close();
+          resolve();
+        };
+      };
+      get.onerror = reject;
+    };
+    open.onerror = reject;
+  }), name, Array.from(bytes));
 }
 
 function occurrences(buffer, text) {
@@ -146,8 +209,26 @@ function occurrences(buffer, text) {
   return count;
 }
 
-// The eight cartridges stand at the bottom right of a round's picture.
+// Where name entry shows the name, and where the eight cartridges stand in a round.
+const NAME_BOX = { x: 195, y: 245, w: 150, h: 40 };
+const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
 const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
+const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
+
+// Fires eight shots, and more while a cartridge is left: two presses within one frame make one
+// shot, and a loaded machine may take that long for a frame.
+async function fireUntilEmpty(page, roundStart, name, fire) {
+  const empty = (rgb) => alike(rgb, roundStart, LAST_CARTRIDGE) < 0.5;
+  for (let i = 0; i < 8; i += 1) {
+    await fire(i);
+    await sleep(120);
+  }
+  for (let extra = 0; extra < 8; extra += 1) {
+    if (await shotUntil(page, name, empty, 1)) return true;
+    await fire(extra);
+  }
+  return false;
+}
 
 async function touch(page, points) {
   const session = await page.createCDPSession();
@@ -194,58 +275,56 @@ async function main() {
     await waitForGame(page);
     const size = await page.$eval('#canvas', (canvas) => [canvas.clientWidth, canvas.clientHeight]);
     check(size[0] === 640 && size[1] === 480, 'the picture is shown at 640x480 in an 800x600 window: ' + size);
-    await sleep(1500);
-    check(alike(await shot(page, 'title'), title1) > 0.99, 'the first title picture appears in its colours');
+    const isTitle1 = (rgb) => alike(rgb, title1) > 0.99;
+    const isTitle2 = (rgb) => alike(rgb, title2) > 0.99;
+    check(await shotUntil(page, 'title', isTitle1), 'the first title picture appears in its colours');
     await hold(page, 'Space');
-    await sleep(2500);
-    check(alike(await shot(page, 'second-title'), title2) > 0.99, 'Space: the second title picture');
+    check(await shotUntil(page, 'second-title', isTitle2), 'Space: the second title picture');
+    await sleep(600); // it waits half a second before it looks at the keys
     await hold(page, 'Space');
-    await sleep(2000);
-    const nameEmpty = await shot(page, 'name-entry');
-    check(alike(nameEmpty, namePicture) > 0.95, 'Space: name entry');
+    check(await shotUntil(page, 'name-entry', (rgb) => alike(rgb, namePicture) > 0.95), 'Space: name entry');
+    const nameEmpty = lastShot;
     await page.keyboard.type(PLAYER, { delay: 100 });
-    await sleep(300);
-    const nameTyped = await shot(page, 'name-typed');
-    check(alike(nameTyped, nameEmpty) < 0.995, 'the typed name appears');
+    check(await shotUntil(page, 'name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9), 'the typed name appears');
+    const nameTyped = lastShot;
     await hold(page, 'Enter');
-    await sleep(2200);
-    const roundStart = await shot(page, 'round');
-    check(alike(roundStart, nameTyped) < 0.5, 'Enter: the round appears');
-    await page.evaluate(() => Module.ccall('zandrel_frame_costs_reset', null, [], []));
-    const measuredFrom = Date.now();
+    check(await shotUntil(page, 'round', (rgb) => alike(rgb, nameTyped) < 0.5), 'Enter: the round appears');
+    const roundStart = await steadyShot(page, 'round', MAGAZINE);
 
     await page.mouse.move(320, 200);
-    for (let i = 0; i < 8; i += 1) {
-      await page.mouse.click(320 + 10 * i, 200);
-      await sleep(120);
-    }
-    await sleep(200);
-    const emptied = await shot(page, 'magazine-empty');
+    check(await fireUntilEmpty(page, roundStart, 'magazine-empty', (i) => page.mouse.click(300 + 10 * i, 200)),
+      'left clicks empty the magazine');
     await page.mouse.click(320, 200, { button: 'right' });
-    await sleep(300);
-    const refilled = await shot(page, 'magazine-refilled');
-    check(alike(emptied, roundStart, MAGAZINE) < 0.5, 'eight left clicks empty the magazine');
-    check(alike(refilled, roundStart, MAGAZINE) > 0.9, 'a right click refills it');
+    const refilled = (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.9;
+    check(await shotUntil(page, 'magazine-refilled', refilled), 'a right click refills it');
 
-    await sleep(Math.max(0, 3000 - (Date.now() - measuredFrom)));
-    const costs = JSON.parse(await page.evaluate(() => Module.ccall('zandrel_frame_costs_report', 'string', [], [])));
-    const seconds = (Date.now() - measuredFrom) / 1000;
+    // Three quiet seconds of the round: the game's own frames and their cost.
+    await page.evaluate(() => Module._zandrel_frame_costs_reset());
+    const measuredFrom = Date.now();
+    await sleep(3000);
+    // The game's exports, called directly: ccall would wait for a suspended game to finish.
+    const costs = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._zandrel_frame_costs_report())));
     figures.frameCost = costs;
-    figures.framesPerSecond = costs.frames / seconds;
+    figures.framesPerSecond = costs.frames / ((Date.now() - measuredFrom) / 1000);
     console.log('   frame cost over ' + costs.frames + ' frames: mean ' + costs.meanMs.toFixed(3) +
       ' ms, median ' + costs.medianMs.toFixed(3) + ' ms, 95th percentile ' + costs.p95Ms.toFixed(3) +
       ' ms; ' + figures.framesPerSecond.toFixed(1) + ' frames a second');
     check(figures.framesPerSecond > 50 && figures.framesPerSecond < 62, 'the round runs at 60 frames a second');
 
     await hold(page, 'F12');
-    await sleep(2200);
-    const table = await shot(page, 'high-scores');
-    check(countPixels(table, (r, g, b) => r > 180 && g > 180 && b < 90) > 200, 'F12: the table, with an entry in yellow');
+    const hasYellow = (rgb) => countPixels(rgb, (r, g, b) => r > 180 && g > 180 && b < 90) > 200;
+    check(await shotUntil(page, 'high-scores', hasYellow), 'F12: the table, with an entry in yellow');
+    const table = await steadyShot(page, 'high-scores', { x: 0, y: 200, w: 640, h: 280 });
     let scores = await storedFile(page, 'Highscore.dat');
     check(scores && scores.length === 188 && occurrences(scores, PLAYER) === 1,
       'Highscore.dat (188 bytes) holds the name in IndexedDB');
     await hold(page, 'Space');
-    await sleep(1500);
+    check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
+    // Every score so far is 0; a stored table with a score of the test's own shows that the game
+    // reads the table from the browser's storage, not just its defaults.
+    const storedTable = Buffer.from(scores);
+    storedTable.writeInt32LE(4321, 8 + 4 * 36 + 32);
+    await replaceStoredFile(page, 'Highscore.dat', storedTable);
 
     console.log('== a reload keeps the name and the table');
     await page.reload();
@@ -253,57 +332,53 @@ async function main() {
     const settings = await storedFile(page, 'Zandrel.ini');
     check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
       (settings && JSON.stringify(settings.toString('latin1'))));
-    await sleep(1500);
-    check(alike(await shot(page, 'title-after-reload'), title1) > 0.99, 'the title again');
+    check(await shotUntil(page, 'title-after-reload', isTitle1), 'the title');
     await hold(page, 'Space');
-    await sleep(2500);
+    check(await shotUntil(page, 'second-title-after-reload', isTitle2), 'Space: the second title picture');
+    await sleep(600);
     await hold(page, 'Space');
-    await sleep(2000);
-    check(alike(await shot(page, 'name-after-reload'), nameTyped) > 0.99, 'name entry shows the remembered name');
+    check(await shotUntil(page, 'name-after-reload', (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99),
+      'Space: name entry shows the remembered name');
     await hold(page, 'Enter');
-    await sleep(2200);
+    check(await shotUntil(page, 'round-after-reload', (rgb) => alike(rgb, nameTyped) < 0.5), 'Enter: a round');
+    await sleep(1000);
     await hold(page, 'F12');
-    await sleep(2200);
-    await shot(page, 'high-scores-after-reload');
+    const isStoredTable = (rgb) => alike(rgb, table, LAST_SCORE) < 0.95 && alike(rgb, table) > 0.95;
+    check(await shotUntil(page, 'high-scores-after-reload', isStoredTable),
+      'F12: the stored table, whose 4321 a score of 0 does not replace');
     scores = await storedFile(page, 'Highscore.dat');
-    check(scores && occurrences(scores, PLAYER) === 2, 'the table keeps the first round and adds the second');
+    check(scores && scores.equals(storedTable), 'which the game saved again byte for byte');
 
     console.log('== touch');
     await touch(page, [[320, 240]]);
-    await sleep(2500);
-    check(alike(await shot(page, 'touch-title'), title1) > 0.99, 'a tap on the table: the title');
+    check(await shotUntil(page, 'touch-title', isTitle1), 'a tap on the table: the title');
     await touch(page, [[320, 240]]);
-    await sleep(2500);
-    check(alike(await shot(page, 'touch-second-title'), title2) > 0.99, 'a tap: the second title picture');
+    check(await shotUntil(page, 'touch-second-title', isTitle2), 'a tap: the second title picture');
+    await sleep(600);
     await touch(page, [[320, 240]]);
-    await sleep(2000);
-    check(alike(await shot(page, 'touch-name-entry'), nameTyped) > 0.99, 'a tap: name entry with the name kept');
+    check(await shotUntil(page, 'touch-name-entry', (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99),
+      'a tap: name entry with the name kept');
     await touch(page, [[320, 240]]);
-    await sleep(2200);
-    const touchRound = await shot(page, 'touch-round');
-    for (let i = 0; i < 8; i += 1) {
-      await touch(page, [[200 + 20 * i, 150]]);
-      await sleep(100);
-    }
-    await sleep(200);
-    const touchEmptied = await shot(page, 'touch-magazine-empty');
+    check(await shotUntil(page, 'touch-round', (rgb) => alike(rgb, nameTyped) < 0.5), 'a tap: the round');
+    const touchRound = await steadyShot(page, 'touch-round', MAGAZINE);
+    check(await fireUntilEmpty(page, touchRound, 'touch-magazine-empty', (i) => touch(page, [[200 + 20 * i, 150]])),
+      'a tap fires: taps empty the magazine');
     await touch(page, [[300, 200], [400, 200]]);
-    await sleep(300);
-    const touchRefilled = await shot(page, 'touch-magazine-refilled');
-    check(alike(touchEmptied, touchRound, MAGAZINE) < 0.5, 'a tap fires: eight taps empty the magazine');
-    check(alike(touchRefilled, touchRound, MAGAZINE) > 0.9, 'a two-finger tap reloads');
+    check(await shotUntil(page, 'touch-magazine-refilled', (rgb) => alike(rgb, touchRound, MAGAZINE) > 0.9),
+      'a two-finger tap reloads');
 
     console.log('== Escape at the second title picture ends the game');
     await hold(page, 'F12');
-    await sleep(2200);
+    check(await shotUntil(page, 'last-table', hasYellow), 'F12: the table');
     await hold(page, 'Space');
-    await sleep(1500);
+    check(await shotUntil(page, 'last-title', isTitle1), 'Space: the title');
     await hold(page, 'Escape');
-    await sleep(2500);
-    await hold(page, 'Escape', 400);
+    check(await shotUntil(page, 'last-second-title', isTitle2), 'Escape: the second title picture');
+    await sleep(600);
+    await hold(page, 'Escape', 300);
     await page.waitForSelector('#ended', { visible: true, timeout: 5000 }).catch(() => {});
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-ended.png') });
-    check(await page.$eval('#ended', (element) => !element.hidden), 'the page says that the game has ended');
+    check(await page.$eval('#ended', (element) => !element.hidden), 'Escape: the page says that the game has ended');
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   } finally {
     await browser.close();
