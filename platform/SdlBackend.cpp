@@ -167,8 +167,11 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     const TRect picture = PictureRect(outputWidth, outputHeight);
     const SDL_Rect target{picture.Left, picture.Top, picture.Right - picture.Left,
                           picture.Bottom - picture.Top};
-    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(FRenderer);
+    // Black bars where the picture leaves some; a page's canvas is the picture itself.
+    if (target.w != outputWidth || target.h != outputHeight) {
+        SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(FRenderer);
+    }
     SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
     SDL_RenderPresent(FRenderer);
     FFramePacing();

@@ -132,7 +132,10 @@ TEST(Pacing, AnimationFramesGiveSixtyFramesASecondOnEveryDisplay) {
         for (size_t i = 1; i < starts.size(); ++i)
             ASSERT_GT(starts[i] - starts[i - 1], platform::AnimationFrameSlots::kSlotMs - period)
                 << hertz << " Hz, frame " << i;
-        if (hertz <= 61.0) EXPECT_GE(starts.size() + 1, static_cast<size_t>(10000.0 / period)) << hertz;
+        // A display at about 60 Hz gives every refresh.
+        if (hertz <= 61.0) {
+            EXPECT_GE(starts.size() + 1, static_cast<size_t>(10000.0 / period)) << hertz;
+        }
     }
 }
 
