@@ -1,9 +1,9 @@
 #include "assets/GKILib.h"
 
+#include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
 #include "platform/ColourMatch.h"
 #include "platform/Exception.h"
-#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +14,14 @@ using namespace stream_io;
 
 namespace {
 
-// The original kept an image header in 24 bytes of memory and asked for every block in one
-// 32-bit request: a count or pixel block beyond what such a request can hold is a damaged
-// header, refused with the allocation message before anything is allocated.
+// The library's sizes are signed 32-bit, and its header table is laid out at 24 bytes per
+// image: a table or pixel block larger than one such size can express is a damaged header,
+// refused with the allocation message before anything is allocated.
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kHeaderEntryBytes = 24;
+
+constexpr const char* kHeadersFailed = "TGKImage: GemMem Failed for FImages";
+constexpr const char* kBitsFailed = "TGKImage: GemMem Failed for ImgHdr.Bits";
 
 int32_t Le32(const uint8_t* bytes) {
     return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
@@ -37,10 +40,12 @@ void TGKImages::Clear() {
 
 void TGKImages::Add(TImgHdr image) {
     if (image.Width < 0 || image.Height < 0 || PixelBytes(image.Width, image.Height) > kMaxRequest)
-        throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+        throw Exception(kBitsFailed);
     // Exactly one padded block per image, whatever the caller handed in.
-    image.Bits.resize(static_cast<size_t>(PixelBytes(image.Width, image.Height)));
-    FImages.push_back(std::move(image));
+    AllocateOrFail(kBitsFailed, [&] {
+        image.Bits.resize(static_cast<size_t>(PixelBytes(image.Width, image.Height)));
+    });
+    AllocateOrFail(kHeadersFailed, [&] { FImages.push_back(std::move(image)); });
 }
 
 void TGKImages::LoadFromStream(std::istream& stream) {
@@ -50,8 +55,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
     const int32_t count = Le32(header + 4);
-    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes)
-        throw Exception("TGKImage: GemMem Failed for FImages");
+    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
 
     // On a stream that knows its length, a count or block that cannot fit ends early: that is
     // the stream's read error, raised before the memory is asked for. On other streams the
@@ -66,17 +70,17 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         image.Width = ReadInt32(stream);
         image.Height = ReadInt32(stream);
         image.Name = ReadShortString(stream, kNameCapacity);
-        if (image.Width < 0 || image.Height < 0)
-            throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+        if (image.Width < 0 || image.Height < 0) throw Exception(kBitsFailed);
         const int64_t bytes = PixelBytes(image.Width, image.Height);
-        if (bytes > kMaxRequest) throw Exception("TGKImage: GemMem Failed for ImgHdr.Bits");
+        if (bytes > kMaxRequest) throw Exception(kBitsFailed);
         if (remaining >= 0) {
             remaining -= static_cast<int64_t>(kRecordBytes);
             if (bytes > remaining) throw EReadError();
             remaining -= bytes;
         }
-        ReadBlock(stream, image.Bits, static_cast<size_t>(bytes));
-        images.push_back(std::move(image));
+        AllocateOrFail(kBitsFailed,
+                       [&] { ReadBlock(stream, image.Bits, static_cast<size_t>(bytes)); });
+        AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
     std::copy(header, header + 4, Magic);
     Reserved = Le32(header + 8);
@@ -105,11 +109,8 @@ void TGKImages::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKImages::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(platform::FilePath(fileName), std::ios::binary);
-    if (!file) {
-        Clear();
-        throw EInOutError("Cannot open file \"" + fileName + "\"");
-    }
+    // Opened before anything is cleared: a path that cannot be opened leaves the images loaded.
+    std::ifstream file = OpenForReading(fileName);
     LoadFromStream(file);
 }
 
@@ -120,7 +121,8 @@ void TGKImages::Assign(const TGKImages& source) {
     std::copy(source.Magic, source.Magic + 4, Magic);
     Reserved = source.Reserved;
     Palette = source.Palette;
-    FImages = source.FImages;
+    // When memory runs out the library stays empty, never half copied.
+    FImages = CopyForAssign(source.FImages, "TGKImages", kHeaderEntryBytes);
 }
 
 void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X, int Y,

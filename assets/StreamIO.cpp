@@ -1,7 +1,10 @@
 #include "assets/StreamIO.h"
 
+#include "platform/FilePath.h"
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,16 @@ void WriteZeros(std::ostream& out, size_t count) {
     }
 }
 
+std::ifstream OpenForReading(const std::string& fileName) {
+    // A folder opens like an empty file on some systems; it is no file to read.
+    const std::filesystem::path path = platform::FilePath(fileName);
+    std::error_code error;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
+    if (!file.is_open()) throw EInOutError("Cannot open file \"" + fileName + "\"");
+    return file;
+}
+
 int64_t Remaining(std::istream& in) {
     const auto here = in.tellg();
     if (here < 0) return -1;
@@ -108,7 +121,12 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 }
 
 bool SameLettersIgnoringCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
+    return SameLettersIgnoringCase(std::string_view(a, n), std::string_view(b, n));
+}
+
+bool SameLettersIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;

@@ -4,11 +4,13 @@
 #include "platform/Exception.h"
 
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <span>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stream_io {
@@ -26,6 +28,9 @@ void WriteUInt32(std::ostream& out, uint32_t value);
 void WriteByte(std::ostream& out, uint8_t value);
 void WriteZeros(std::ostream& out, size_t count);
 
+// Opens a file for binary reading; EInOutError when it cannot be opened (or is a folder).
+std::ifstream OpenForReading(const std::string& fileName);
+
 // Bytes left between the read position and the end, or -1 when the stream cannot tell.
 int64_t Remaining(std::istream& in);
 
@@ -42,6 +47,8 @@ void WriteShortString(std::ostream& out, const std::string& text, size_t capacit
 
 // Whether the first n characters agree, letter case aside (the libraries' magic words).
 bool SameLettersIgnoringCase(const char* a, const char* b, size_t n);
+// Whether two names are the same, letter case aside (resource names, INI sections and keys).
+bool SameLettersIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace stream_io
 

@@ -1,8 +1,8 @@
 #include "assets/gkslib.h"
 
+#include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
 #include "platform/Exception.h"
-#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +13,14 @@ using namespace stream_io;
 
 namespace {
 
-// The original kept a sound entry in 48 bytes of memory and asked for every block in one
-// 32-bit request: a count or size beyond that is a damaged header, refused with the
-// allocation message before anything is allocated.
+// The library's sizes are signed 32-bit, and its entry table is laid out at 48 bytes per
+// sound: a table or sample block larger than one such size can express is a damaged header,
+// refused with the allocation message before anything is allocated.
 constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
 constexpr int64_t kEntryBytes = 48;
+
+constexpr const char* kEntriesFailed = "TGKSounds: GemMem Failed for FSounds";
+constexpr const char* kDataFailed = "TGKSounds: GemMem Failed for Sound.Data";
 
 } // namespace
 
@@ -26,7 +29,7 @@ void TGKSounds::Clear() {
 }
 
 void TGKSounds::Add(TSoundEntry sound) {
-    FSounds.push_back(std::move(sound));
+    AllocateOrFail(kEntriesFailed, [&] { FSounds.push_back(std::move(sound)); });
 }
 
 void TGKSounds::LoadFromStream(std::istream& stream) {
@@ -35,8 +38,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     ReadExact(stream, magic, 4);
     const int32_t count = ReadInt32(stream);
     if (!SameLettersIgnoringCase(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
-    if (count < 0 || count > kMaxRequest / kEntryBytes)
-        throw Exception("TGKSounds: GemMem Failed for FSounds");
+    if (count < 0 || count > kMaxRequest / kEntryBytes) throw Exception(kEntriesFailed);
 
     // On a stream that knows its length, a count or size that cannot fit ends early: that is
     // the stream's read error, raised before the memory is asked for. On other streams the
@@ -60,14 +62,15 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         sound.Pan = ReadInt32(stream);
         sound.Volume = ReadInt32(stream);
         const int32_t size = ReadInt32(stream);
-        if (size < 0) throw Exception("TGKSounds: GemMem Failed for Sound.Data");
+        if (size < 0) throw Exception(kDataFailed);
         if (remaining >= 0) {
             remaining -= static_cast<int64_t>(kRecordBytes);
             if (size > remaining) throw EReadError();
             remaining -= size;
         }
-        ReadBlock(stream, sound.Data, static_cast<size_t>(size));
-        sounds.push_back(std::move(sound));
+        AllocateOrFail(kDataFailed,
+                       [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
+        AllocateOrFail(kEntriesFailed, [&] { sounds.push_back(std::move(sound)); });
     }
     std::copy(magic, magic + 4, Magic);
     FSounds = std::move(sounds);
@@ -94,11 +97,8 @@ void TGKSounds::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKSounds::LoadFromFile(const std::string& fileName) {
-    std::ifstream file(platform::FilePath(fileName), std::ios::binary);
-    if (!file) {
-        Clear();
-        throw EInOutError("Cannot open file \"" + fileName + "\"");
-    }
+    // Opened before anything is cleared: a path that cannot be opened leaves the sounds loaded.
+    std::ifstream file = OpenForReading(fileName);
     LoadFromStream(file);
 }
 
@@ -107,7 +107,8 @@ void TGKSounds::Assign(const TGKSounds& source) {
     Clear();
     if (source.Count() == 0) return;
     std::copy(source.Magic, source.Magic + 4, Magic);
-    FSounds = source.FSounds;
+    // When memory runs out the library stays empty, never half copied.
+    FSounds = CopyForAssign(source.FSounds, "TGKSounds", kEntryBytes);
 }
 
 void TGKSoundLib::LoadFromFile(const std::string& fileName) {
@@ -124,8 +125,12 @@ void TGKSoundLib::Reload() {
 platform::SoundData TGKSoundLib::BufferData(int index) const {
     const TSoundEntry& sound = FSounds.GetSound(index);
     platform::SoundData data;
+    data.name = sound.Name;
+    data.formatTag = sound.Format.wFormatTag;
     data.channels = sound.Format.nChannels;
     data.samplesPerSecond = sound.Format.nSamplesPerSec;
+    data.averageBytesPerSecond = sound.Format.nAvgBytesPerSec;
+    data.blockAlign = sound.Format.nBlockAlign;
     data.bitsPerSample = sound.Format.wBitsPerSample;
     data.pan = sound.Pan;
     data.volume = sound.Volume;

@@ -90,6 +90,9 @@ function(fetch_checked_archive library)
   endif()
   file(SHA256 "${path}" sum)
   if(NOT "${sum}  ${name}" IN_LIST KNOWN_SUMS)
+    if(NOT folder)
+      file(REMOVE "${path}") # our own download: the next run fetches it afresh
+    endif()
     message(FATAL_ERROR "${path} has SHA-256 ${sum}, which cmake/third-party.sha256 does not "
                         "list for ${name}: refusing to build it.")
   endif()

@@ -19,6 +19,8 @@ constexpr int32_t kNearBubbleLayer = 5;
 } // namespace
 
 void TAAForm::StartRound() {
+    // A round ended (F12, Escape) while paused leaves no pause behind for the next one.
+    FPausedByPlayer = FPausedByFocus = FPausePictureShown = FResumed = false;
     FRoundStart = -1.0;
     FScore = 0;
     FRemovalCount = 0;

@@ -5,9 +5,9 @@
 #include "platform/FilePath.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -114,14 +114,17 @@ void THighScore::Save(const std::string& FileName) const {
     PutInt32(&bytes[4], Count());
     for (size_t i = 0; i < FEntries.size(); ++i)
         EncodeEntry(FEntries[i], &bytes[kHeaderBytes + kEntryBytes * i]);
-    if (!platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
-        throw EInOutError("Could not write " + FileName);
+    if (const std::error_code error =
+            platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
+        throw EInOutError(platform::WriteFailureText(FileName, error));
 }
 
 bool CanOpenFile(const std::string& FileName) {
-    const std::filesystem::path file = platform::FilePath(FileName);
+    const std::filesystem::path path = platform::FilePath(FileName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return false;
-    // In and out without truncation: the file opened for reading and writing.
-    return std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).is_open();
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    FILE* file = platform::OpenFile(path, "r+b");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
 }

@@ -3,7 +3,10 @@
 #include "highscore/ZandrelHighScore.h"
 #include "platform/Exception.h"
 #include "screens/PictureScreen.h"
+#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr uint32_t kPollSleepMs = 10;
 void TAAForm::RunHighScores() {
     {
         TZandrelHighScore table(kTableEntries);
-        const std::string fileName = FProgramDir + "Highscore.dat";
+        const std::string fileName = FFilesDir + kHighScoreFileName;
         try {
             table.Load(fileName);
         } catch (const EInOutError&) {
@@ -32,8 +35,10 @@ void TAAForm::RunHighScores() {
         const int32_t place = table.Insert(FPlayerName, FScore);
         try {
             table.Save(fileName);
-        } catch (const EInOutError&) {
-            // The old file stays as it was; the table is shown all the same.
+        } catch (const EInOutError& error) {
+            // The old file stays as it was and the table is shown all the same; the player
+            // learns why the round is not kept.
+            std::fprintf(stderr, "Zandrel: %s\n", error.what());
         }
         ShowHighScores(table, place);
     }

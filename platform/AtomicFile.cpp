@@ -3,37 +3,47 @@
 #include "platform/FilePath.h"
 #include "platform/Host.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 namespace platform {
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     const std::filesystem::path target = FilePath(path);
     std::filesystem::path temporary = target;
     temporary += ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-            out.close();
-            written = !out.fail();
-        }
+    std::error_code failure;
+    // The first failing call's errno is the reason; a library that sets none still fails.
+    const auto note = [&failure] {
+        if (!failure) failure = std::error_code(errno ? errno : EIO, std::generic_category());
+    };
+    errno = 0;
+    if (FILE* file = OpenFile(temporary, "wb")) {
+        if (std::fwrite(data, 1, size, file) != size) note();
+        if (std::fflush(file) != 0) note();
+        if (std::fclose(file) != 0) note();
+    } else {
+        note();
     }
-    std::error_code error;
-    if (written) {
+    if (!failure) {
         // Replaces an existing file on every system (on Windows: MoveFileEx with
         // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
-        std::filesystem::rename(temporary, target, error);
-        if (!error) {
+        std::filesystem::rename(temporary, target, failure);
+        if (!failure) {
             host::FileReplaced(path);
-            return true;
+            return {};
         }
     }
-    std::filesystem::remove(temporary, error);
-    return false;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return failure;
+}
+
+std::string WriteFailureText(const std::string& path, const std::error_code& reason) {
+    return "Could not write " + path + ": " + reason.message();
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {

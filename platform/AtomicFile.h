@@ -4,13 +4,18 @@
 // old file as it was.
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace platform {
 
-// True when the whole content reached the file. On failure the old file is unchanged and the
-// temporary file is removed.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// No error when the whole content reached the file; otherwise the system's reason (its
+// message() is the strerror text). On failure the old file is unchanged and the temporary
+// file is removed.
+std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+// "Could not write PATH: REASON", the one wording for a file that could not be saved.
+std::string WriteFailureText(const std::string& path, const std::error_code& reason);
 
 // The whole file, or false when it cannot be read (missing, a folder, no permission).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX);

@@ -5,6 +5,7 @@
 #include "platform/PaletteTypes.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -16,17 +17,31 @@ constexpr int kScreenHeight = 480;
 enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
 
 struct Event {
-    enum class Type { Character, MouseDown, Quit };
+    // FocusLost also stands for the window being minimised; FocusGained for it being back.
+    enum class Type { Character, MouseDown, Quit, FocusLost, FocusGained };
     Type type = Type::Character;
     uint8_t character = 0; // Windows-1252; Escape 27, Backspace 8, Enter 13
     MouseButtonCode button = MouseButtonCode::Other;
 };
 
-// One sound as the audio device receives it: the wave format of the sound library and the
-// sound's pan and volume in hundredths of a decibel.
+// How the picture is shown: on the whole screen or in a window, and the window's size in
+// screen coordinates for when it is not on the whole screen (0 x 0: the backend's own choice).
+struct DisplayMode {
+    bool fullscreen = true;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// One sound as the audio device receives it: its name (for messages), the wave format of the
+// sound library and the sound's pan and volume in hundredths of a decibel.
 struct SoundData {
+    std::string name;
+    uint16_t formatTag = 1; // 1 PCM, 3 IEEE float, 6 A-law, 7 mu-law, 2 and 0x11 ADPCM, ...
     uint16_t channels = 1;
     uint32_t samplesPerSecond = 11025;
+    uint32_t averageBytesPerSecond = 11025;
+    uint16_t blockAlign = 1;
     uint16_t bitsPerSample = 8;
     int32_t pan = 0;    // -10000 (left only) ... 0 ... 10000 (right only)
     int32_t volume = 0; // 0 (full) ... -10000 (silent)
@@ -53,6 +68,11 @@ public:
     // Set once the player asked to end the program (window closed, Alt+F4, a signal).
     virtual bool quitRequested() const = 0;
 
+    // Display mode. Alt+Enter switches between the whole screen and a window wherever it is
+    // pressed; the backend handles it while pumping events, and the game never sees the keys.
+    virtual DisplayMode displayMode() = 0;
+    virtual void setDisplayMode(const DisplayMode& mode) = 0;
+
     // Time. tickMs wraps like the system tick; now is a monotonic date-time in days.
     virtual uint32_t tickMs() = 0;
     virtual double now() = 0;
@@ -62,6 +82,8 @@ public:
     // still sounding and starts it from its first sample. Never blocks; silent without a device.
     virtual void createSoundBuffers(const std::vector<SoundData>& sounds) = 0;
     virtual void playFromStart(int index) = 0;
+    // Silences every sound that is still sounding.
+    virtual void stopSounds() = 0;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The game's exception family. Message texts are those the components have always used, so
 // callers and tests can compare them verbatim.
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,16 @@ class EQuitRequested : public Exception {
 public:
     EQuitRequested() : Exception("Quit requested") {}
 };
+
+// Runs one allocating step; when memory runs out it raises Exception(message) instead of
+// letting std::bad_alloc escape, so callers see the component's own failure text.
+template <class Step> decltype(auto) AllocateOrFail(const std::string& message, Step&& step) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        throw Exception(message);
+    }
+}
 
 // A picture that is not an uncompressed 8-bit bitmap, or is cut short.
 class EInvalidGraphic : public Exception {

@@ -1,6 +1,7 @@
 #pragma once
 // Paths as the game keeps them: UTF-8 strings (SDL reports the program's folder that way on
 // every system) with the system's own delimiter.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,5 +18,8 @@ inline constexpr char kPathDelimiter = '/';
 inline std::filesystem::path FilePath(const std::string& utf8Path) {
     return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
 }
+
+// std::fopen for such a path (Windows opens it by its UTF-16 name).
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 } // namespace platform

@@ -45,6 +45,9 @@ public:
     // there are no buffers.
     TGKSoundBuffer& SoundBuffer(int index);
 
+    // Silences every sound that is still sounding.
+    void StopAll() { FBackend.stopSounds(); }
+
 private:
     friend class TGKSoundBuffer;
     void BuildBuffers();

@@ -17,33 +17,13 @@ constexpr std::array<uint16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // The largest size we try when looking for the cell height.
 constexpr int kMaxPointSize = 400;
 
-uint32_t CodePoint(uint8_t byte) {
-    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
-}
-
 } // namespace
 
-std::string Windows1252ToUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (const char c : text) AppendUtf8(out, CodePoint(static_cast<uint8_t>(c)));
-    return out;
+uint32_t Windows1252CodePoint(uint8_t byte) {
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
 // Texts are laid out here, one glyph after the other by its advance, as Windows draws them:
@@ -77,7 +57,7 @@ struct TGKFont::Impl {
 
     const Glyph& GlyphOf(uint8_t byte) {
         std::unique_ptr<Glyph>& glyph = glyphs[byte];
-        if (!glyph) glyph = std::make_unique<Glyph>(MakeGlyph(CodePoint(byte)));
+        if (!glyph) glyph = std::make_unique<Glyph>(MakeGlyph(Windows1252CodePoint(byte)));
         return *glyph;
     }
 
@@ -131,6 +111,7 @@ struct TGKFont::Impl {
         return layout;
     }
 };
+
 TGKFont::TGKFont(std::span<const uint8_t> ttf, int cellHeight) : FImpl(std::make_unique<Impl>()) {
     if (TTF_Init() != 0) throw Exception(std::string("Font engine failed: ") + TTF_GetError());
     FImpl->engineStarted = true;
@@ -148,8 +129,6 @@ TGKFont::TGKFont(std::span<const uint8_t> ttf, int cellHeight) : FImpl(std::make
     }
     FImpl->pointSize = best;
     TTF_SetFontSize(FImpl->font, best);
-    // Windows draws text without kerning pairs.
-    TTF_SetFontKerning(FImpl->font, 0);
 }
 
 TGKFont::~TGKFont() = default;

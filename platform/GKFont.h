@@ -7,7 +7,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class TGKFont {
@@ -38,6 +37,6 @@ class TGKFont {
     std::unique_ptr<Impl> FImpl;
 };
 
-// Windows-1252 text as UTF-8. The five unassigned codes keep their C1 control code points,
-// as Windows converts them.
-std::string Windows1252ToUtf8(std::string_view text);
+// The character a Windows-1252 byte stands for, as a Unicode code point. The five unassigned
+// codes keep their C1 control code points, as Windows converts them.
+uint32_t Windows1252CodePoint(uint8_t byte);

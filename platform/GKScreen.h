@@ -76,6 +76,11 @@ public:
     // The mouse-down hook the display installs on the main window.
     void MouseDown(platform::MouseButtonCode button) { MouseButton = static_cast<int32_t>(button); }
 
+    // On the whole screen or in a window, and the window's size. The player switches with
+    // Alt+Enter at any time; the backend does that by itself.
+    platform::DisplayMode DisplayMode() { return FBackend.displayMode(); }
+    void SetDisplayMode(const platform::DisplayMode& mode) { FBackend.setDisplayMode(mode); }
+
     platform::Backend& Backend() { return FBackend; }
     uint32_t GetTickCount() { return FBackend.tickMs(); }
 

@@ -1,5 +1,7 @@
 #include "platform/HeadlessBackend.h"
 
+#include "platform/VirtualKeys.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -38,12 +40,36 @@ void HeadlessBackend::movePointerAt(double t, int x, int y) {
 }
 void HeadlessBackend::clickAt(double t, MouseButtonCode b) { schedule(t, [this, b] { click(b); }); }
 void HeadlessBackend::quitAt(double t) { schedule(t, [this] { requestQuit(); }); }
+void HeadlessBackend::focusLostAt(double t) {
+    schedule(t, [this] { changeFocus(false); });
+}
+void HeadlessBackend::focusGainedAt(double t) {
+    schedule(t, [this] { changeFocus(true); });
+}
 
 void HeadlessBackend::setKey(int key, bool down) {
-    if (down)
-        FKeysDown.insert(key);
-    else
+    if (down) {
+        if (FKeysDown.insert(key).second)
+            FKeyPresses.push_back({key, FKeysDown.count(kVirtualKeyAlt) != 0});
+    } else {
         FKeysDown.erase(key);
+    }
+}
+
+void HeadlessBackend::changeFocus(bool gained) {
+    Event e;
+    e.type = gained ? Event::Type::FocusGained : Event::Type::FocusLost;
+    FEvents.push_back(e);
+}
+
+void HeadlessBackend::takeDisplayModeKeys() {
+    const auto taken = std::erase_if(FKeyPresses, [](const KeyPress& press) {
+        return IsDisplayModeKey(press.virtualKey, press.altHeld);
+    });
+    for (size_t i = 0; i < taken; ++i) {
+        FDisplayMode.fullscreen = !FDisplayMode.fullscreen;
+        ++FDisplayModeToggles;
+    }
 }
 
 void HeadlessBackend::type(uint8_t c) {
@@ -104,10 +130,14 @@ void HeadlessBackend::present(const uint8_t* pixels, int pitch, const TPalette& 
     if (onPresent) onPresent(FFrames.back());
 }
 
-void HeadlessBackend::pumpEvents() { applyDue(); }
+void HeadlessBackend::pumpEvents() {
+    applyDue();
+    takeDisplayModeKeys();
+}
 
 bool HeadlessBackend::pollEvent(Event& event) {
-    applyDue();
+    pumpEvents();
+    FKeyPresses.clear();
     if (FEvents.empty()) return false;
     event = FEvents.front();
     FEvents.pop_front();
@@ -116,6 +146,7 @@ bool HeadlessBackend::pollEvent(Event& event) {
 
 bool HeadlessBackend::isKeyDown(int key) {
     applyDue();
+    if (IsDisplayModeKey(key, FKeysDown.count(kVirtualKeyAlt) != 0)) return false;
     return FKeysDown.count(key) != 0;
 }
 

@@ -29,7 +29,10 @@ public:
 
     HeadlessBackend();
 
-    // Scripted input, applied once the virtual clock reaches the given time.
+    // Scripted input, applied once the virtual clock reaches the given time. A key going down
+    // also queues a key press, as a real keyboard does; the backend's own housekeeping takes
+    // Alt+Enter out of that queue while pumping, and pollEvent drops the rest (typed
+    // characters come separately).
     void keyDownAt(double timeMs, int virtualKey);
     void keyUpAt(double timeMs, int virtualKey);
     // Holds a key for a while: down at timeMs, up holdMs later.
@@ -39,6 +42,9 @@ public:
     void movePointerAt(double timeMs, int x, int y);
     void clickAt(double timeMs, MouseButtonCode button);
     void quitAt(double timeMs);
+    // The window losing focus (or being minimised) and getting it back.
+    void focusLostAt(double timeMs);
+    void focusGainedAt(double timeMs);
 
     // Immediate input, for scripts that react to what they see.
     void setKey(int virtualKey, bool down);
@@ -46,6 +52,7 @@ public:
     void movePointer(int x, int y);
     void click(MouseButtonCode button);
     void requestQuit();
+    void changeFocus(bool gained);
 
     // Called after every present, with the frame just shown.
     std::function<void(const PresentedFrame&)> onPresent;
@@ -61,6 +68,10 @@ public:
     const std::vector<SoundData>& soundBuffers() const { return FSoundBuffers; }
     const std::vector<SoundPlay>& soundsPlayed() const { return FPlays; }
     uint64_t totalSleptMs() const { return FSleptMs; }
+    // The virtual times at which every sound was silenced.
+    const std::vector<double>& soundStops() const { return FSoundStops; }
+    // How often the display mode was switched by Alt+Enter.
+    int displayModeToggles() const { return FDisplayModeToggles; }
     // The colour a pixel of the last frame shows through its palette.
     TPaletteEntry shownColour(int x, int y) const;
 
@@ -75,16 +86,20 @@ public:
     bool isKeyDown(int virtualKey) override;
     TPoint pointer() override;
     bool quitRequested() const override { return FQuit; }
+    DisplayMode displayMode() override { return FDisplayMode; }
+    void setDisplayMode(const DisplayMode& mode) override { FDisplayMode = mode; }
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
     void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
+    void stopSounds() override { FSoundStops.push_back(virtualMs()); }
 
 private:
     void advance(uint64_t units);
     void applyDue();
     void schedule(double timeMs, std::function<void()> action);
+    void takeDisplayModeKeys();
 
     // Virtual time in 1/60000 s: a frame is exactly 1000 units and a millisecond 60, so no
     // rounding creeps in however long a test runs.
@@ -95,7 +110,15 @@ private:
     uint64_t FSleptMs = 0;
     std::multimap<double, std::function<void()>> FScript;
     std::set<int> FKeysDown;
+    struct KeyPress {
+        int virtualKey;
+        bool altHeld;
+    };
+    std::deque<KeyPress> FKeyPresses;
     std::deque<Event> FEvents;
+    DisplayMode FDisplayMode;
+    int FDisplayModeToggles = 0;
+    std::vector<double> FSoundStops;
     TPoint FPointer{320, 240};
     bool FQuit = false;
     std::deque<PresentedFrame> FFrames;

@@ -1,19 +1,52 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/FilePath.h"
 #include "platform/Host.h"
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 namespace platform {
+
+namespace {
+
+std::string TakeSdlString(char* text) {
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+} // namespace
 
 std::string ProgramFolder() {
     // A web page has no program folder to write to; its host keeps a folder for the files.
     if (std::string hostFolder = host::FilesFolder(); !hostFolder.empty()) return hostFolder;
-    char* base = SDL_GetBasePath();
-    std::string folder = base ? base : "";
-    SDL_free(base);
-    return folder;
+    return TakeSdlString(SDL_GetBasePath());
+}
+
+std::string UserDataFolder() {
+    return TakeSdlString(SDL_GetPrefPath(nullptr, "zandrel"));
+}
+
+bool CanCreateFilesIn(const std::string& folder) {
+    if (folder.empty()) return false;
+    // A name no one else uses: the clock makes it differ between two games started together,
+    // and an existing file of that name is never touched.
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path probe =
+        FilePath(folder) / (".zandrel-probe-" + std::to_string(stamp));
+    std::error_code error;
+    if (std::filesystem::exists(probe, error)) return false;
+    FILE* file = OpenFile(probe, "wb");
+    if (!file) return false;
+    std::fclose(file);
+    std::filesystem::remove(probe, error);
+    return true;
 }
 
 } // namespace platform

@@ -5,13 +5,14 @@
 #include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WaveFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 
 namespace platform {
 
@@ -27,30 +28,10 @@ bool IsPacked32(uint32_t format) {
            format == SDL_PIXELFORMAT_RGBA8888 || format == SDL_PIXELFORMAT_BGRA8888;
 }
 
-// The sound's bytes behind a canonical 44-byte WAV header, so that SDL_mixer converts rate and
-// sample format for the device.
-std::vector<uint8_t> WrapAsWav(const SoundData& sound) {
-    const uint32_t dataSize = static_cast<uint32_t>(sound.samples.size());
-    const uint16_t blockAlign = static_cast<uint16_t>(sound.channels * sound.bitsPerSample / 8);
-    std::vector<uint8_t> wav(44 + dataSize);
-    auto put16 = [&](size_t at, uint16_t v) { wav[at] = v & 0xFF; wav[at + 1] = v >> 8; };
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) wav[at + i] = (v >> (8 * i)) & 0xFF;
-    };
-    std::memcpy(&wav[0], "RIFF", 4);
-    put32(4, 36 + dataSize);
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, sound.channels);
-    put32(24, sound.samplesPerSecond);
-    put32(28, sound.samplesPerSecond * blockAlign);
-    put16(32, blockAlign);
-    put16(34, sound.bitsPerSample);
-    std::memcpy(&wav[36], "data", 4);
-    put32(40, dataSize);
-    std::copy(sound.samples.begin(), sound.samples.end(), wav.begin() + 44);
-    return wav;
+// Alt+Enter: the window's key for switching between the whole screen and a window.
+bool IsDisplayModeKeyPress(const SDL_KeyboardEvent& key) {
+    const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    return IsDisplayModeKey(enter ? kVirtualKeyReturn : 0, (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 } // namespace
@@ -69,21 +50,18 @@ SdlBackend::SdlBackend(Options options) {
     const bool haveMode = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     FVsync = haveMode && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 
-    int windowWidth = kScreenWidth, windowHeight = kScreenHeight;
-    if (haveMode) {
+    if (haveMode && !host::kPageOwnsWindow) {
         const int scale = std::max(1, std::min((mode.w - 80) / kScreenWidth, (mode.h - 80) / kScreenHeight));
-        windowWidth *= scale;
-        windowHeight *= scale;
+        FWindowedWidth *= scale;
+        FWindowedHeight *= scale;
     }
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the first present: the display mode may still change before then.
+    Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (host::kPageOwnsWindow) {
-        windowFlags = 0;
-        windowWidth = kScreenWidth;
-        windowHeight = kScreenHeight;
-    }
+    // A page's canvas is shown at once and sized by the page, the picture's own size inside.
+    if (host::kPageOwnsWindow) windowFlags = 0;
     FWindow = SDL_CreateWindow("Zandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               windowWidth, windowHeight, windowFlags);
+                               FWindowedWidth, FWindowedHeight, windowFlags);
     if (!FWindow) throw Exception(std::string("No window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(FWindow, kScreenWidth / 2, kScreenHeight / 2);
 
@@ -145,6 +123,11 @@ int SdlBackend::WatchEvents(void* self, SDL_Event* event) {
 }
 
 void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palette) {
+    if (!FShown) {
+        SDL_ShowWindow(FWindow);
+        FShown = true;
+        updatePointerConfinement();
+    }
     if (!FLookupValid || palette != FLookupPalette) {
         for (int i = 0; i < 256; ++i)
             FLookup[i] = SDL_MapRGB(FTextureFormat, palette[i].peRed, palette[i].peGreen,
@@ -162,6 +145,11 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
         host::FrameConverted();
         SDL_UnlockTexture(FTexture);
     }
+    showTexture();
+    FFramePacing();
+}
+
+void SdlBackend::showTexture() {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(FRenderer, &outputWidth, &outputHeight);
     const TRect picture = PictureRect(outputWidth, outputHeight);
@@ -174,33 +162,54 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     }
     SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
     SDL_RenderPresent(FRenderer);
-    FFramePacing();
 }
 
 void SdlBackend::pumpEvents() {
     SDL_PumpEvents();
-    // Window housekeeping happens here so that it also works while a screen only polls keys.
+    // Window housekeeping happens here so that it also works while a screen only polls keys
+    // and its queue fills with key presses it never reads.
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: FFocused = true; updatePointerConfinement(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: FFocused = false; updatePointerConfinement(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updatePointerConfinement(); break;
-        default: break;
-        }
-    }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+        handleWindowEvent(event);
+    // Alt+Enter belongs to the window, not to the game: taken out of the queue wherever it
+    // stands (the Alt press itself stands before it), every other event left in its order.
+    SDL_FilterEvents(&SdlBackend::TakeDisplayModeKeys, this);
+    for (; FDisplayModeToggles > 0; --FDisplayModeToggles) toggleFullscreen();
     // Touches too: the screens that wait for a held key only pump.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_FINGERMOTION) > 0)
         translate(event);
-    // Alt+Enter belongs to the window, not to the game: handle and drop it here.
-    while (true) {
-        const int n = SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
-        if (n <= 0) break;
-        const bool altEnter = (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
-                              (event.key.keysym.mod & KMOD_ALT);
-        if (!altEnter) break; // leave ordinary keys queued for pollEvent
-        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
-        if (!event.key.repeat) toggleFullscreen();
+}
+
+int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {
+    if (event->type != SDL_KEYDOWN || !IsDisplayModeKeyPress(event->key)) return 1;
+    // Switched after the walk: the switch itself queues window events.
+    if (!event->key.repeat) ++static_cast<SdlBackend*>(self)->FDisplayModeToggles;
+    return 0;
+}
+
+void SdlBackend::handleWindowEvent(const SDL_Event& event) {
+    Event out;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        FFocused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        updatePointerConfinement();
+        out.type = FFocused ? Event::Type::FocusGained : Event::Type::FocusLost;
+        FPending.push_back(out);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // Uncovered or resized: the last page again, also while the game waits (a pause).
+        if (FShown) showTexture();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!fullscreen()) {
+            FWindowedWidth = event.window.data1;
+            FWindowedHeight = event.window.data2;
+        }
+        updatePointerConfinement();
+        break;
+    default: break;
     }
 }
 
@@ -222,9 +231,10 @@ void SdlBackend::translate(const SDL_Event& event) {
         e.type = Event::Type::Quit;
         FPending.push_back(e);
         break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event); break;
     case SDL_KEYDOWN: {
         const auto key = event.key.keysym.sym;
-        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT)) {
+        if (IsDisplayModeKeyPress(event.key)) {
             if (!event.key.repeat) toggleFullscreen();
             break;
         }
@@ -277,9 +287,13 @@ TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
 bool SdlBackend::isKeyDown(int virtualKey) {
     if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
-    for (int scancode : ScancodesForVirtualKey(virtualKey))
-        if (state[scancode]) return true;
-    return false;
+    const auto held = [state](int key) {
+        for (int scancode : ScancodesForVirtualKey(key))
+            if (state[scancode]) return true;
+        return false;
+    };
+    if (IsDisplayModeKey(virtualKey, held(kVirtualKeyAlt))) return false;
+    return held(virtualKey);
 }
 
 TPoint SdlBackend::pointer() {
@@ -306,12 +320,39 @@ void SdlBackend::updatePointerConfinement() {
     SDL_SetWindowMouseGrab(FWindow, FFocused ? SDL_TRUE : SDL_FALSE);
 }
 
+bool SdlBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlBackend::toggleFullscreen() {
     // A page switches to the whole screen by itself, inside the key's own event handler: the
     // only place where browsers allow it.
     if (host::kPageOwnsWindow) return;
-    const bool fullscreen = (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(FWindow, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(FWindow, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updatePointerConfinement();
+}
+
+DisplayMode SdlBackend::displayMode() {
+    return {fullscreen(), FWindowedWidth, FWindowedHeight};
+}
+
+void SdlBackend::setDisplayMode(const DisplayMode& mode) {
+    if (host::kPageOwnsWindow) return; // the page sizes the canvas
+    if (mode.windowWidth > 0 && mode.windowHeight > 0) {
+        // A size remembered on a larger screen is cut to this one.
+        SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(FWindow)), &usable);
+        FWindowedWidth =
+            std::clamp(mode.windowWidth, kScreenWidth / 2, std::max(kScreenWidth / 2, usable.w));
+        FWindowedHeight =
+            std::clamp(mode.windowHeight, kScreenHeight / 2, std::max(kScreenHeight / 2, usable.h));
+    }
+    // The size is set while the window is not on the whole screen, so it is the one the window
+    // returns to.
+    SDL_SetWindowFullscreen(FWindow, 0);
+    SDL_SetWindowSize(FWindow, FWindowedWidth, FWindowedHeight);
+    SDL_SetWindowPosition(FWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (mode.fullscreen) SDL_SetWindowFullscreen(FWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     updatePointerConfinement();
 }
 
@@ -328,7 +369,7 @@ double SdlBackend::now() {
 void SdlBackend::sleepMs(uint32_t milliseconds) { host::Rest(milliseconds); }
 
 void SdlBackend::freeChunks() {
-    if (FAudioOpen) Mix_HaltChannel(-1);
+    stopSounds();
     for (Mix_Chunk* chunk : FChunks) Mix_FreeChunk(chunk);
     FChunks.clear();
     FPans.clear();
@@ -339,12 +380,21 @@ void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
     freeChunks();
     Mix_AllocateChannels(static_cast<int>(sounds.size()));
     for (const SoundData& sound : sounds) {
-        const std::vector<uint8_t> wav = WrapAsWav(sound);
+        const std::vector<uint8_t> wav = WaveFile(sound);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (chunk) Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
+        if (chunk)
+            Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
+        else // a format the decoder does not know stays silent rather than play as noise
+            std::fprintf(
+                stderr, "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
+                sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
         FChunks.push_back(chunk);
         FPans.push_back(PanToLevels(sound.pan));
     }
+}
+
+void SdlBackend::stopSounds() {
+    if (FAudioOpen) Mix_HaltChannel(-1);
 }
 
 void SdlBackend::playFromStart(int index) {

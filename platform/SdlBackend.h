@@ -1,7 +1,9 @@
 #pragma once
-// The real game's backend on SDL2: a fullscreen-desktop window titled "Zandrel" showing the
-// 640x480 page scaled with its aspect kept (nearest neighbour, black bars), the pointer hidden
-// and confined to the picture while the window has focus, input, time and SDL2_mixer sound.
+// The real game's backend on SDL2: a window titled "Zandrel", on the whole screen (fullscreen
+// desktop) or not, showing the 640x480 page scaled with its aspect kept (nearest neighbour,
+// black bars), the pointer hidden and confined to the picture while the window has focus,
+// input, time and SDL2_mixer sound. The window appears with the first picture presented, so a
+// display mode set before that is never seen changing.
 #include "platform/Backend.h"
 #include "platform/AudioLevels.h"
 #include "platform/PageConversion.h"
@@ -25,7 +27,7 @@ namespace platform {
 class SdlBackend : public Backend {
 public:
     struct Options {
-        bool fullscreen = true;
+        bool fullscreen = true; // the mode until setDisplayMode chooses one
     };
     // Raises Exception when no window can be made. A missing sound device only makes the
     // game silent.
@@ -38,19 +40,26 @@ public:
     bool isKeyDown(int virtualKey) override;
     TPoint pointer() override;
     bool quitRequested() const override { return FQuit; }
+    DisplayMode displayMode() override;
+    void setDisplayMode(const DisplayMode& mode) override;
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
     void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
+    void stopSounds() override;
 
     bool audioAvailable() const { return FAudioOpen; }
     bool vsyncRequested() const { return FVsync; }
 
 private:
     static int WatchEvents(void* self, SDL_Event* event);
+    static int TakeDisplayModeKeys(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
     TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
+    void handleWindowEvent(const SDL_Event& event);
+    void showTexture();
+    bool fullscreen() const;
     void toggleFullscreen();
     void updatePointerConfinement();
     void freeChunks();
@@ -63,7 +72,12 @@ private:
     TPalette FLookupPalette{};
     bool FLookupValid = false;
     bool FVsync = false;
+    bool FShown = false;
     bool FFocused = true;
+    int FDisplayModeToggles = 0;
+    // The window's size when not on the whole screen, kept while it is.
+    int FWindowedWidth = kScreenWidth;
+    int FWindowedHeight = kScreenHeight;
     bool FQuit = false;
     std::deque<Event> FPending;
     TPoint FLastPointer{320, 240};

@@ -4,6 +4,15 @@
 
 namespace platform {
 
+constexpr int kVirtualKeyReturn = 13;
+constexpr int kVirtualKeyAlt = 18;
+
+// Enter pressed or held with Alt switches between the whole screen and a window: that Enter
+// belongs to the window, never to the game (name entry would end on it).
+constexpr bool IsDisplayModeKey(int virtualKey, bool altHeld) {
+    return virtualKey == kVirtualKeyReturn && altHeld;
+}
+
 // The SDL scancodes (as plain ints) that count as the key with this virtual-key code;
 // empty for codes the game has no use for.
 std::vector<int> ScancodesForVirtualKey(int virtualKey);

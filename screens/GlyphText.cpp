@@ -23,15 +23,26 @@ int32_t GlyphPass(TGKScreen& screen, int32_t X, int32_t Y, const std::string& Te
     return X;
 }
 
+// The font has capital letters only.
+std::string Capitals(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 } // namespace
 
 void TAAForm::DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign) {
-    std::string capitals = Text;
-    for (char& c : capitals)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const std::string capitals = Capitals(Text);
     if (RightAlign) {
         const int32_t end = GlyphPass(GKScreen, X, Y, capitals, true);
         X -= end - X;
     }
     GlyphPass(GKScreen, X, Y, capitals, false);
+}
+
+void TAAForm::DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text) {
+    const std::string capitals = Capitals(Text);
+    const int32_t width = GlyphPass(GKScreen, 0, Y, capitals, true);
+    GlyphPass(GKScreen, CentreX - width / 2, Y, capitals, false);
 }

@@ -19,6 +19,10 @@ void TApplication::ProcessMessages() {
             if (OnCloseRequest) OnCloseRequest();
             else Terminate();
             break;
+        case platform::Event::Type::FocusLost:
+        case platform::Event::Type::FocusGained:
+            if (OnFocusChange) OnFocusChange(event.type == platform::Event::Type::FocusGained);
+            break;
         }
     }
     if (FBackend.quitRequested() && !FTerminated) {

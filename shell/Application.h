@@ -5,6 +5,7 @@
 #include "platform/Backend.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TApplication {
@@ -20,6 +21,12 @@ public:
     std::function<void(platform::MouseButtonCode Button)> OnMouseDown;
     // The main window was asked to close (window close button, Alt+F4, a signal).
     std::function<void()> OnCloseRequest;
+    // The main window lost the focus or was minimised (false), or got the focus back (true).
+    std::function<void(bool Focused)> OnFocusChange;
+
+    // The entry point's explicit choice of full screen or window (the command line); it wins
+    // over the choice remembered in the settings file. Unset: the remembered choice holds.
+    std::optional<bool> FullscreenChoice;
 
     // Handles every pending window message.
     void ProcessMessages();

@@ -7,9 +7,11 @@
 #include "platform/GKFont.h"
 #include "shell/Tools.h"
 
-TAAForm::TAAForm(TApplication& application, const std::string& programDir)
+TAAForm::TAAForm(TApplication& application, const std::string& programDir,
+                 const std::string& filesDir)
     : Application(application), System(application.Backend()), GKScreen(application.Backend()),
-      GKAudio(application.Backend()), GKInput(application.Backend()), FProgramFile(programDir) {
+      GKAudio(application.Backend()), GKInput(application.Backend()), FFilesDir(filesDir),
+      FProgramFile(programDir) {
     LoadStoredForm();
     FormCreate();
 }
@@ -71,10 +73,12 @@ void TAAForm::LoadStoredForm() {
     Application.OnKeyPress = [this](char& key) { FormKeyPress(key); };
     Application.OnMouseDown = [this](platform::MouseButtonCode button) { GKScreen.MouseDown(button); };
     Application.OnCloseRequest = [this] { Close(); };
+    Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
 }
 
 void TAAForm::FormCreate() {
     FProgramDir = AddTrailingBackslash(FProgramFile);
+    FFilesDir = FFilesDir.empty() ? FProgramDir : AddTrailingBackslash(FFilesDir);
     FPlayerName.clear();
     LoadSettings();
     FRandom.Seed(static_cast<uint32_t>(static_cast<uint64_t>(System.Now() * 86400000.0)));
@@ -90,13 +94,19 @@ void TAAForm::FormCreate() {
 
 void TAAForm::FormShow() {
     // The window has no separate owner window to hide: one window, one task bar button.
+    // It shows the picture as it did when the game last ended, unless the entry point chose.
+    platform::DisplayMode mode = FRememberedDisplay.value_or(GKScreen.DisplayMode());
+    if (Application.FullscreenChoice) mode.fullscreen = *Application.FullscreenChoice;
+    GKScreen.SetDisplayMode(mode);
 }
 
 void TAAForm::FormKeyPress(char& Key) {
-    if (Key == 27)
+    if (Key == 27) {
         FPhase = phAborted;
-    else
-        FLastKey = std::string(1, Key);
+        return;
+    }
+    FLastKey = std::string(1, Key);
+    if (FPhase == phPlaying && (Key == 'p' || Key == 'P')) TogglePause();
 }
 
 void TAAForm::FormDestroy() {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class THighScore;
@@ -61,8 +62,10 @@ class TAAForm {
 public:
     // Creates the window from its stored form: the components with their settings and data
     // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
-    // folder of the program file, where the settings and high score files live.
-    TAAForm(TApplication& application, const std::string& programDir);
+    // folder of the program file; filesDir the folder of the settings and high score files
+    // (shell/FilesFolder.h), empty for the program's folder.
+    TAAForm(TApplication& application, const std::string& programDir,
+            const std::string& filesDir = {});
     ~TAAForm();
     TAAForm(const TAAForm&) = delete;
     TAAForm& operator=(const TAAForm&) = delete;
@@ -114,10 +117,22 @@ public:
     void AimAndShoot();
     void ScoreHit(TGKSimpleSprite* Sprite);
 
+    // --- pause (game/Pause.cpp) ---------------------------------------------------------
+    // A round pauses while the window is without focus or minimised, or after P until P
+    // again; nothing else is affected.
+    void WindowFocusChanged(bool focused);
+    void TogglePause();
+    bool RoundPaused() const { return FPausedByPlayer || FPausedByFocus; }
+    // One idle call in phase phPlaying: the display's frame, or while paused the pause
+    // picture (once) and a rest of the loop.
+    void RoundIdle(bool& Done);
+    void DrawPausePicture();
+
     // --- screens (screens/) -------------------------------------------------------------
     void LoadPicture(const std::string& Name, bool Paint, TPalette& Palette);
     void ShowPicture(const std::string& Name);
     void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
+    void DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text);
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     void TitleSequence();
     void EnterName();
@@ -130,7 +145,7 @@ public:
     int32_t Random(int32_t N) { return FRandom.Random(N); }
     TRandomGenerator& RandomGenerator() { return FRandom; }
 
-    // --- game state (declaration order of the original window) --------------------------
+    // --- game state ----------------------------------------------------------------------
     int32_t FRemovalCount = 0;
     int32_t FSwimmerCount = 0;
     TRect FView{};
@@ -142,17 +157,27 @@ public:
     double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
     TGamePhase FPhase = phTitle;
     std::string FProgramDir;
+    std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
     std::string FLastKey; // 0 or 1 character
     TPalette FGamePalette{};
 
 private:
     void LoadStoredForm();
+    void PauseRound();
+    void ResumeRound();
 
     TRandomGenerator FRandom;
     std::string FProgramFile;
     std::unique_ptr<TGKFont> FOutlineFont;
     bool FDestroyed = false;
+    // How the picture was shown when the game last ended, from the settings file.
+    std::optional<platform::DisplayMode> FRememberedDisplay;
+    bool FPausedByPlayer = false;
+    bool FPausedByFocus = false;
+    bool FPausePictureShown = false;
+    bool FResumed = false;
+    double FPauseStart = 0.0; // days
 
     friend class TAAFormTestAccess;
 };

@@ -17,7 +17,7 @@ void TAAForm::ApplicationIdle(bool& Done) {
         GKScreen.MouseButton = 0;
         break;
     case phPlaying:
-        GKScreen.Idle(Done);
+        RoundIdle(Done);
         if (GKInput.IsKeyDown(vk::F12)) FPhase = phRoundOver;
         break;
     case phRoundOver:

@@ -1,10 +1,18 @@
-// The settings file "Zandrel.ini" beside the program.
+// The settings file "Zandrel.ini" in the files folder (shell/FilesFolder.h).
+#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 
-std::string TAAForm::SettingsFileName() const { return FProgramDir + "Zandrel.ini"; }
+std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
 
-void TAAForm::LoadSettings() { FPlayerName = ReadNameSetting(SettingsFileName(), FPlayerName); }
+void TAAForm::LoadSettings() {
+    GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
+    FPlayerName = std::move(settings.playerName);
+    FRememberedDisplay = settings.display;
+}
 
-// An unwritable folder loses only this run's name; the old file stays as it was.
-void TAAForm::SaveSettings() { WriteNameSetting(SettingsFileName(), FPlayerName); }
+// An unwritable folder loses only this run's settings: the old file stays as it was, and the
+// player learns why on standard error.
+void TAAForm::SaveSettings() {
+    WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
+}

@@ -1,67 +1,103 @@
 #include "shell/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "shell/IniText.h"
 
-// Debian ships SimpleIni with its template bodies behind SI_IMPLEMENTATION; this is the one
-// translation unit that uses it, so it takes the bodies here and needs no library.
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
+#include <charconv>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr const char* kSection = "Zandrel";
-constexpr const char* kNameKey = "Name";
+constexpr std::string_view kNameSection = "Zandrel";
+constexpr std::string_view kNameKey = "Name";
 constexpr size_t kMaxNameRead = 2047;
-// A settings file is a few lines; we read no more than this of whatever lies there.
-constexpr size_t kMaxSettingsBytes = 1 << 20;
 
-// Windows-1252 text kept byte for byte, written as "Name=value" the way Windows writes
-// profile files.
-class SettingsIni : public CSimpleIniA {
-public:
-    SettingsIni() : CSimpleIniA(/*isUtf8=*/false, /*multiKey=*/false, /*multiLine=*/false) {
-        SetSpaces(false);
-    }
-};
+constexpr std::string_view kWindowSection = "Window";
+constexpr std::string_view kFullscreenKey = "Fullscreen";
+constexpr std::string_view kWidthKey = "Width";
+constexpr std::string_view kHeightKey = "Height";
+constexpr int kLargestWindowSide = 16384;
 
-// SimpleIni ends lines with CR LF when it is built for Windows. The file is written the same,
-// byte for byte, on every system: lines end in LF, which Windows' profile functions read too.
-std::string WithLineFeedEnds(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
+// A whole number from the file, or nothing when the text is anything else.
+std::optional<int> ParseNumber(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    int number = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, number);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return number;
 }
 
-bool LoadIni(CSimpleIniA& ini, std::span<const uint8_t> text) {
-    return ini.LoadData(reinterpret_cast<const char*>(text.data()), text.size()) >= 0;
+// A window side from the file; 0 (the backend's own size) when missing or out of range.
+int ParseWindowSide(const std::optional<std::string>& text) {
+    const std::optional<int> side = ParseNumber(text);
+    return side && *side > 0 && *side <= kLargestWindowSide ? *side : 0;
+}
+
+enum class FileState { Read, Missing, TooLarge };
+
+// The file's text; a file past the size limit is not read, and says so once.
+FileState ReadSettingsText(const std::string& path, std::string& text, const char* consequence) {
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes, kMaxSettingsFileBytes + 1)) return FileState::Missing;
+    if (bytes.size() > kMaxSettingsFileBytes) {
+        std::fprintf(stderr, "Zandrel: %s is larger than %zu MiB and %s.\n", path.c_str(),
+                     kMaxSettingsFileBytes >> 20, consequence);
+        return FileState::TooLarge;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return FileState::Read;
 }
 
 } // namespace
 
-std::string ParseNameSetting(std::span<const uint8_t> iniText, const std::string& fallback) {
-    SettingsIni ini;
-    if (!LoadIni(ini, iniText)) return fallback;
-    const char* value = ini.GetValue(kSection, kNameKey, nullptr);
-    return value ? std::string(value).substr(0, kMaxNameRead) : fallback;
+GameSettings ParseSettings(std::string_view iniText, const std::string& fallbackName) {
+    const IniText ini{std::string(iniText)};
+    GameSettings settings;
+    const std::optional<std::string> name = ini.value(kNameSection, kNameKey);
+    settings.playerName = name ? name->substr(0, kMaxNameRead) : fallbackName;
+
+    if (const std::optional<int> fullscreen =
+            ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
+        platform::DisplayMode mode;
+        mode.fullscreen = *fullscreen != 0;
+        mode.windowWidth = ParseWindowSide(ini.value(kWindowSection, kWidthKey));
+        mode.windowHeight = ParseWindowSide(ini.value(kWindowSection, kHeightKey));
+        if (mode.windowWidth == 0 || mode.windowHeight == 0)
+            mode.windowWidth = mode.windowHeight = 0;
+        settings.display = mode;
+    }
+    return settings;
 }
 
-std::string ReadNameSetting(const std::string& path, const std::string& fallback) {
-    std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes, kMaxSettingsBytes)) return fallback;
-    return ParseNameSetting(bytes, fallback);
-}
-
-bool WriteNameSetting(const std::string& path, const std::string& name) {
-    SettingsIni ini;
-    std::vector<uint8_t> bytes;
-    if (platform::ReadWholeFile(path, bytes, kMaxSettingsBytes)) LoadIni(ini, bytes);
-    if (ini.SetValue(kSection, kNameKey, name.c_str()) < 0) return false;
+GameSettings ReadSettings(const std::string& path, const std::string& fallbackName) {
     std::string text;
-    if (ini.Save(text) < 0) return false;
-    text = WithLineFeedEnds(text);
-    return platform::WriteFileAtomically(path, text.data(), text.size());
+    if (ReadSettingsText(path, text, "is not read") != FileState::Read)
+        return {fallbackName, std::nullopt};
+    return ParseSettings(text, fallbackName);
+}
+
+bool WriteSettings(const std::string& path, const GameSettings& settings) {
+    std::string old;
+    if (ReadSettingsText(path, old, "is left as it is: the settings of this run are not saved") ==
+        FileState::TooLarge)
+        return false;
+    IniText ini(old);
+    ini.setValue(kNameSection, kNameKey, settings.playerName);
+    if (settings.display) {
+        const platform::DisplayMode& mode = *settings.display;
+        ini.setValue(kWindowSection, kFullscreenKey, mode.fullscreen ? "1" : "0");
+        if (mode.windowWidth > 0 && mode.windowHeight > 0) {
+            ini.setValue(kWindowSection, kWidthKey, std::to_string(mode.windowWidth));
+            ini.setValue(kWindowSection, kHeightKey, std::to_string(mode.windowHeight));
+        }
+    }
+    if (ini.text() == old && !old.empty()) return true; // nothing changed: nothing to write
+    if (const std::error_code error =
+            platform::WriteFileAtomically(path, ini.text().data(), ini.text().size())) {
+        std::fprintf(stderr, "Zandrel: %s\n", platform::WriteFailureText(path, error).c_str());
+        return false;
+    }
+    return true;
 }

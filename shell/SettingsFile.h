@@ -1,17 +1,33 @@
 #pragma once
-// The settings file: an INI text whose section "Zandrel", key "Name" holds the player name.
-// Everything else in the file is kept as it is when the name is written back.
-#include <cstdint>
-#include <span>
+// The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
+// section of its own, [Window], how the picture was shown when the game last ended (full
+// screen or a window, and the window's size). Everything else in the file is kept byte for
+// byte when these are written back.
+#include "platform/Backend.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
-// The name stored in INI text, or `fallback` when the section or key is missing or the text
-// cannot be parsed. At most 2047 characters are read.
-std::string ParseNameSetting(std::span<const uint8_t> iniText, const std::string& fallback);
+struct GameSettings {
+    std::string playerName;
+    // Missing when the file has no usable [Window] section.
+    std::optional<platform::DisplayMode> display;
+};
 
-// The name from the file at `path`, or `fallback` when the file is missing or unreadable.
-std::string ReadNameSetting(const std::string& path, const std::string& fallback);
+// The settings held in INI text. The name is `fallbackName` when the section or key is
+// missing; at most 2047 characters of it are read.
+GameSettings ParseSettings(std::string_view iniText, const std::string& fallbackName);
 
-// Writes the name into the file, creating it or the section when needed. The file is
-// replaced whole or not at all; false when it could not be written.
-bool WriteNameSetting(const std::string& path, const std::string& name);
+// The settings in the file at `path`; the fallback name and no display mode when the file is
+// missing, unreadable or too large to be a settings file (said on standard error).
+GameSettings ReadSettings(const std::string& path, const std::string& fallbackName);
+
+// Writes both into the file, creating it or the sections when needed. The file is replaced
+// whole or not at all, and left alone when it is too large to be a settings file. False when
+// the file was not written; one line on standard error then names it and the reason.
+bool WriteSettings(const std::string& path, const GameSettings& settings);
+
+// The settings file is left alone past this size: it holds a few lines, and a file of many
+// megabytes is no settings file the game should load into memory or rewrite.
+constexpr size_t kMaxSettingsFileBytes = 16 << 20;

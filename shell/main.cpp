@@ -3,17 +3,32 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SdlBackend.h"
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
+#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
 #include <exception>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const CommandLine line = ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLine::Action::ShowVersion: std::printf("%s\n", VersionText().c_str()); return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "zandrel: unrecognised argument '%s'\n%s", line.refused.c_str(),
+                     UsageText().c_str());
+        return 2;
+    case CommandLine::Action::Play: break;
+    }
     try {
+        const std::string programFolder = platform::ProgramFolder();
         platform::SdlBackend backend({});
         TApplication Application(backend);
         Application.Title = "Zandrel";
-        TAAForm AAForm(Application, platform::ProgramFolder());
+        if (line.display != DisplayChoice::Remembered)
+            Application.FullscreenChoice = line.display == DisplayChoice::Fullscreen;
+        TAAForm AAForm(Application, programFolder, FindFilesFolder(programFolder));
         AAForm.Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

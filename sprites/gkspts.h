@@ -27,8 +27,8 @@ extern const std::array<int32_t, 32> DirectionY;
 // Round(r) as the game does everywhere: to nearest, ties to even.
 int32_t RoundHalfEven(double r);
 
-// The sum of two 16.16 values; it wraps like the 32-bit registers of the original instead of
-// overflowing.
+// The sum of two 16.16 values, wrapping around at 32 bits: a position far off the scene wraps
+// the same way on every machine instead of overflowing into undefined behaviour.
 constexpr int32_t AddFixed(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

@@ -26,15 +26,33 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kOutputFiles = {
-    "Images.il10", "Sounds.sl10", "Layer0.bmp", "Layer1.bmp", "Layer2.bmp", "Layer3.bmp",
-    "Title1.dib",  "Title2.dib",  "Name.dib",   "HighScore.dib", "AIM.cur"};
+    "Images.il10", "Sounds.sl10", "Layer0.bmp", "Layer1.bmp",    "Layer2.bmp", "Layer3.bmp",
+    "Title1.dib",  "Title2.dib",  "Name.dib",   "HighScore.dib", "AIM.cur",    "icons/zandrel.ico"};
+// The desktop icons' sizes, each in icons/hicolor/NxN/apps/zandrel.png.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+fs::path HicolorIcon(int size) {
+    const std::string side = std::to_string(size);
+    return fs::path("icons/hicolor") / (side + "x" + side) / "apps/zandrel.png";
+}
+
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+           uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+    return value;
+}
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-fs::path Generated(const std::string& name) { return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name; }
+fs::path Generated(const fs::path& name) { return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name; }
 
 // The build's generated files, read once for all tests.
 class AssetContent : public testing::Test {
@@ -108,10 +126,52 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
     fs::remove_all(dir);
     const std::string command = std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const std::string& name : kOutputFiles)
+    std::vector<fs::path> files(kOutputFiles.begin(), kOutputFiles.end());
+    for (int size : kIconSizes) files.push_back(HicolorIcon(size));
+    for (const fs::path& name : files)
         EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name))) << name << " differs between runs";
     fs::remove_all(dir);
 #endif
+}
+
+TEST(AssetFiles, IconsAreSquareTransparentPngsAtEveryThemeSize) {
+    for (int size : kIconSizes) {
+        const std::vector<uint8_t> png = ReadBytes(Generated(HicolorIcon(size)));
+        ASSERT_GE(png.size(), 33u) << size;
+        const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), png.begin())) << size;
+        EXPECT_EQ(BigEndian32(png, 16), static_cast<uint32_t>(size)) << "width";
+        EXPECT_EQ(BigEndian32(png, 20), static_cast<uint32_t>(size)) << "height";
+        EXPECT_EQ(png[25], 6) << size << ": colour with alpha, for the rounded corners";
+    }
+}
+
+// Windows and the browser page take the .ico: one PNG entry per size, the same bytes as the
+// theme's PNG of that size.
+TEST(AssetFiles, TheWindowsIconHoldsTheThemePngsAt16To256) {
+    const std::vector<uint8_t> ico = ReadBytes(Generated("icons/zandrel.ico"));
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(LittleEndian(ico, 0, 2), 0u);
+    EXPECT_EQ(LittleEndian(ico, 2, 2), 1u) << "an icon, not a cursor";
+    const int sizes[] = {16, 32, 48, 256};
+    ASSERT_EQ(LittleEndian(ico, 4, 2), std::size(sizes));
+    size_t expectedOffset = 6 + 16 * std::size(sizes);
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const size_t entry = 6 + 16 * i;
+        const std::vector<uint8_t> png = ReadBytes(Generated(HicolorIcon(sizes[i])));
+        EXPECT_EQ(ico[entry], sizes[i] % 256) << "width, 0 for 256";
+        EXPECT_EQ(ico[entry + 1], sizes[i] % 256) << "height, 0 for 256";
+        EXPECT_EQ(LittleEndian(ico, entry + 4, 2), 1u) << "planes";
+        EXPECT_EQ(LittleEndian(ico, entry + 6, 2), 32u) << "bits per pixel";
+        const uint32_t length = LittleEndian(ico, entry + 8, 4);
+        const uint32_t offset = LittleEndian(ico, entry + 12, 4);
+        EXPECT_EQ(offset, expectedOffset) << sizes[i];
+        ASSERT_LE(size_t{offset} + length, ico.size()) << sizes[i];
+        const std::vector<uint8_t> entryPng(ico.begin() + offset, ico.begin() + offset + length);
+        EXPECT_TRUE(entryPng == png) << sizes[i];
+        expectedOffset = size_t{offset} + length;
+    }
+    EXPECT_EQ(expectedOffset, ico.size());
 }
 
 // ---------------------------------------------------------------------------------------------

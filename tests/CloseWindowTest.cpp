@@ -26,15 +26,8 @@ TEST_P(CloseWindow, EndsTheProgramAndKeepsTheName) {
     {
         GameWorld world(folder.programDir(), false, 5);
         TAAForm& form = *world.form;
-        if (moment.phase == phPlaying) {
-            form.FormShow();
-            form.GKScreen.Initialize();
-            form.StartRound();
-        }
-        form.FPhase = moment.phase;
-        // On to name entry, where a typed letter proves that the close came in there.
-        world.backend.holdKeyAt(8500, vk::Space, 300);
-        world.backend.typeAt(11500, 'x');
+        // In name entry a typed letter proves that the close came in there.
+        StartAtScreen(world, moment.phase);
         world.backend.quitAt(world.backend.virtualMs() + moment.quitAtMs);
         form.Run();
         EXPECT_TRUE(world.application.Terminated());

@@ -202,9 +202,16 @@ TEST(ImageLibrary, LoadFromFileKeepsTheFileNameForReload) {
     library.Reload();
     EXPECT_EQ(library.Count(), 2);
 
-    EXPECT_NE(ErrorText([&] { library.LoadFromFile(file + ".missing"); }), "no error");
+    // A path that cannot be opened fails before anything is cleared.
+    EXPECT_EQ(ErrorText([&] { library.LoadFromFile(file + ".missing"); }),
+              "Cannot open file \"" + file + ".missing\"");
     EXPECT_EQ(library.FileName(), "") << "cleared before the load";
-    EXPECT_EQ(library.Count(), 0);
+    EXPECT_EQ(library.Count(), 2) << "the images loaded before stay";
+    EXPECT_EQ(library.Images().GetImageHeader(1).Name, "elevenchars");
+    TGKImages images;
+    images.Assign(TwoImages());
+    EXPECT_NE(ErrorText([&] { images.LoadFromFile(folder.path().string()); }), "no error");
+    EXPECT_EQ(images.Count(), 2);
 }
 
 // --- drawing through the library and the display -----------------------------------------

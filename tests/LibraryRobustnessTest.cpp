@@ -5,6 +5,7 @@
 #include "assets/gkslib.h"
 #include "platform/Exception.h"
 #include "support/AllocationProbe.h"
+#include "support/ErrorText.h"
 #include "support/SpriteStage.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,90 @@ TEST(LibraryRobustness, SoundHeadersWithHugeOrNegativeValuesAreRefusedWithoutHug
                                                     {kSoundRecords + 40, 1 << 30},
                                                     {kSoundRecords + 40, 1000},
                                                 });
+}
+
+// --- memory running out ----------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kFailFrom = 256 * 1024;
+
+// A library whose one block is larger than kFailFrom, or whose table of many empty entries is.
+TGKImages BigImageLibrary(bool manyEntries) {
+    TGKImages images;
+    if (manyEntries)
+        for (int i = 0; i < 20000; ++i) images.Add(SolidImage(0, 0, 0));
+    else
+        images.Add(SolidImage(600, 600, 7, "big"));
+    return images;
+}
+
+TGKSounds BigSoundLibrary(bool manyEntries) {
+    TGKSounds sounds;
+    TSoundEntry sound;
+    if (!manyEntries) sound.Data.assign(400000, 128);
+    for (int i = 0; i < (manyEntries ? 10000 : 1); ++i) sounds.Add(sound);
+    return sounds;
+}
+
+template <class Library> std::string Streamed(const Library& library) {
+    std::ostringstream out;
+    library.SaveToStream(out);
+    return out.str();
+}
+
+// What loading or assigning says when every request from kFailFrom bytes up fails. The library
+// starts with `before` in it.
+template <class Library>
+std::string FailureWhenMemoryRunsOut(Library& target, const Library& before, const Library& source,
+                                     bool assign) {
+    target.Assign(before);
+    std::istringstream in(Streamed(source)); // the stream's own bytes come before the probe
+    AllocationProbe probe;
+    probe.failRequestsFrom(kFailFrom);
+    return testing_support::ErrorText([&] {
+        if (assign)
+            target.Assign(source);
+        else
+            target.LoadFromStream(in);
+    });
+}
+
+} // namespace
+
+TEST(LibraryRobustness, RunningOutOfMemoryRaisesTheLibrarysOwnTextAndLeavesItEmpty) {
+    struct Case {
+        bool assign, manyEntries;
+        const char* imageText;
+        const char* soundText;
+    };
+    const Case cases[] = {
+        {false, false, "TGKImage: GemMem Failed for ImgHdr.Bits",
+         "TGKSounds: GemMem Failed for Sound.Data"},
+        {false, true, "TGKImage: GemMem Failed for FImages",
+         "TGKSounds: GemMem Failed for FSounds"},
+        {true, false, "TGKImages.AssignTo failed", "TGKSounds.AssignTo failed"},
+        {true, true, "TGKImages.AssignTo failed (GetMem): 480000",
+         "TGKSounds.AssignTo failed (GetMem): 480000"},
+    };
+    TGKImages smallImages;
+    smallImages.Add(SolidImage(2, 2, 1, "small"));
+    TGKSounds smallSounds;
+    smallSounds.Add(TSoundEntry{});
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.assign ? "Assign" : "LoadFromStream") +
+                                  (c.manyEntries ? ", many entries" : ", one big block");
+        TGKImages images;
+        EXPECT_EQ(
+            FailureWhenMemoryRunsOut(images, smallImages, BigImageLibrary(c.manyEntries), c.assign),
+            c.imageText)
+            << label;
+        EXPECT_EQ(images.Count(), 0) << label;
+        TGKSounds sounds;
+        EXPECT_EQ(
+            FailureWhenMemoryRunsOut(sounds, smallSounds, BigSoundLibrary(c.manyEntries), c.assign),
+            c.soundText)
+            << label;
+        EXPECT_EQ(sounds.Count(), 0) << label;
+    }
 }

@@ -1,11 +1,17 @@
-// The real backend under SDL's dummy video and audio drivers (set for every test by CTest).
+// The real backend under SDL's dummy video and audio drivers (set for every test by CTest),
+// and the WAV files its sounds are decoded from.
 #include "platform/SdlBackend.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WaveFile.h"
 
-#include <SDL_events.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,4 +110,133 @@ TEST(VirtualKeys, TextArrivesAsWindows1252) {
     EXPECT_TRUE(platform::Utf8ToWindows1252("\xE4\xB8\xAD").empty()); // not in the code page
     EXPECT_FALSE(platform::ScancodesForVirtualKey(123).empty());
     EXPECT_EQ(platform::ScancodesForVirtualKey(13).size(), 2u);
+}
+
+// --- the parts that need SDL itself -------------------------------------------------------
+
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode key, SDL_Scancode scancode, Uint16 modifiers) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = modifiers;
+    return event;
+}
+
+// The sound as SDL's WAV decoder reads it: the decoded sample format and bytes, or nothing.
+struct Decoded {
+    SDL_AudioFormat format = 0;
+    std::vector<uint8_t> bytes;
+};
+std::optional<Decoded> Decode(const platform::SoundData& sound) {
+    const std::vector<uint8_t> wav = platform::WaveFile(sound);
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+                        &buffer, &length))
+        return std::nullopt;
+    Decoded decoded{spec.format, std::vector<uint8_t>(buffer, buffer + length)};
+    SDL_FreeWAV(buffer);
+    return decoded;
+}
+
+platform::SoundData Sound(uint16_t tag, uint16_t bits, std::vector<uint8_t> samples) {
+    platform::SoundData sound;
+    sound.name = "test";
+    sound.formatTag = tag;
+    sound.bitsPerSample = bits;
+    sound.samplesPerSecond = 8000;
+    sound.averageBytesPerSecond = 0; // what the library says of the rate and block is not needed
+    sound.blockAlign = 0;
+    sound.samples = std::move(samples);
+    return sound;
+}
+
+std::vector<int16_t> As16(const Decoded& decoded) {
+    std::vector<int16_t> samples(decoded.bytes.size() / 2);
+    std::memcpy(samples.data(), decoded.bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+} // namespace
+
+TEST(SdlBackend, AltEnterSwitchesWhereverItStandsInTheQueue) {
+    platform::SdlBackend backend({});
+    backend.setDisplayMode({true, 800, 600});
+    // As on a polling screen: the Alt press waits in the queue in front of Alt+Enter.
+    SDL_Event alt = KeyDown(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+    SDL_Event space = KeyDown(SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LALT);
+    SDL_Event enter = KeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    SDL_PushEvent(&alt);
+    SDL_PushEvent(&space);
+    SDL_PushEvent(&enter);
+    backend.pumpEvents();
+    EXPECT_FALSE(backend.displayMode().fullscreen);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 2)
+        << "the other key presses stay queued for the game";
+    SDL_PushEvent(&enter);
+    platform::Event event;
+    while (backend.pollEvent(event)) EXPECT_NE(event.character, 13) << "that Enter is the window's";
+    EXPECT_TRUE(backend.displayMode().fullscreen);
+    EXPECT_EQ(backend.displayMode().windowWidth, 800);
+}
+
+TEST(WaveFile, SoundsDecodeByTheirOwnWaveFormat) {
+    // 8-bit PCM passes as it is.
+    auto pcm = Decode(Sound(platform::kWavePcm, 8, {128, 255, 0}));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->format, AUDIO_U8);
+    EXPECT_EQ(pcm->bytes, (std::vector<uint8_t>{128, 255, 0}));
+
+    // Companded: silence, the loudest positive and the loudest negative sample. Silence is
+    // 0xFF in mu-law and 0xD5 in A-law, not near full scale as unsigned 8-bit PCM would be.
+    const std::pair<uint16_t, std::vector<uint8_t>> companded[] = {
+        {platform::kWaveMuLaw, {0xFF, 0x80, 0x00}},
+        {platform::kWaveALaw, {0xD5, 0xAA, 0x2A}},
+    };
+    for (const auto& [tag, bytes] : companded) {
+        const auto decoded = Decode(Sound(tag, 8, bytes));
+        ASSERT_TRUE(decoded) << tag;
+        const auto levels = As16(*decoded);
+        ASSERT_EQ(levels.size(), 3u) << tag;
+        EXPECT_LT(std::abs(levels[0]), 16) << tag;
+        EXPECT_GT(levels[1], 30000) << tag;
+        EXPECT_LT(levels[2], -30000) << tag;
+    }
+
+    // IEEE float keeps its level.
+    const float levels[] = {0.0f, 0.5f, -0.25f};
+    std::vector<uint8_t> floatBytes(sizeof levels);
+    std::memcpy(floatBytes.data(), levels, sizeof levels);
+    auto ieee = Decode(Sound(platform::kWaveIeeeFloat, 32, floatBytes));
+    ASSERT_TRUE(ieee);
+    EXPECT_EQ(ieee->format, AUDIO_F32LSB);
+    EXPECT_EQ(ieee->bytes, floatBytes);
+
+    // What cannot be decoded is refused, never passed on as noise: MP3, MS ADPCM without its
+    // coefficient table (the library keeps no extra format bytes), 12-bit PCM.
+    EXPECT_FALSE(Decode(Sound(0x55, 0, std::vector<uint8_t>(64, 0x33))));
+    EXPECT_FALSE(Decode(Sound(2, 4, std::vector<uint8_t>(64, 0x33))));
+    EXPECT_FALSE(Decode(Sound(platform::kWavePcm, 12, std::vector<uint8_t>(64, 0x33))));
+}
+
+TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
+    platform::SdlBackend backend({});
+    if (!backend.audioAvailable()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    platform::SoundData good = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
+    good.name = "plain";
+    platform::SoundData bad = Sound(0x55, 0, std::vector<uint8_t>(200, 0x33));
+    bad.name = "squeak";
+    testing::internal::CaptureStderr();
+    backend.createSoundBuffers({good, bad, good});
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("\"squeak\""), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("plain"), std::string::npos) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    backend.playFromStart(1); // silent, not noise
+    backend.playFromStart(2);
 }

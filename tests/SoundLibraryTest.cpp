@@ -153,6 +153,16 @@ TEST(SoundLibrary, LoadFromFileKeepsTheFileNameForReload) {
     EXPECT_EQ(data.samplesPerSecond, 22000u);
     EXPECT_EQ(data.pan, 10000);
     EXPECT_EQ(data.samples, (std::vector<uint8_t>{0, 255}));
+
+    // A path that cannot be opened fails before anything is cleared.
+    EXPECT_EQ(ErrorText([&] { library.LoadFromFile(file + ".missing"); }),
+              "Cannot open file \"" + file + ".missing\"");
+    EXPECT_EQ(library.FileName(), "") << "cleared before the load";
+    EXPECT_EQ(library.Count(), 2) << "the sounds loaded before stay";
+    TGKSounds sounds;
+    sounds.Assign(TwoSounds());
+    EXPECT_NE(ErrorText([&] { sounds.LoadFromFile(folder.path().string()); }), "no error");
+    ExpectSameSounds(sounds, TwoSounds());
 }
 
 TEST(GameSoundLibrary, HoldsTenSoundsInExactlyItsStreamLength) {

@@ -139,15 +139,16 @@ TEST(OutlineFont, SetsGlyphsByTheirAdvancesWithoutKerning) {
 }
 
 TEST(OutlineFont, Windows1252BytesBecomeTheirCharacters) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Zeit 1:30", "Zeit 1:30"},
-        {"\xE4\xF6\xFC\xDF", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"}, // äöüß
-        {"\xA7", "\xC2\xA7"},                                     // §
-        {"\x80", "\xE2\x82\xAC"},                                 // € (not a C1 control)
-        {"\x9F", "\xC5\xB8"},                                     // Ÿ
-        {"\x81", "\xC2\x81"},                                     // unassigned: kept as U+0081
+    const std::pair<uint8_t, uint32_t> cases[] = {
+        {'Z', 'Z'},     // plain ASCII
+        {0xE4, 0xE4},   // ä
+        {0xDF, 0xDF},   // ß
+        {0xA7, 0xA7},   // §
+        {0x80, 0x20AC}, // € (not a C1 control)
+        {0x9F, 0x0178}, // Ÿ
+        {0x81, 0x0081}, // unassigned: kept as U+0081
     };
-    for (const auto& [text, utf8] : cases) EXPECT_EQ(Windows1252ToUtf8(text), utf8) << text;
+    for (const auto& [byte, code] : cases) EXPECT_EQ(Windows1252CodePoint(byte), code) << int{byte};
 }
 
 namespace {

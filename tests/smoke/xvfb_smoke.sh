@@ -1,127 +1,27 @@
 #!/bin/bash
-# The real game in a real X window: a virtual X server with a window manager, driven with
-# xdotool like a player would. Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
-# (LAUNCHER runs the executable, e.g. `wine` for the Windows build).
-# Passes when the game walks title -> name entry -> round -> high scores -> title and ends
-# with exit code 0 after Escape at the second title picture, having written its files beside
-# the executable, and every screenshot shows a picture.
+# The real game in a real X window, played through one whole cycle by play_cycle.sh.
+# Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
+# (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
+# Passes when the game ends with exit code 0 after Escape at the second title picture, having
+# written its files beside the executable (a writable folder).
 set -u
 game=$1
 out=$2
 shift 2
-mkdir -p "$out"
-rm -f "$out"/*.png
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 program=$(basename "$game")
 cp "$game" "$work/$program"
+fail() { echo "FAIL: $*"; exit 1; }
 
-fail() { echo "FAIL: $*"; cleanup; exit 1; }
-cleanup() {
-    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
-    rm -rf "$work"
-}
-
-# A free display number, chosen by the server itself.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
-x_pid=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
-
-hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
-shot() { import -window root "$out/$1.png" 2>/dev/null; }
-# A picture has hundreds of colours; a window that shows nothing has one or two.
-colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
-# What the screen shows now, as a digest.
-look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-# Waits until the picture stands still (a fade has ended); gives up after about 12 s.
-settle() {
-    local before after
-    before=$(look)
-    for _ in $(seq 40); do
-        sleep 0.3
-        after=$(look)
-        [ "$after" = "$before" ] && return 0
-        before=$after
-    done
-    return 1
-}
-# Presses a key until the screen changes: the pictures poll their keys only between fades, and
-# a loaded machine stretches the fades.
-press_until_changed() {
-    local before
-    before=$(look)
-    for _ in 1 2 3 4 5; do
-        hold "$1"
-        for _ in $(seq 10); do
-            sleep 0.3
-            [ "$(look)" != "$before" ] && return 0
-        done
-    done
-    return 1
-}
-
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$@" "./$program") &
-game_pid=$!
-# SDL may replace its first window with another one for the renderer: wait until the window
-# has been there for three looks in a row (a loaded machine may take a while to start the game).
-seen=0
-for _ in $(seq 150); do
-    if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
-        seen=$((seen + 1))
-        [ "$seen" -ge 3 ] && break
-    else
-        seen=0
-    fi
-    sleep 0.2
-done
-[ "$seen" -ge 3 ] || fail "no window titled Zandrel"
-# The window may stay black a while before the first picture (Wine sets up its renderer).
-for _ in $(seq 30); do
-    shot first-picture
-    [ "$(colours "$out/first-picture.png")" -ge 64 ] && break
-    sleep 0.5
-done
-rm -f "$out/first-picture.png"
-
-settle; shot title                                           # first title picture, faded in
-press_until_changed space || fail "Space left the first picture"; settle    # -> second picture
-press_until_changed space || fail "Space left the second picture"; settle   # -> name entry
-shot name-entry
-xdotool type --delay 120 "Ada"; sleep 0.5
-press_until_changed Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
-xdotool mousemove 640 480; sleep 0.5
-for x in 300 500 700 900; do
-    xdotool mousemove "$x" 400 click 1; sleep 0.3
-done
-sleep 0.5; shot round
-hold F12; settle; shot high-scores                           # F12 ends the round -> the table
-press_until_changed space || fail "Space left the table"; settle          # -> first title picture
-press_until_changed Escape || fail "Escape left the first picture"; settle # -> second picture
-hold Escape 1.5                           # held at a poll: the game ends
-
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at the second title picture"
-wait "$game_pid"
+(cd "$work" && "$here/play_cycle.sh" "$out" Ada "$@" "./$program")
 status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 
 [ -f "$work/Zandrel.ini" ] || fail "Zandrel.ini not written"
 grep -q '^Name=Ada$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
+grep -q '^Fullscreen=1$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the display mode: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
 grep -q 'Ada' "$work/Highscore.dat" || fail "Highscore.dat has no entry for Ada"
-for picture in title name-entry round high-scores; do
-    [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
-    count=$(colours "$out/$picture.png")
-    [ "$count" -ge 64 ] || fail "$picture.png shows only $count colours"
-done
 echo "PASS: screenshots in $out"
-cleanup
-exit 0

@@ -3,6 +3,7 @@
 #include "support/AllocationProbe.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -10,12 +11,14 @@ namespace {
 
 std::atomic<int> armed{0};
 std::atomic<size_t> largestRequest{0};
+std::atomic<size_t> failingFrom{SIZE_MAX};
 
 void* Allocate(size_t size) {
     if (armed.load(std::memory_order_relaxed) > 0) {
         size_t seen = largestRequest.load(std::memory_order_relaxed);
         while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
         }
+        if (size >= failingFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
@@ -32,6 +35,7 @@ AllocationProbe::AllocationProbe() {
 
 AllocationProbe::~AllocationProbe() {
     armed.fetch_sub(1);
+    failingFrom.store(SIZE_MAX);
 }
 
 size_t AllocationProbe::largest() const {
@@ -40,6 +44,10 @@ size_t AllocationProbe::largest() const {
 
 void AllocationProbe::reset() {
     largestRequest.store(0);
+}
+
+void AllocationProbe::failRequestsFrom(size_t bytes) {
+    failingFrom.store(bytes);
 }
 
 } // namespace testing_support

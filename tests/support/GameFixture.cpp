@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "platform/FilePath.h"
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -15,6 +17,11 @@ TempDir::TempDir() {
     std::filesystem::create_directories(FPath);
 }
 
+std::string TempDir::programDir() const {
+    const std::u8string folder = FPath.u8string();
+    return std::string(folder.begin(), folder.end()) + platform::kPathDelimiter;
+}
+
 TempDir::~TempDir() {
     std::error_code error;
     std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
@@ -24,13 +31,27 @@ TempDir::~TempDir() {
 
 GameWorld::GameWorld(bool activate, uint32_t seed) : GameWorld("", activate, seed) {}
 
-GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed) {
-    form = std::make_unique<TAAForm>(application, programDir.empty() ? folder.programDir() : programDir);
+GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed,
+                     const std::string& filesDir) {
+    form = std::make_unique<TAAForm>(
+        application, programDir.empty() ? folder.programDir() : programDir, filesDir);
     form->RandomGenerator().Seed(seed);
     if (activate) {
         form->FormShow();
         form->GKScreen.Initialize();
     }
+}
+
+void StartAtScreen(GameWorld& world, TGamePhase phase) {
+    TAAForm& form = *world.form;
+    if (phase == phPlaying) {
+        form.FormShow();
+        form.GKScreen.Initialize();
+        form.StartRound();
+    }
+    form.FPhase = phase;
+    world.backend.holdKeyAt(8500, vk::Space, 300);
+    world.backend.typeAt(11500, 'x');
 }
 
 std::string ReadText(const std::filesystem::path& path) {

@@ -17,6 +17,6 @@ inline constexpr uint64_t kCheckpoints[] = {
 };
 inline constexpr uint64_t kFramesDigest = 0x47c09084a16200edu;
 inline constexpr uint64_t kSoundsDigest = 0x07ff404cd0847549u;
-inline constexpr uint64_t kFilesDigest = 0x3c91c0e22ad60b3eu;
+inline constexpr uint64_t kFilesDigest = 0x712d5a0210293dcdu;
 
 } // namespace testing_support::kept_replay

@@ -1,5 +1,6 @@
 #include "assets/Generator.h"
 
+#include "assets/Icon.h"
 #include "assets/LibraryArt.h"
 #include "assets/LibraryLayout.h"
 #include "assets/Pictures.h"
@@ -74,5 +75,6 @@ GeneratedAssets GenerateAssets() {
 
     for (TSoundEntry& sound : GameSounds()) out.sounds.Add(std::move(sound));
     out.pointer = PointerCrosshair();
+    for (int size : kIconSizes) out.icons.push_back(GameIcon(size));
     return out;
 }

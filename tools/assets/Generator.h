@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct NamedPicture {
     std::string name;
@@ -19,6 +20,7 @@ struct GeneratedAssets {
     std::array<NamedPicture, 4> pictures;   // each in its own palette
     TGKSounds sounds;
     RgbaImage pointer;                      // the "AIM" cursor
+    std::vector<RgbaImage> icons;           // the desktop icon at each of kIconSizes
 };
 
 GeneratedAssets GenerateAssets();

@@ -2,6 +2,7 @@
 
 #include "assets/Bitmap.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,33 @@ void Put16(std::vector<uint8_t>& out, int v) {
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
 
+void Put32(std::vector<uint8_t>& out, size_t v) {
+    Put16(out, static_cast<int>(v & 0xFFFF));
+    Put16(out, static_cast<int>((v >> 16) & 0xFFFF));
+}
+
+void WriteIcons(const std::vector<RgbaImage>& icons, const std::filesystem::path& dir) {
+    std::vector<std::vector<uint8_t>> pngFiles;
+    std::vector<int> sizes;
+    for (const RgbaImage& icon : icons) {
+        const std::string size = std::to_string(icon.width);
+        const std::filesystem::path folder = dir / "hicolor" / (size + "x" + size) / "apps";
+        std::filesystem::create_directories(folder);
+        pngFiles.push_back(EncodePng(icon));
+        WriteFile((folder / "zandrel.png").string(), pngFiles.back());
+        sizes.push_back(icon.width);
+    }
+    // Windows takes 16, 32, 48 and 256; 64 and 128 only add bytes.
+    std::vector<std::vector<uint8_t>> icoFiles;
+    std::vector<int> icoSizes;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        if (sizes[i] != 64 && sizes[i] != 128) {
+            icoFiles.push_back(pngFiles[i]);
+            icoSizes.push_back(sizes[i]);
+        }
+    WriteFile((dir / "zandrel.ico").string(), EncodeIco(icoFiles, icoSizes));
+}
+
 } // namespace
 
 std::vector<uint8_t> EncodeCursor(const RgbaImage& image, int hotX, int hotY) {
@@ -32,6 +60,27 @@ std::vector<uint8_t> EncodeCursor(const RgbaImage& image, int hotX, int hotY) {
     Put16(out, hotX);
     Put16(out, hotY);
     out.insert(out.end(), image.pixels.begin(), image.pixels.end());
+    return out;
+}
+
+std::vector<uint8_t> EncodeIco(const std::vector<std::vector<uint8_t>>& pngFiles,
+                               const std::vector<int>& sizes) {
+    constexpr size_t kHeaderBytes = 6, kEntryBytes = 16;
+    std::vector<uint8_t> out;
+    Put16(out, 0); // reserved
+    Put16(out, 1); // an icon, not a cursor
+    Put16(out, static_cast<int>(pngFiles.size()));
+    size_t offset = kHeaderBytes + kEntryBytes * pngFiles.size();
+    for (size_t i = 0; i < pngFiles.size(); ++i) {
+        const auto side = static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]); // 0 stands for 256
+        out.insert(out.end(), {side, side, 0, 0}); // no colour table, reserved
+        Put16(out, 1);                             // planes
+        Put16(out, 32);                            // bits per pixel
+        Put32(out, pngFiles[i].size());
+        Put32(out, offset);
+        offset += pngFiles[i].size();
+    }
+    for (const auto& png : pngFiles) out.insert(out.end(), png.begin(), png.end());
     return out;
 }
 
@@ -50,4 +99,5 @@ void WriteOutputFiles(const GeneratedAssets& assets, const std::string& dir) {
     for (const NamedPicture& p : assets.pictures)
         WriteFile(dir + "/" + p.name + ".dib", EncodeDib(p.picture.width, p.picture.height, p.picture.palette, p.picture.pixels));
     WriteFile(dir + "/AIM.cur", EncodeCursor(assets.pointer, 15, 15));
+    WriteIcons(assets.icons, std::filesystem::path(dir) / "icons");
 }

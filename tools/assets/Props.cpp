@@ -11,7 +11,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const Colour kInk = Hex(0x1A1430);
 
-// Draws a bubble centred at (x, y): thin bright rim, clear middle, highlight at the upper left.
+} // namespace
+
 void DrawBubble(cairo_t* cr, double x, double y, double radius) {
     if (radius < 2.6) {
         // Too small for a rim: a solid glint.
@@ -87,6 +88,8 @@ void DrawCrosshair(cairo_t* cr, double radius, double glow) {
     SetColour(cr, Hex(0xFFF8C0));
     cairo_fill(cr);
 }
+
+namespace {
 
 // Anti-aliasing samples each pixel a little off its centre, so a drawn ring comes out a hair
 // lopsided; copying one eighth of it into the rest makes the crosshair exactly symmetric about

@@ -39,3 +39,5 @@ private:
 // A cairo surface showing the RGBA pixels (for previews and for drawing one picture into another).
 cairo_surface_t* SurfaceFromRgba(const RgbaImage& image);
 void WritePng(cairo_surface_t* surface, const std::string& path);
+// The picture as the bytes of a PNG file.
+std::vector<uint8_t> EncodePng(const RgbaImage& image);

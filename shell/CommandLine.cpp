@@ -1,0 +1,47 @@
+#include "shell/CommandLine.h"
+
+#include "ZandrelVersion.h"
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool help = false, version = false;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--window") {
+            line.display = DisplayChoice::Window;
+        } else if (argument == "--fullscreen") {
+            line.display = DisplayChoice::Fullscreen;
+        } else {
+            line.action = CommandLine::Action::Refuse;
+            line.refused = argument;
+            return line;
+        }
+    }
+    if (help)
+        line.action = CommandLine::Action::ShowHelp;
+    else if (version)
+        line.action = CommandLine::Action::ShowVersion;
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: zandrel [--window | --fullscreen]\n"
+           "       zandrel --help | --version\n"
+           "A full-screen arcade shooting game in a layered underwater scene.\n"
+           "\n"
+           "  --window      start in a window\n"
+           "  --fullscreen  start full screen\n"
+           "Without either the game starts the way it was left the last time.\n"
+           "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
+           "\n"
+           "Alt+Enter switches between full screen and a window while the game runs.\n"
+           "The manual page zandrel(6) lists the controls and where the game keeps its files.\n";
+}
+
+std::string VersionText() {
+    return std::string("zandrel ") + kZandrelVersion;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The command line. The game needs none; the options only ask for help, the version, or the
+// display mode to start in.
+#include <string>
+#include <vector>
+
+enum class DisplayChoice {
+    Remembered, // no option given: the mode the game would choose by itself
+    Window,
+    Fullscreen,
+};
+
+struct CommandLine {
+    enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+    Action action = Action::Play;
+    DisplayChoice display = DisplayChoice::Remembered;
+    std::string refused; // the first argument not understood, for Action::Refuse
+};
+
+// The arguments after the program name. The last of --window and --fullscreen wins;
+// --help and --version win over both; anything else refuses the whole line.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// "Usage: zandrel ..." with one line per option, ending in a newline.
+std::string UsageText();
+// "zandrel 1.2.3" without a newline.
+std::string VersionText();

@@ -1,0 +1,125 @@
+#include "shell/IniText.h"
+
+#include "assets/StreamIO.h"
+
+using stream_io::SameLettersIgnoringCase;
+
+namespace {
+
+// One line of the text: [begin, end) is its content, `next` where the following line starts
+// (after "\n" or "\r\n").
+struct Line {
+    size_t begin = 0, end = 0, next = 0;
+};
+
+bool NextLine(const std::string& text, size_t from, Line& line) {
+    if (from >= text.size()) return false;
+    const size_t newline = text.find('\n', from);
+    line.begin = from;
+    line.next = newline == std::string::npos ? text.size() : newline + 1;
+    line.end = newline == std::string::npos ? text.size() : newline;
+    if (line.end > line.begin && text[line.end - 1] == '\r') --line.end;
+    return true;
+}
+
+std::string_view Content(const std::string& text, const Line& line) {
+    return std::string_view(text).substr(line.begin, line.end - line.begin);
+}
+
+std::string_view Trimmed(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The name of a section header line ("[name]", up to its last bracket), or nothing.
+std::optional<std::string_view> SectionName(std::string_view content) {
+    const std::string_view line = Trimmed(content);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    const size_t close = line.rfind(']');
+    if (close == std::string_view::npos || close == 0) return std::nullopt;
+    return Trimmed(line.substr(1, close - 1));
+}
+
+// Where a key stands in the text: the line holding it, or for a missing key the line after
+// which it belongs (the last non-blank line of its section).
+struct KeyPlace {
+    bool sectionFound = false;
+    bool keyFound = false;
+    Line line;          // the key's line, when found
+    Line lastOfSection; // the section's last non-blank line, when the section was found
+};
+
+KeyPlace FindKey(const std::string& text, std::string_view section, std::string_view key) {
+    KeyPlace place;
+    bool inSection = false;
+    Line line;
+    for (size_t at = 0; NextLine(text, at, line); at = line.next) {
+        const std::string_view content = Content(text, line);
+        if (const auto name = SectionName(content)) {
+            if (inSection) break; // only the first section of that name counts
+            inSection = SameLettersIgnoringCase(*name, section);
+            if (inSection) {
+                place.sectionFound = true;
+                place.lastOfSection = line;
+            }
+            continue;
+        }
+        if (!inSection) continue;
+        if (!Trimmed(content).empty()) place.lastOfSection = line;
+        const size_t equals = content.find('=');
+        if (equals != std::string_view::npos &&
+            SameLettersIgnoringCase(Trimmed(content.substr(0, equals)), key)) {
+            place.keyFound = true;
+            place.line = line;
+            break;
+        }
+    }
+    return place;
+}
+
+// The text's own line ending, so added lines match the rest of the file.
+std::string_view LineEnding(const std::string& text) {
+    const size_t newline = text.find('\n');
+    return newline != std::string::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+bool LastLineBlank(const std::string& text) {
+    bool blank = true; // an empty text needs no separation either
+    Line line;
+    for (size_t at = 0; NextLine(text, at, line); at = line.next)
+        blank = Trimmed(Content(text, line)).empty();
+    return blank;
+}
+
+} // namespace
+
+std::optional<std::string> IniText::value(std::string_view section, std::string_view key) const {
+    const KeyPlace place = FindKey(FText, section, key);
+    if (!place.keyFound) return std::nullopt;
+    const std::string_view content = Content(FText, place.line);
+    return std::string(Trimmed(content.substr(content.find('=') + 1)));
+}
+
+void IniText::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    value = value.substr(0, value.find_first_of("\r\n"));
+    const std::string_view eol = LineEnding(FText);
+    const KeyPlace place = FindKey(FText, section, key);
+    if (place.keyFound) {
+        // The key keeps its spelling; only what follows the '=' changes.
+        const size_t equals = FText.find('=', place.line.begin);
+        FText.replace(equals + 1, place.line.end - equals - 1, value);
+        return;
+    }
+    std::string line = std::string(key) + "=" + std::string(value) + std::string(eol);
+    if (place.sectionFound) {
+        const Line& last = place.lastOfSection;
+        if (last.next == last.end) line.insert(0, eol); // the file's last line had no line break
+        FText.insert(last.next, line);
+        return;
+    }
+    if (!FText.empty() && FText.back() != '\n') FText += eol;
+    if (!LastLineBlank(FText)) FText += eol; // a blank line between sections
+    FText += "[" + std::string(section) + "]" + std::string(eol) + line;
+}

@@ -1,0 +1,64 @@
+// The command line: options, their combinations, and what is refused.
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    DisplayChoice display;
+    std::string refused;
+};
+
+} // namespace
+
+TEST(CommandLine, OptionsAndTheirCombinations) {
+    const Case cases[] = {
+        {{}, Action::Play, DisplayChoice::Remembered, ""},
+        {{"--window"}, Action::Play, DisplayChoice::Window, ""},
+        {{"--fullscreen"}, Action::Play, DisplayChoice::Fullscreen, ""},
+        {{"--window", "--fullscreen"},
+         Action::Play,
+         DisplayChoice::Fullscreen,
+         ""}, // the last wins
+        {{"--fullscreen", "--window"}, Action::Play, DisplayChoice::Window, ""},
+        {{"--help"}, Action::ShowHelp, DisplayChoice::Remembered, ""},
+        {{"--version"}, Action::ShowVersion, DisplayChoice::Remembered, ""},
+        {{"--window", "--version"}, Action::ShowVersion, DisplayChoice::Window, ""},
+        {{"--version", "--help"}, Action::ShowHelp, DisplayChoice::Remembered, ""},
+        // Anything else refuses the whole line, also next to a good option.
+        {{"--bogus"}, Action::Refuse, DisplayChoice::Remembered, "--bogus"},
+        {{"--help", "-x"}, Action::Refuse, DisplayChoice::Remembered, "-x"},
+        {{"-h"}, Action::Refuse, DisplayChoice::Remembered, "-h"},
+        {{"--Window"}, Action::Refuse, DisplayChoice::Remembered, "--Window"},
+        {{"--window=yes"}, Action::Refuse, DisplayChoice::Remembered, "--window=yes"},
+        {{"Highscore.dat"}, Action::Refuse, DisplayChoice::Remembered, "Highscore.dat"},
+        {{""}, Action::Refuse, DisplayChoice::Remembered, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += "'" + argument + "' ";
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << line;
+        if (c.action == Action::Refuse)
+            EXPECT_EQ(parsed.refused, c.refused) << line;
+        else
+            EXPECT_EQ(parsed.display, c.display) << line;
+    }
+}
+
+TEST(CommandLine, VersionAndUsageTexts) {
+    EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)")))
+        << VersionText();
+    const std::string usage = UsageText();
+    EXPECT_EQ(usage.rfind("Usage: zandrel", 0), 0u) << usage;
+    for (const char* option : {"--window", "--fullscreen", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(usage.back(), '\n');
+}

@@ -1,0 +1,189 @@
+// Pausing a round when the window loses focus or is minimised, or with P: the round stands
+// still with its clock stopped and its sounds silenced, the picture dimmed with PAUSE in its
+// middle, until focus returns (or P again). The other screens are not affected.
+#include "game/RoundClock.h"
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// Where every figure stands and what it shows.
+using Figure = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+std::vector<Figure> Figures(TAAForm& form) {
+    std::vector<Figure> figures;
+    for (int32_t i = 0; i < form.GKSpriteMgr.Sprites.Count(); ++i) {
+        const TGKSprite* s = form.GKSpriteMgr.Sprites.Items(i);
+        figures.emplace_back(s->X, s->Y, s->Kind, s->Animation, s->Frame);
+    }
+    return figures;
+}
+
+int Brightest(const TPaletteEntry& colour) {
+    return std::max({colour.peRed, colour.peGreen, colour.peBlue});
+}
+
+class Pause : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.StartRound();
+        form.FPhase = phPlaying;
+        form.FRoundStart = -1.0;
+        for (int i = 0; i < 30; ++i) world.step();
+    }
+    double RemainingSeconds() {
+        return RemainingRoundTime(form.FRoundStart, form.System.Now()) * 86400.0;
+    }
+    // Idle calls for about `ms` of virtual time.
+    void StepFor(double ms) {
+        const double end = world.backend.virtualMs() + ms;
+        while (world.backend.virtualMs() < end) world.step();
+    }
+
+    GameWorld world{true, 7};
+    TAAForm& form = *world.form;
+};
+
+} // namespace
+
+TEST_F(Pause, LosingFocusStopsTheRoundItsClockAndItsSoundsUntilFocusReturns) {
+    const double remaining = RemainingSeconds();
+    const auto figures = Figures(form);
+    const uint32_t randomState = form.RandomGenerator().RandSeed;
+    const auto played = world.backend.soundsPlayed().size();
+    const auto presents = world.backend.presentCount();
+    const auto before = world.backend.lastFrame();
+
+    world.backend.focusLostAt(world.backend.virtualMs());
+    StepFor(20000);
+    EXPECT_TRUE(form.RoundPaused());
+    EXPECT_EQ(world.backend.presentCount(), presents + 1) << "the pause picture, shown once";
+    EXPECT_EQ(Figures(form), figures) << "nothing moved, spawned or was removed";
+    EXPECT_EQ(form.RandomGenerator().RandSeed, randomState) << "nothing was drawn by chance";
+    EXPECT_EQ(world.backend.soundsPlayed().size(), played);
+    EXPECT_EQ(world.backend.soundStops().size(), 1u);
+    EXPECT_GE(world.backend.totalSleptMs(), 19000u) << "the loop rests while paused";
+
+    // The picture: the last frame dimmed, PAUSE in golden glyphs across the middle.
+    const auto& paused = world.backend.lastFrame();
+    int textPixels = 0;
+    for (int y = 0; y < 480; y += 2)
+        for (int x = 0; x < 640; x += 2) {
+            const TPaletteEntry now = paused.palette[paused.pixels[y * 640 + x]];
+            const TPaletteEntry was = before.palette[before.pixels[y * 640 + x]];
+            const bool textBand = y >= 225 && y < 254 && x >= 240 && x < 400;
+            if (textBand && now.peRed > 180 && now.peGreen > 120) ++textPixels;
+            if (!textBand) {
+                ASSERT_LE(Brightest(now), Brightest(was) / 2 + 24) << x << ", " << y;
+            }
+        }
+    EXPECT_GT(textPixels, 200);
+
+    world.backend.focusGainedAt(world.backend.virtualMs());
+    world.step();
+    EXPECT_FALSE(form.RoundPaused());
+    EXPECT_EQ(world.backend.presentCount(), presents + 2) << "play goes on at once";
+    EXPECT_NEAR(RemainingSeconds(), remaining, 2.5 / 60) << "the clock stood still";
+    world.step();
+    EXPECT_NE(Figures(form), figures);
+}
+
+TEST_F(Pause, PTogglesThePauseAndAPauseByPStaysThroughFocusChanges) {
+    world.backend.type('p');
+    world.step();
+    EXPECT_TRUE(form.RoundPaused());
+    world.backend.focusLostAt(world.backend.virtualMs());
+    world.backend.focusGainedAt(world.backend.virtualMs() + 500);
+    StepFor(1000);
+    EXPECT_TRUE(form.RoundPaused()) << "P paused it; only P resumes";
+    const auto presents = world.backend.presentCount();
+    world.backend.type('P');
+    world.step();
+    EXPECT_FALSE(form.RoundPaused());
+    EXPECT_EQ(world.backend.presentCount(), presents + 1);
+}
+
+TEST_F(Pause, AClickThatBringsTheWindowBackDoesNotFire) {
+    const int32_t shots = form.FShotsLeft;
+    for (bool clickFirst : {true, false}) {
+        world.backend.focusLostAt(world.backend.virtualMs());
+        StepFor(500);
+        if (clickFirst) world.backend.click(platform::MouseButtonCode::Left);
+        world.backend.focusGainedAt(world.backend.virtualMs());
+        if (!clickFirst) world.backend.click(platform::MouseButtonCode::Left);
+        world.step();
+        EXPECT_FALSE(form.RoundPaused());
+        EXPECT_EQ(form.FShotsLeft, shots)
+            << (clickFirst ? "click, then focus" : "focus, then click");
+    }
+    world.backend.click(platform::MouseButtonCode::Left);
+    world.step();
+    EXPECT_EQ(form.FShotsLeft, shots - 1) << "in play a click fires";
+}
+
+TEST_F(Pause, EscapeAndF12StillEndAPausedRoundAndTheNextRoundStartsUnpaused) {
+    world.backend.type('p');
+    world.step();
+    world.backend.setKey(vk::F12, true);
+    world.step();
+    EXPECT_EQ(form.FPhase, phRoundOver);
+    world.backend.setKey(vk::F12, false);
+
+    form.StartRound();
+    form.FPhase = phPlaying;
+    EXPECT_FALSE(form.RoundPaused());
+    world.backend.type('p');
+    world.step();
+    world.backend.type(27);
+    world.step();
+    EXPECT_EQ(form.FPhase, phTitle);
+}
+
+TEST_F(Pause, ARoundIsNinetySecondsOfPlayWhateverThePauses) {
+    const double firstFrame = form.FRoundStart;
+    StepFor(20000);
+    world.backend.focusLostAt(world.backend.virtualMs());
+    StepFor(30000);
+    world.backend.focusGainedAt(world.backend.virtualMs());
+    const double resumedMs = world.backend.virtualMs();
+    while (form.FPhase == phPlaying && world.backend.virtualMs() < resumedMs + 80000) world.step();
+    EXPECT_EQ(form.FPhase, phRoundOver);
+    const double sinceFirstFrame = (form.System.Now() - firstFrame) * 86400.0;
+    EXPECT_GT(sinceFirstFrame, 90.0 + 29.9);
+    EXPECT_LT(sinceFirstFrame, 90.0 + 30.2);
+}
+
+TEST(PauseOutsideRounds, TheTitleNameEntryAndHighScoresGoOnWithoutFocus) {
+    GameWorld world(true, 9);
+    TAAForm& form = *world.form;
+    form.StartRound();
+    // Focus lost on the first title picture and back only in name entry; on through the
+    // pictures with Space and into the round with Enter.
+    world.backend.focusLostAt(1000);
+    world.backend.holdKeyAt(2000, vk::Space, 300);
+    world.backend.holdKeyAt(5000, vk::Space, 300);
+    world.backend.focusGainedAt(8000);
+    world.backend.holdKeyAt(8500, vk::Return, 300);
+    world.step();
+    ASSERT_EQ(form.FPhase, phPlaying);
+    const auto presents = world.backend.presentCount();
+    for (int i = 0; i < 10; ++i) world.step();
+    EXPECT_FALSE(form.RoundPaused());
+    EXPECT_EQ(world.backend.presentCount(), presents + 10);
+
+    // The high score table waits for its key with or without focus.
+    form.FPhase = phHighScore;
+    world.backend.focusLostAt(world.backend.virtualMs() + 500);
+    world.backend.holdKeyAt(world.backend.virtualMs() + 3000, vk::Space, 300);
+    world.step();
+    EXPECT_EQ(form.FPhase, phTitle);
+    world.application.ProcessMessages(); // the focus message arrives and changes nothing
+    EXPECT_FALSE(form.RoundPaused());
+    EXPECT_EQ(form.FPhase, phTitle);
+}

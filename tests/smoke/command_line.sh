@@ -1,0 +1,37 @@
+#!/bin/sh
+# The real executable's command line.
+# Usage: command_line.sh VERSION GAME_EXECUTABLE [EMULATOR ARGUMENTS...]
+# A cross build names the emulator that runs the executable (qemu-aarch64 -L SYSROOT).
+# No display is offered: an option that opened a window would fail with exit code 1.
+set -u
+version=$1
+game=$2
+shift 2
+emulator="$*"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() {
+    # shellcheck disable=SC2086 # the emulator's words stay apart
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 $emulator "$game" "$@" \
+        >"$out/stdout" 2>"$out/stderr"
+}
+
+run --version; status=$?
+[ "$status" -eq 0 ] || fail "--version exits with $status: $(cat "$out/stderr")"
+[ "$(cat "$out/stdout")" = "zandrel $version" ] || fail "--version prints '$(cat "$out/stdout")'"
+
+run --help; status=$?
+[ "$status" -eq 0 ] || fail "--help exits with $status"
+grep -q '^Usage: zandrel' "$out/stdout" || fail "--help prints no usage"
+[ -s "$out/stderr" ] && fail "--help writes to standard error"
+
+for wrong in --bogus -h extra; do
+    run "$wrong"; status=$?
+    [ "$status" -eq 2 ] || fail "$wrong exits with $status: $(cat "$out/stderr")"
+    grep -q '^Usage: zandrel' "$out/stderr" || fail "$wrong prints no usage on standard error"
+    grep -q -- "$wrong" "$out/stderr" || fail "$wrong is not named"
+    [ -s "$out/stdout" ] && fail "$wrong writes to standard output"
+done
+echo "PASS"

@@ -1,0 +1,148 @@
+#!/bin/bash
+# Plays one whole cycle of the real game in a virtual X server with a window manager, driven
+# with xdotool like a player: title -> name entry -> a round with four shots and a pause ->
+# F12 -> the high score table -> title -> Escape at the second title picture, which ends the
+# game. On the way Alt+Enter switches to a window and back while the title picture only polls
+# keys, and P pauses the round with a dimmed picture.
+# Usage: play_cycle.sh OUTPUT_DIR NAME COMMAND [ARGUMENT...]
+# Types NAME in name entry, keeps the screenshots title, name-entry, round, pause and
+# high-scores in OUTPUT_DIR, and exits with the game's exit code (1 with a FAIL line when a step
+# does not happen).
+set -u
+out=$1
+name=$2
+shift 2
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+fail() { echo "FAIL: $*"; cleanup; exit 1; }
+cleanup() {
+    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+}
+
+# A free display number, chosen by the server itself.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
+x_pid=$!
+read -r -t 10 display <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display"
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
+shot() { import -window root "$out/$1.png" 2>/dev/null; }
+# A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
+colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
+# What the screen shows now, as a digest.
+look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# Waits until the picture stands still (a fade has ended); gives up after about 12 s.
+settle() {
+    local before after
+    before=$(look)
+    for _ in $(seq 40); do
+        sleep 0.3
+        after=$(look)
+        [ "$after" = "$before" ] && return 0
+        before=$after
+    done
+    return 1
+}
+# Presses a key until the screen changes: the pictures poll their keys only between fades, and
+# a loaded machine stretches the fades.
+press_until_changed() {
+    local before
+    before=$(look)
+    for _ in 1 2 3 4 5; do
+        hold "$1"
+        for _ in $(seq 10); do
+            sleep 0.3
+            [ "$(look)" != "$before" ] && return 0
+        done
+    done
+    return 1
+}
+alt_enter() { xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt; }
+window_width() {
+    xdotool getwindowgeometry "$(xdotool search --name '^Zandrel$' | head -1)" |
+        sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'
+}
+# Waits until the game's window is narrower than the screen (a window) or as wide (full screen).
+wait_for_width() {
+    local width
+    for _ in $(seq 25); do
+        width=$(window_width)
+        if [ -n "$width" ]; then
+            [ "$1" = window ] && [ "$width" -lt 1280 ] && return 0
+            [ "$1" = fullscreen ] && [ "$width" -eq 1280 ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+# The mean brightness of a screenshot, 0 ... 1000.
+brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
+
+SDL_AUDIODRIVER=dummy "$@" &
+game_pid=$!
+# SDL may replace its first window with another one for the renderer: wait until the window
+# has been there for three looks in a row (a loaded machine may take a while to start the game).
+seen=0
+for _ in $(seq 150); do
+    if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
+        seen=$((seen + 1))
+        [ "$seen" -ge 3 ] && break
+    else
+        seen=0
+    fi
+    sleep 0.2
+done
+[ "$seen" -ge 3 ] || fail "no window titled Zandrel"
+# The window may stay black a while before the first picture (Wine sets up its renderer).
+for _ in $(seq 30); do
+    shot first-picture
+    [ "$(colours "$out/first-picture.png")" -ge 16 ] && break
+    sleep 0.5
+done
+rm -f "$out/first-picture.png"
+
+settle; shot title                                           # first title picture, faded in
+press_until_changed space || fail "Space left the first picture"; settle    # -> second picture
+alt_enter                            # to a window and back, while the picture only polls keys
+wait_for_width window || fail "Alt+Enter on the title picture did not make a window"
+alt_enter
+wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go back to full screen"
+settle
+press_until_changed space || fail "Space left the second picture"; settle   # -> name entry
+shot name-entry
+xdotool type --delay 120 "$name"; sleep 0.5
+press_until_changed Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
+xdotool mousemove 640 480; sleep 0.5
+for x in 300 500 700 900; do
+    xdotool mousemove "$x" 400 click 1; sleep 0.3
+done
+sleep 0.5; shot round
+xdotool key p; settle; shot pause            # P pauses: the picture dims, PAUSE in its middle
+xdotool key p
+[ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "the pause picture is not dimmed"
+hold F12; settle; shot high-scores                           # F12 ends the round -> the table
+press_until_changed space || fail "Space left the table"; settle          # -> first title picture
+press_until_changed Escape || fail "Escape left the first picture"; settle # -> second picture
+hold Escape 1.5                           # held at a poll: the game ends
+
+for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at the second title picture"
+wait "$game_pid"
+status=$?
+game_pid=
+for picture in title name-entry round pause high-scores; do
+    [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
+    count=$(colours "$out/$picture.png")
+    [ "$count" -ge 16 ] || fail "$picture.png shows only $count colours"
+done
+cleanup
+exit "$status"
