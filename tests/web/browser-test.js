@@ -106,34 +106,47 @@ function countPixels(rgb, test) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let shots = 0;
 
+// Every wait below polls for what the page shows, up to this long: a loaded CI machine may be
+// slow, and a wait that passes returns at once.
+const PATIENCE_SECONDS = 60;
+
+// The canvas now, in build-web/test-output/latest.png and in `lastShot`.
+const LATEST = path.join(outDir, 'latest.png');
+let lastShot = null;
+async function shot(page) {
+  await (await page.$('#canvas')).screenshot({ path: LATEST });
+  lastShot = rgbOfPng(LATEST);
+  return lastShot;
+}
 
 // Screenshots until the picture passes the test (a fade may still be under way, a loaded
 // machine may be slow), for at most `seconds`; the last one is kept, and in `lastShot`.
-let lastShot = null;
-async function shotUntil(page, name, test, seconds = 8) {
+async function shotUntil(page, name, test, seconds = PATIENCE_SECONDS) {
   const deadline = Date.now() + seconds * 1000;
-  const file = path.join(outDir, 'latest.png');
   for (;;) {
-    await (await page.$('#canvas')).screenshot({ path: file });
-    lastShot = rgbOfPng(file);
-    const passed = test(lastShot);
+    const passed = test(await shot(page));
     if (passed || Date.now() > deadline) {
-      fs.renameSync(file, path.join(outDir, String(++shots).padStart(2, '0') + '-' + name + '.png'));
+      fs.renameSync(LATEST, path.join(outDir, String(++shots).padStart(2, '0') + '-' + name + '.png'));
       return passed;
     }
     await sleep(200);
   }
 }
 
-// The picture once a part of it stays the same between two screenshots: a fade has ended.
-async function steadyShot(page, name, rect) {
-  let previous = null;
-  await shotUntil(page, name, (rgb) => {
-    const steady = previous !== null && alike(rgb, previous, rect) === 1;
-    previous = rgb;
-    return steady;
-  });
-  return lastShot;
+// Presses (a key, a tap) until the picture passes the test: the second title picture looks at
+// the keys only after a wait of its own, which a slow machine stretches. The next press comes
+// only once the picture has stayed as it was for a while, so no press reaches the next screen.
+async function pressUntil(page, name, press, test) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  const before = await shot(page);
+  for (;;) {
+    await press();
+    const left = await shotUntil(page, name, (rgb) => alike(rgb, before) < 0.99, 3);
+    // That picture shows at most the start of a fade: only the one the test waits for is kept.
+    fs.rmSync(path.join(outDir, String(shots--).padStart(2, '0') + '-' + name + '.png'));
+    if (left) return shotUntil(page, name, test);
+    if (Date.now() > deadline) return false;
+  }
 }
 
 // Keys are held a little, as a player does: the screens poll whether a key is down.
@@ -144,18 +157,18 @@ async function hold(page, key, ms = 250) {
 }
 
 async function waitForGame(page) {
-  await page.waitForSelector('#loading', { hidden: true, timeout: 60000 });
+  await page.waitForSelector('#loading', { hidden: true, timeout: PATIENCE_SECONDS * 2000 });
 }
 
 // A file as the page keeps it in IndexedDB (platform/web/host.js), or null when it has not
-// arrived within a few seconds.
+// arrived in time.
 async function storedFile(page, name) {
-  for (let attempt = 0; attempt < 15; attempt += 1) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  for (;;) {
     const bytes = await readStoredFile(page, name);
-    if (bytes) return bytes;
-    await sleep(200);
+    if (bytes || Date.now() > deadline) return bytes || null;
+    await sleep(500);
   }
-  return null;
 }
 
 async function readStoredFile(page, name) {
@@ -280,9 +293,8 @@ async function main() {
     check(await shotUntil(page, 'title', isTitle1), 'the first title picture appears in its colours');
     await hold(page, 'Space');
     check(await shotUntil(page, 'second-title', isTitle2), 'Space: the second title picture');
-    await sleep(600); // it waits half a second before it looks at the keys
-    await hold(page, 'Space');
-    check(await shotUntil(page, 'name-entry', (rgb) => alike(rgb, namePicture) > 0.95), 'Space: name entry');
+    check(await pressUntil(page, 'name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
+      'Space: name entry');
     const nameEmpty = lastShot;
     await page.keyboard.type(PLAYER, { delay: 100 });
     check(await shotUntil(page, 'name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9), 'the typed name appears');
@@ -335,13 +347,11 @@ async function main() {
     check(await shotUntil(page, 'title-after-reload', isTitle1), 'the title');
     await hold(page, 'Space');
     check(await shotUntil(page, 'second-title-after-reload', isTitle2), 'Space: the second title picture');
-    await sleep(600);
-    await hold(page, 'Space');
-    check(await shotUntil(page, 'name-after-reload', (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99),
-      'Space: name entry shows the remembered name');
+    check(await pressUntil(page, 'name-after-reload', () => hold(page, 'Space'),
+      (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99), 'Space: name entry shows the remembered name');
     await hold(page, 'Enter');
     check(await shotUntil(page, 'round-after-reload', (rgb) => alike(rgb, nameTyped) < 0.5), 'Enter: a round');
-    await sleep(1000);
+    await steadyShot(page, 'round-after-reload', MAGAZINE);
     await hold(page, 'F12');
     const isStoredTable = (rgb) => alike(rgb, table, LAST_SCORE) < 0.95 && alike(rgb, table) > 0.95;
     check(await shotUntil(page, 'high-scores-after-reload', isStoredTable),
@@ -354,10 +364,8 @@ async function main() {
     check(await shotUntil(page, 'touch-title', isTitle1), 'a tap on the table: the title');
     await touch(page, [[320, 240]]);
     check(await shotUntil(page, 'touch-second-title', isTitle2), 'a tap: the second title picture');
-    await sleep(600);
-    await touch(page, [[320, 240]]);
-    check(await shotUntil(page, 'touch-name-entry', (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99),
-      'a tap: name entry with the name kept');
+    check(await pressUntil(page, 'touch-name-entry', () => touch(page, [[320, 240]]),
+      (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99), 'a tap: name entry with the name kept');
     await touch(page, [[320, 240]]);
     check(await shotUntil(page, 'touch-round', (rgb) => alike(rgb, nameTyped) < 0.5), 'a tap: the round');
     const touchRound = await steadyShot(page, 'touch-round', MAGAZINE);
@@ -374,9 +382,12 @@ async function main() {
     check(await shotUntil(page, 'last-title', isTitle1), 'Space: the title');
     await hold(page, 'Escape');
     check(await shotUntil(page, 'last-second-title', isTitle2), 'Escape: the second title picture');
-    await sleep(600);
-    await hold(page, 'Escape', 300);
-    await page.waitForSelector('#ended', { visible: true, timeout: 5000 }).catch(() => {});
+    // Pressed until the page says so: the picture waits before it looks at the keys.
+    const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
+    while (!(await page.$eval('#ended', (element) => !element.hidden)) && Date.now() < endedDeadline) {
+      await hold(page, 'Escape', 300);
+      await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
+    }
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-ended.png') });
     check(await page.$eval('#ended', (element) => !element.hidden), 'Escape: the page says that the game has ended');
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
