@@ -8,8 +8,9 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # Ahead of emscripten's own folder, whose SDL2 package would switch its download-only SDL port on.
 list(PREPEND CMAKE_FIND_ROOT_PATH ${ZANDREL_THIRD_PARTY})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZANDREL_THIRD_PARTY)
-# Where the build machine's portable headers are (SimpleIni's, taken by every cross build).
-list(APPEND CMAKE_SYSTEM_INCLUDE_PATH /usr/include)
+# The build machine's pkg-config files describe libraries WebAssembly cannot link (the asset
+# generator's cairo): only our prefix's count.
+set(ENV{PKG_CONFIG_LIBDIR} "${ZANDREL_THIRD_PARTY}/lib/pkgconfig")
 
 # Debian's emscripten runs its JavaScript tools with a node that finds their modules only
 # through NODE_PATH; every compile and link is started with it, whoever runs the build.

@@ -133,6 +133,17 @@ async function shotUntil(page, name, test, seconds = PATIENCE_SECONDS) {
   }
 }
 
+// The picture once a part of it stays the same between two screenshots: a fade has ended.
+async function steadyShot(page, name, rect) {
+  let previous = null;
+  await shotUntil(page, name, (rgb) => {
+    const steady = previous !== null && alike(rgb, previous, rect) === 1;
+    previous = rgb;
+    return steady;
+  });
+  return lastShot;
+}
+
 // Presses (a key, a tap) until the picture passes the test: the second title picture looks at
 // the keys only after a wait of its own, which a slow machine stretches. The next press comes
 // only once the picture has stayed as it was for a while, so no press reaches the next screen.
