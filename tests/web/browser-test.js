@@ -415,8 +415,8 @@ async function main() {
     gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
   }
   figures.transferBytesGzip = gzipped;
-  console.log('   the page with gzip: ' + (gzipped / 1048576).toFixed(2) + ' MiB');
-  check(gzipped <= 3 * 1048576, 'the page transfers at most 3 MiB with gzip');
+  console.log('   the page with gzip: ' + (gzipped / 1e6).toFixed(2) + ' MB');
+  check(gzipped <= 3e6, 'the page transfers at most 3 MB with gzip');
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
 
   console.log(passed + ' passed, ' + failed + ' failed');
