@@ -1,5 +1,6 @@
 #include "shell/FilesFolder.h"
 
+#include "platform/FilePath.h"
 #include "platform/ProgramFolder.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ std::string ChooseFilesFolder(const std::string& programFolder, bool programFold
 std::string FindFilesFolder(const std::string& programFolder) {
     const auto present = [&](const char* name) {
         std::error_code error;
-        return !programFolder.empty() && std::filesystem::exists(programFolder + name, error);
+        return !programFolder.empty() && std::filesystem::exists(platform::FilePath(programFolder + name), error);
     };
     return ChooseFilesFolder(programFolder, platform::CanCreateFilesIn(programFolder),
                              present(kSettingsFileName) || present(kHighScoreFileName),

@@ -115,7 +115,8 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
     std::string line = std::string(key) + "=" + std::string(value) + std::string(eol);
     if (place.sectionFound) {
         const Line& last = place.lastOfSection;
-        if (last.next == last.end) line.insert(0, eol); // the file's last line had no line break
+        // The file's last line may lack its line break (a lone "\r" does not count as one).
+        if (FText[last.next - 1] != '\n') line.insert(0, eol);
         FText.insert(last.next, line);
         return;
     }

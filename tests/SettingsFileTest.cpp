@@ -51,6 +51,9 @@ TEST(IniText, WritingChangesOnlyTheKeysLineAndKeepsEveryOtherByte) {
         {"[Zandrel]\nLevel=3\n\n[Other]\nA=1\n", "[Zandrel]\nLevel=3\nName=Ada\n\n[Other]\nA=1\n"},
         {"[Zandrel]", "[Zandrel]\nName=Ada\n"},
         {"[Zandrel]\r\nLevel=3", "[Zandrel]\r\nLevel=3\r\nName=Ada\r\n"},
+        // A last line that ends in a carriage return alone still lacks its line break.
+        {"[Zandrel]\nLevel=3\r", "[Zandrel]\nLevel=3\r\nName=Ada\n"},
+        {"[Zandrel]\r", "[Zandrel]\r\nName=Ada\n"},
         // A missing section goes at the end, after a blank line.
         {"", "[Zandrel]\nName=Ada\n"},
         {"[Other]\nA=1", "[Other]\nA=1\n\n[Zandrel]\nName=Ada\n"},

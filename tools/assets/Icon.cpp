@@ -10,17 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void RoundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + side - radius, y + radius, radius, -kPi / 2, 0);
-    cairo_arc(cr, x + side - radius, y + side - radius, radius, 0, kPi / 2);
-    cairo_arc(cr, x + radius, y + side - radius, radius, kPi / 2, kPi);
-    cairo_arc(cr, x + radius, y + radius, radius, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
 // Sea water from the light surface to the deep, with sand along the bottom on larger icons.
 void Water(cairo_t* cr, double s) {
     VerticalGradient(cr, 0, s, {{0.0, Hex(0x5AB4D2)}, {0.35, Hex(0x1F67A0)}, {1.0, Hex(0x0A2E5A)}});
@@ -45,7 +34,7 @@ RgbaImage GameIcon(int size) {
     const double edge = std::max(px, s / 48);
     const double inset = edge / 2;
 
-    RoundedSquare(cr, inset, inset, s - edge, s * 0.18);
+    RoundedRectanglePath(cr, inset, inset, s - edge, s - edge, s * 0.18);
     cairo_save(cr);
     cairo_clip(cr);
     Water(cr, s);
@@ -80,7 +69,7 @@ RgbaImage GameIcon(int size) {
     }
     cairo_restore(cr);
 
-    RoundedSquare(cr, inset, inset, s - edge, s * 0.18);
+    RoundedRectanglePath(cr, inset, inset, s - edge, s - edge, s * 0.18);
     cairo_set_source_rgba(cr, 0.02, 0.06, 0.12, 0.9);
     cairo_set_line_width(cr, edge);
     cairo_stroke(cr);

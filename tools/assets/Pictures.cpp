@@ -109,22 +109,14 @@ void Backdrop(cairo_t* cr, uint64_t seed, bool floor = true) {
 void Panel(cairo_t* cr, double x, double y, double w, double h) {
     const double r = 10;
     cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
+    RoundedRectanglePath(cr, x, y, w, h, r);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_save(cr);
     cairo_translate(cr, 4, 4);
     cairo_fill_preserve(cr);
     cairo_restore(cr);
     cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
+    RoundedRectanglePath(cr, x, y, w, h, r);
     SetColour(cr, kPanel);
     cairo_fill_preserve(cr);
     SetColour(cr, Hex(0x8CC8E8));

@@ -104,6 +104,15 @@ void Shell(cairo_t* cr, double x, double y, double r) {
     cairo_stroke(cr);
 }
 
+void RoundedRectanglePath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
 void VerticalGradient(cairo_t* cr, double top, double bottom,
                       std::initializer_list<std::pair<double, Colour>> stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, bottom);

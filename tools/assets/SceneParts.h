@@ -40,6 +40,9 @@ private:
     std::vector<Wave> FWaves;
 };
 
+// A rectangle with rounded corners of radius r, as a new sub-path of the current path.
+void RoundedRectanglePath(cairo_t* cr, double x, double y, double w, double h, double r);
+
 void VerticalGradient(cairo_t* cr, double top, double bottom,
                       std::initializer_list<std::pair<double, Colour>> stops);
 
