@@ -261,10 +261,13 @@ void SdlBackend::translate(const SDL_Event& event) {
         e.type = Event::Type::MouseDown;
         FTouchAims = true;
         SDL_GetMouseState(&FMouseWhenTouched.X, &FMouseWhenTouched.Y);
-        e.button = FTouch.fingerDown(event.tfinger.fingerId, touchPoint(event.tfinger), SDL_GetTicks());
+        e.button =
+            FTouch.fingerDown(event.tfinger.fingerId, touchPoint(event.tfinger), SDL_GetTicks());
         FPending.push_back(e);
         break;
-    case SDL_FINGERMOTION: FTouch.fingerMoved(event.tfinger.fingerId, touchPoint(event.tfinger)); break;
+    case SDL_FINGERMOTION:
+        FTouch.fingerMoved(event.tfinger.fingerId, touchPoint(event.tfinger));
+        break;
     case SDL_FINGERUP: FTouch.fingerUp(event.tfinger.fingerId); break;
     case SDL_MOUSEBUTTONDOWN:
         e.type = Event::Type::MouseDown;
@@ -366,7 +369,9 @@ double SdlBackend::now() {
     return FStartDays + elapsedMs / kMsPerDay;
 }
 
-void SdlBackend::sleepMs(uint32_t milliseconds) { host::Rest(milliseconds); }
+void SdlBackend::sleepMs(uint32_t milliseconds) {
+    host::Rest(milliseconds);
+}
 
 void SdlBackend::freeChunks() {
     stopSounds();

@@ -4,8 +4,8 @@
 // black bars), the pointer hidden and confined to the picture while the window has focus,
 // input, time and SDL2_mixer sound. The window appears with the first picture presented, so a
 // display mode set before that is never seen changing.
-#include "platform/Backend.h"
 #include "platform/AudioLevels.h"
+#include "platform/Backend.h"
 #include "platform/PageConversion.h"
 #include "platform/TouchInput.h"
 
