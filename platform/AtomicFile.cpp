@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/FilePath.h"
+#include "platform/Host.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +32,10 @@ std::error_code WriteFileAtomically(const std::string& path, const void* data, s
         // Replaces an existing file on every system (on Windows: MoveFileEx with
         // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
         std::filesystem::rename(temporary, target, failure);
-        if (!failure) return {};
+        if (!failure) {
+            host::FileReplaced(path);
+            return {};
+        }
     }
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

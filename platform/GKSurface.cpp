@@ -17,10 +17,24 @@ SDL_Palette* SharedPalette() {
     return palette;
 }
 
-// The keyed row copy. Written without a branch so that the compiler turns it into vector
-// blends; the plain loop with `if (s != key)` does not vectorise.
+// The keyed row copy, sixteen pixels at a time as one vector blend (SSE2, NEON, WebAssembly
+// SIMD), then the rest one by one. Written out with vectors: the plain loop vectorises on GCC
+// for x86 and ARM, but not on every compiler and target (Clang's WebAssembly cost model keeps
+// it scalar), and the loop with `if (s != key)` vectorises nowhere.
 void CopyRowKeyed(uint8_t* __restrict d, const uint8_t* __restrict s, int n, uint8_t key) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__GNUC__) // GCC and Clang vector extensions
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    for (; i + 16 <= n; i += 16) {
+        Bytes16 source, target;
+        std::memcpy(&source, s + i, 16);
+        std::memcpy(&target, d + i, 16);
+        const Bytes16 transparent = reinterpret_cast<Bytes16>(source == key); // all ones or zero
+        target = (source & ~transparent) | (target & transparent);
+        std::memcpy(d + i, &target, 16);
+    }
+#endif
+    for (; i < n; ++i) {
         const uint8_t v = s[i];
         d[i] = v != key ? v : d[i];
     }

@@ -27,4 +27,9 @@ TPoint WindowToScreen(int windowX, int windowY, int windowWidth, int windowHeigh
     return {std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1)};
 }
 
+TPoint OutsideScrollBands(TPoint point) {
+    constexpr int kEdgeBand = 20;
+    return {std::clamp(point.X, kEdgeBand, kScreenWidth - kEdgeBand), point.Y};
+}
+
 } // namespace platform

@@ -12,4 +12,8 @@ TRect PictureRect(int windowWidth, int windowHeight);
 // nearest edge).
 TPoint WindowToScreen(int windowX, int windowY, int windowWidth, int windowHeight);
 
+// The point moved sideways out of the bands at the screen's left and right edges where a
+// resting pointer scrolls the view (columns 0 ... 19 and 621 ... 639).
+TPoint OutsideScrollBands(TPoint point);
+
 } // namespace platform

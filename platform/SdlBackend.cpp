@@ -1,6 +1,7 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Exception.h"
+#include "platform/Host.h"
 #include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
 #include "platform/VirtualKeys.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace platform {
 
@@ -41,6 +41,8 @@ SdlBackend::SdlBackend(Options options) {
         throw Exception(std::string("SDL could not start: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Touches are the game's own gestures (platform/TouchInput.h), not SDL's pretend mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
     // Vsync only where it paces at about 60 Hz; on faster displays the pacer's timer alone
     // keeps the game at 60 frames per second.
@@ -48,7 +50,7 @@ SdlBackend::SdlBackend(Options options) {
     const bool haveMode = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     FVsync = haveMode && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 
-    if (haveMode) {
+    if (haveMode && !host::kPageOwnsWindow) {
         const int scale = std::max(1, std::min((mode.w - 80) / kScreenWidth, (mode.h - 80) / kScreenHeight));
         FWindowedWidth *= scale;
         FWindowedHeight *= scale;
@@ -56,6 +58,8 @@ SdlBackend::SdlBackend(Options options) {
     // Hidden until the first present: the display mode may still change before then.
     Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A page's canvas is shown at once and sized by the page, the picture's own size inside.
+    if (host::kPageOwnsWindow) windowFlags = 0;
     FWindow = SDL_CreateWindow("Zandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                FWindowedWidth, FWindowedHeight, windowFlags);
     if (!FWindow) throw Exception(std::string("No window: ") + SDL_GetError());
@@ -90,9 +94,7 @@ SdlBackend::SdlBackend(Options options) {
     const auto sinceUnix = std::chrono::duration<double, std::milli>(
         std::chrono::system_clock::now().time_since_epoch());
     FStartDays = kUnixEpochDays + sinceUnix.count() / kMsPerDay;
-    FPacer = std::make_unique<FramePacer>(
-        [] { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); },
-        [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); });
+    FFramePacing = host::MakeFramePacing();
 
     // Sound is optional: without a device the game runs silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -109,11 +111,14 @@ SdlBackend::~SdlBackend() {
     if (FRenderer) SDL_DestroyRenderer(FRenderer);
     if (FWindow) SDL_DestroyWindow(FWindow);
     SDL_Quit();
+    host::WindowClosed();
 }
 
 int SdlBackend::WatchEvents(void* self, SDL_Event* event) {
     // Runs as events arrive, also while a screen only pumps: a quit request is seen at once.
-    if (event->type == SDL_QUIT) static_cast<SdlBackend*>(self)->FQuit = true;
+    // A system (or a web page) that ends the program asks the same.
+    if (event->type == SDL_QUIT || event->type == SDL_APP_TERMINATING)
+        static_cast<SdlBackend*>(self)->FQuit = true;
     return 0;
 }
 
@@ -136,10 +141,12 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     if (SDL_LockTexture(FTexture, nullptr, &texturePixels, &texturePitch) == 0) {
         ConvertPage(pixels, pitch, kScreenWidth, kScreenHeight, FLookup,
                     static_cast<uint32_t*>(texturePixels), texturePitch);
+        // The frame's own work ends here; handing the pixels to the display is the renderer's.
+        host::FrameConverted();
         SDL_UnlockTexture(FTexture);
     }
     showTexture();
-    FPacer->afterPresent();
+    FFramePacing();
 }
 
 void SdlBackend::showTexture() {
@@ -148,8 +155,11 @@ void SdlBackend::showTexture() {
     const TRect picture = PictureRect(outputWidth, outputHeight);
     const SDL_Rect target{picture.Left, picture.Top, picture.Right - picture.Left,
                           picture.Bottom - picture.Top};
-    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(FRenderer);
+    // Black bars where the picture leaves some; a page's canvas is the picture itself.
+    if (target.w != outputWidth || target.h != outputHeight) {
+        SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(FRenderer);
+    }
     SDL_RenderCopy(FRenderer, FTexture, nullptr, &target);
     SDL_RenderPresent(FRenderer);
 }
@@ -165,6 +175,9 @@ void SdlBackend::pumpEvents() {
     // stands (the Alt press itself stands before it), every other event left in its order.
     SDL_FilterEvents(&SdlBackend::TakeDisplayModeKeys, this);
     for (; FDisplayModeToggles > 0; --FDisplayModeToggles) toggleFullscreen();
+    // Touches too: the screens that wait for a held key only pump.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_FINGERMOTION) > 0)
+        translate(event);
 }
 
 int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {
@@ -244,6 +257,18 @@ void SdlBackend::translate(const SDL_Event& event) {
             FPending.push_back(e);
         }
         break;
+    case SDL_FINGERDOWN:
+        e.type = Event::Type::MouseDown;
+        FTouchAims = true;
+        SDL_GetMouseState(&FMouseWhenTouched.X, &FMouseWhenTouched.Y);
+        e.button =
+            FTouch.fingerDown(event.tfinger.fingerId, touchPoint(event.tfinger), SDL_GetTicks());
+        FPending.push_back(e);
+        break;
+    case SDL_FINGERMOTION:
+        FTouch.fingerMoved(event.tfinger.fingerId, touchPoint(event.tfinger));
+        break;
+    case SDL_FINGERUP: FTouch.fingerUp(event.tfinger.fingerId); break;
     case SDL_MOUSEBUTTONDOWN:
         e.type = Event::Type::MouseDown;
         e.button = event.button.button == SDL_BUTTON_LEFT    ? MouseButtonCode::Left
@@ -255,7 +280,15 @@ void SdlBackend::translate(const SDL_Event& event) {
     }
 }
 
+TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(FWindow, &width, &height);
+    return WindowToScreen(static_cast<int>(finger.x * width), static_cast<int>(finger.y * height),
+                          width, height);
+}
+
 bool SdlBackend::isKeyDown(int virtualKey) {
+    if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const auto held = [state](int key) {
         for (int scancode : ScancodesForVirtualKey(key))
@@ -270,10 +303,12 @@ TPoint SdlBackend::pointer() {
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetMouseState(&x, &y);
     SDL_GetWindowSize(FWindow, &width, &height);
-    TPoint p = WindowToScreen(x, y, width, height);
+    // The last touch aims until the mouse moves.
+    if (FTouchAims && (x != FMouseWhenTouched.X || y != FMouseWhenTouched.Y)) FTouchAims = false;
+    TPoint p = FTouchAims ? FTouch.pointer() : WindowToScreen(x, y, width, height);
     // Without focus the last position is stale: keep it out of the edge bands so the view
     // does not scroll on by itself behind another window.
-    if (!FFocused) p.X = std::clamp(p.X, 20, 620);
+    if (!FFocused) p = OutsideScrollBands(p);
     FLastPointer = p;
     return p;
 }
@@ -293,6 +328,9 @@ bool SdlBackend::fullscreen() const {
 }
 
 void SdlBackend::toggleFullscreen() {
+    // A page switches to the whole screen by itself, inside the key's own event handler: the
+    // only place where browsers allow it.
+    if (host::kPageOwnsWindow) return;
     SDL_SetWindowFullscreen(FWindow, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updatePointerConfinement();
 }
@@ -302,6 +340,7 @@ DisplayMode SdlBackend::displayMode() {
 }
 
 void SdlBackend::setDisplayMode(const DisplayMode& mode) {
+    if (host::kPageOwnsWindow) return; // the page sizes the canvas
     if (mode.windowWidth > 0 && mode.windowHeight > 0) {
         // A size remembered on a larger screen is cut to this one.
         SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
@@ -330,7 +369,9 @@ double SdlBackend::now() {
     return FStartDays + elapsedMs / kMsPerDay;
 }
 
-void SdlBackend::sleepMs(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+void SdlBackend::sleepMs(uint32_t milliseconds) {
+    host::Rest(milliseconds);
+}
 
 void SdlBackend::freeChunks() {
     stopSounds();

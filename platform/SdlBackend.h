@@ -4,14 +4,14 @@
 // black bars), the pointer hidden and confined to the picture while the window has focus,
 // input, time and SDL2_mixer sound. The window appears with the first picture presented, so a
 // display mode set before that is never seen changing.
-#include "platform/Backend.h"
 #include "platform/AudioLevels.h"
-#include "platform/FramePacer.h"
+#include "platform/Backend.h"
 #include "platform/PageConversion.h"
+#include "platform/TouchInput.h"
 
 #include <array>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <vector>
 
 struct SDL_Window;
@@ -20,6 +20,7 @@ struct SDL_Texture;
 struct SDL_PixelFormat;
 struct Mix_Chunk;
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace platform {
 
@@ -55,6 +56,7 @@ private:
     static int WatchEvents(void* self, SDL_Event* event);
     static int TakeDisplayModeKeys(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
+    TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
     void handleWindowEvent(const SDL_Event& event);
     void showTexture();
     bool fullscreen() const;
@@ -79,7 +81,10 @@ private:
     bool FQuit = false;
     std::deque<Event> FPending;
     TPoint FLastPointer{320, 240};
-    std::unique_ptr<FramePacer> FPacer;
+    TouchInput FTouch;
+    bool FTouchAims = false;
+    TPoint FMouseWhenTouched{};
+    std::function<void()> FFramePacing;
     uint64_t FStartCounter = 0;
     double FStartDays = 0;
 

@@ -1,4 +1,5 @@
 // The display: palette fades, pacing on the virtual clock, pointer mapping and surfaces.
+#include "platform/AnimationFrameSlots.h"
 #include "platform/Exception.h"
 #include "platform/FramePacer.h"
 #include "platform/GKScreen.h"
@@ -115,6 +116,37 @@ TEST(Pacing, PacerSleepsTheRestOfTheSlotButNeverWhenPresentsArePacedAlready) {
     pacer.afterPresent();
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_NEAR(sleeps[0], 1.0 / 60 - 0.001, 1e-9);
+}
+
+// A browser's animation frames come at the display's rate; the game takes 60 of them a second,
+// evenly, whatever that rate is.
+TEST(Pacing, AnimationFramesGiveSixtyFramesASecondOnEveryDisplay) {
+    for (double hertz : {60.0, 59.94, 60.1, 75.0, 120.0, 144.0, 165.0, 240.0}) {
+        platform::AnimationFrameSlots slots;
+        const double period = 1000.0 / hertz;
+        std::vector<double> starts;
+        for (int k = 0; k * period < 10000.0; ++k)
+            if (slots.due(k * period)) starts.push_back(k * period);
+        EXPECT_NEAR(static_cast<double>(starts.size()), 600.0, 1.0) << hertz << " Hz";
+        // Never two game frames within one refresh of a 60 Hz slot.
+        for (size_t i = 1; i < starts.size(); ++i)
+            ASSERT_GT(starts[i] - starts[i - 1], platform::AnimationFrameSlots::kSlotMs - period)
+                << hertz << " Hz, frame " << i;
+        // A display at about 60 Hz gives every refresh.
+        if (hertz <= 61.0) {
+            EXPECT_GE(starts.size() + 1, static_cast<size_t>(10000.0 / period)) << hertz;
+        }
+    }
+}
+
+TEST(Pacing, AnimationFramesAfterAPauseStartAfreshWithoutABurst) {
+    platform::AnimationFrameSlots slots;
+    const double period = 1000.0 / 144;
+    for (int k = 0; k < 144; ++k) slots.due(k * period);
+    // A hidden page gets no animation frames for five seconds.
+    int taken = 0;
+    for (int k = 0; k < 14; ++k) taken += slots.due(6000.0 + k * period);
+    EXPECT_EQ(taken, 6); // 14 refreshes at 144 Hz are six 60 Hz slots, no more
 }
 
 TEST(PointerMapping, WindowPositionsLandOnPicturePixelsClamped) {

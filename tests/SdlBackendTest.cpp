@@ -58,6 +58,51 @@ TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
     backend.playFromStart(5); // out of range: ignored
 }
 
+namespace {
+
+void PushFinger(uint32_t type, int64_t finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+// SDL's touch events reach the game as it knows input (platform/TouchInput.h), and a system or a
+// page ending the program is a quit request.
+TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    platform::SdlBackend backend({});
+    platform::Event event;
+    while (backend.pollEvent(event)) {
+    }
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
+    ASSERT_TRUE(backend.pollEvent(event));
+    EXPECT_EQ(event.type, platform::Event::Type::MouseDown);
+    EXPECT_EQ(event.button, platform::MouseButtonCode::Left);
+    EXPECT_EQ(backend.pointer(), (TPoint{320, 120}));
+    ASSERT_TRUE(backend.pollEvent(event));
+    EXPECT_EQ(event.button, platform::MouseButtonCode::Right);
+    EXPECT_TRUE(backend.isKeyDown(32));
+    EXPECT_TRUE(backend.isKeyDown(13));
+    EXPECT_FALSE(backend.isKeyDown(123));
+    PushFinger(SDL_FINGERUP, 7, 0.5f, 0.25f);
+    PushFinger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    EXPECT_FALSE(backend.pollEvent(event)) << "lifting a finger is no event of the game's";
+
+    EXPECT_FALSE(backend.quitRequested());
+    SDL_Event ending{};
+    ending.type = SDL_APP_TERMINATING;
+    SDL_PushEvent(&ending);
+    EXPECT_TRUE(backend.quitRequested());
+}
+
 TEST(VirtualKeys, TextArrivesAsWindows1252) {
     EXPECT_EQ(platform::Utf8ToWindows1252("Ab"), (std::vector<unsigned char>{'A', 'b'}));
     EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xA7\xC3\xA4"), (std::vector<unsigned char>{167, 228}));

@@ -1,0 +1,38 @@
+# The browser build's settings (included when building with cmake/wasm32-emscripten.cmake).
+
+# The game signals its errors and its quit request with exceptions; WebAssembly SIMD lets the
+# per-frame pixel loops (platform/GKSurface.cpp, platform/PageConversion.cpp) vectorise.
+add_compile_options(-fexceptions -msimd128)
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/StdCompat.h>")
+add_link_options(-fexceptions)
+
+# Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
+# for programs run on the command line (the whole-game replay).
+function(zandrel_web_program target environment)
+  target_link_options(${target} PRIVATE
+    "-sENVIRONMENT=${environment}"
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # A sleep or a present suspends the game and hands the browser its thread (Asyncify), so
+    # the blocking screens (waits, fades, name entry) run as they are.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
+  if(environment STREQUAL "node")
+    # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
+    target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
+  endif()
+endfunction()
+
+# The page around the game (web/): copied beside zandrel.js and zandrel.wasm.
+function(zandrel_web_page target)
+  file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  foreach(file IN LISTS page_files)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name} DEPENDS ${file})
+    list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
+  endforeach()
+  add_custom_target(${target}-page ALL DEPENDS ${copies})
+endfunction()

@@ -1,0 +1,429 @@
+// The browser version in a real browser: serves build-web/ on 127.0.0.1, drives Debian's
+// Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
+// that the name and the table were kept, and measures the page's frame cost. Screenshots of every
+// step land in build-web/test-output/.
+//
+//   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR
+// (scripts/test-web installs puppeteer-core and runs it.)
+'use strict';
+
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [webDir, assetsDir] = process.argv.slice(2);
+const outDir = path.join(webDir, 'test-output');
+const PLAYER = 'Puppet';
+
+let passed = 0;
+let failed = 0;
+function check(condition, what) {
+  if (condition) {
+    passed += 1;
+    console.log('  ok   ' + what);
+  } else {
+    failed += 1;
+    console.log('  FAIL ' + what);
+  }
+}
+
+// --- the static host ------------------------------------------------------------------------
+
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.ico': 'image/x-icon',
+};
+
+// Serves the folder under a sub-path, as any static host would: the page must not care where.
+function serve(dir, base) {
+  const server = http.createServer((request, response) => {
+    const url = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    const relative = url.startsWith(base) ? url.slice(base.length) || 'index.html' : null;
+    const file = relative && path.join(dir, path.normalize(relative));
+    if (!file || !file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+// A screenshot's pixels as RGB bytes (ImageMagick does the decoding).
+function rgbOfPng(file) {
+  return execFileSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: 64 << 20 });
+}
+
+// One of the generator's 640x480 8-bit pictures (40-byte header, 256 BGRX entries, rows bottom
+// up) as RGB bytes, top row first.
+function rgbOfDib(file) {
+  const dib = fs.readFileSync(file);
+  const width = dib.readInt32LE(4);
+  const height = dib.readInt32LE(8);
+  const stride = (width + 3) & ~3;
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y += 1) {
+    const row = 40 + 1024 + (height - 1 - y) * stride;
+    for (let x = 0; x < width; x += 1) {
+      const entry = 40 + 4 * dib[row + x];
+      rgb.set([dib[entry + 2], dib[entry + 1], dib[entry]], 3 * (y * width + x));
+    }
+  }
+  return rgb;
+}
+
+// The share of pixels two pictures have alike, within a rectangle (default: all of 640x480).
+function alike(a, b, rect = { x: 0, y: 0, w: 640, h: 480 }) {
+  if (a.length !== b.length) return 0;
+  let same = 0;
+  for (let y = rect.y; y < rect.y + rect.h; y += 1) {
+    for (let x = rect.x; x < rect.x + rect.w; x += 1) {
+      const i = 3 * (y * 640 + x);
+      if (a[i] === b[i] && a[i + 1] === b[i + 1] && a[i + 2] === b[i + 2]) same += 1;
+    }
+  }
+  return same / (rect.w * rect.h);
+}
+
+function countPixels(rgb, test) {
+  let count = 0;
+  for (let i = 0; i < rgb.length; i += 3) if (test(rgb[i], rgb[i + 1], rgb[i + 2])) count += 1;
+  return count;
+}
+
+// --- the game's page ----------------------------------------------------------------------------
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let shots = 0;
+
+// Every wait below polls for what the page shows, up to this long: a loaded CI machine may be
+// slow, and a wait that passes returns at once.
+const PATIENCE_SECONDS = 60;
+
+// The canvas now, in build-web/test-output/latest.png and in `lastShot`.
+const LATEST = path.join(outDir, 'latest.png');
+let lastShot = null;
+async function shot(page) {
+  await (await page.$('#canvas')).screenshot({ path: LATEST });
+  lastShot = rgbOfPng(LATEST);
+  return lastShot;
+}
+
+// Screenshots until the picture passes the test (a fade may still be under way, a loaded
+// machine may be slow), for at most `seconds`; the last one is kept, and in `lastShot`.
+async function shotUntil(page, name, test, seconds = PATIENCE_SECONDS) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const passed = test(await shot(page));
+    if (passed || Date.now() > deadline) {
+      fs.renameSync(LATEST, path.join(outDir, String(++shots).padStart(2, '0') + '-' + name + '.png'));
+      return passed;
+    }
+    await sleep(200);
+  }
+}
+
+// The picture once a part of it stays the same between two screenshots: a fade has ended.
+async function steadyShot(page, name, rect) {
+  let previous = null;
+  await shotUntil(page, name, (rgb) => {
+    const steady = previous !== null && alike(rgb, previous, rect) === 1;
+    previous = rgb;
+    return steady;
+  });
+  return lastShot;
+}
+
+// Presses (a key, a tap) until the picture passes the test: the second title picture looks at
+// the keys only after a wait of its own, which a slow machine stretches. The next press comes
+// only once the picture has stayed as it was for a while, so no press reaches the next screen.
+async function pressUntil(page, name, press, test) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  const before = await shot(page);
+  for (;;) {
+    await press();
+    const left = await shotUntil(page, name, (rgb) => alike(rgb, before) < 0.99, 3);
+    // That picture shows at most the start of a fade: only the one the test waits for is kept.
+    fs.rmSync(path.join(outDir, String(shots--).padStart(2, '0') + '-' + name + '.png'));
+    if (left) return shotUntil(page, name, test);
+    if (Date.now() > deadline) return false;
+  }
+}
+
+// Keys are held a little, as a player does: the screens poll whether a key is down.
+async function hold(page, key, ms = 250) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+async function waitForGame(page) {
+  await page.waitForSelector('#loading', { hidden: true, timeout: PATIENCE_SECONDS * 2000 });
+}
+
+// A file as the page keeps it in IndexedDB (platform/web/host.js), or null when it has not
+// arrived in time.
+async function storedFile(page, name) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  for (;;) {
+    const bytes = await readStoredFile(page, name);
+    if (bytes || Date.now() > deadline) return bytes || null;
+    await sleep(500);
+  }
+}
+
+async function readStoredFile(page, name) {
+  const found = await page.evaluate((file) => new Promise((resolve) => {
+    const open = indexedDB.open('/zandrel');
+    open.onerror = () => resolve({ error: String(open.error) });
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        return resolve({ error: 'no file store' });
+      }
+      const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const get = store.get('/zandrel/' + file);
+      const keys = store.getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(get.result ? { bytes: Array.from(get.result.contents) } : { error: 'stored: ' + keys.result });
+      };
+    };
+  }), name);
+  if (found.error) console.log('   (' + name + ' not stored yet: ' + found.error + ')');
+  return found.bytes && Buffer.from(found.bytes);
+}
+
+// Replaces a file kept by an earlier page, as IDBFS stores it: the entry keeps its mode.
+async function replaceStoredFile(page, name, bytes) {
+  await page.evaluate((file, contents) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/zandrel');
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const get = store.get('/zandrel/' + file);
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.contents = new Uint8Array(contents);
+        entry.timestamp = new Date();
+        store.put(entry, '/zandrel/' + file).onsuccess = () => {
+          open.result.close();
+          resolve();
+        };
+      };
+      get.onerror = reject;
+    };
+    open.onerror = reject;
+  }), name, Array.from(bytes));
+}
+
+function occurrences(buffer, text) {
+  let count = 0;
+  for (let at = buffer.indexOf(text); at >= 0; at = buffer.indexOf(text, at + 1)) count += 1;
+  return count;
+}
+
+// Where name entry shows the name, and where the eight cartridges stand in a round.
+const NAME_BOX = { x: 195, y: 245, w: 150, h: 40 };
+const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
+const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
+const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
+
+// Fires eight shots, and more while a cartridge is left: two presses within one frame make one
+// shot, and a loaded machine may take that long for a frame.
+async function fireUntilEmpty(page, roundStart, name, fire) {
+  const empty = (rgb) => alike(rgb, roundStart, LAST_CARTRIDGE) < 0.5;
+  for (let i = 0; i < 8; i += 1) {
+    await fire(i);
+    await sleep(120);
+  }
+  for (let extra = 0; extra < 8; extra += 1) {
+    if (await shotUntil(page, name, empty, 1)) return true;
+    await fire(extra);
+  }
+  return false;
+}
+
+async function touch(page, points) {
+  const session = await page.createCDPSession();
+  await session.send('Input.dispatchTouchEvent', {
+    type: 'touchStart',
+    touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+  });
+  await sleep(40);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+async function main() {
+  fs.rmSync(outDir, { recursive: true, force: true });
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve(path.resolve(webDir), '/games/zandrel/');
+  const url = 'http://127.0.0.1:' + server.address().port + '/games/zandrel/';
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
+  // The closed network here refuses Chromium's own connections: none are made.
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const figures = {};
+  try {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    // One game pixel per screen pixel, and a touch screen besides mouse and keyboard.
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+
+    const title1 = rgbOfDib(path.join(assetsDir, 'Title1.dib'));
+    const title2 = rgbOfDib(path.join(assetsDir, 'Title2.dib'));
+    const namePicture = rgbOfDib(path.join(assetsDir, 'Name.dib'));
+
+    console.log('== the title, name entry and a round with keyboard and mouse');
+    await page.goto(url);
+    await waitForGame(page);
+    const size = await page.$eval('#canvas', (canvas) => [canvas.clientWidth, canvas.clientHeight]);
+    check(size[0] === 640 && size[1] === 480, 'the picture is shown at 640x480 in an 800x600 window: ' + size);
+    const isTitle1 = (rgb) => alike(rgb, title1) > 0.99;
+    const isTitle2 = (rgb) => alike(rgb, title2) > 0.99;
+    check(await shotUntil(page, 'title', isTitle1), 'the first title picture appears in its colours');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'second-title', isTitle2), 'Space: the second title picture');
+    check(await pressUntil(page, 'name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
+      'Space: name entry');
+    const nameEmpty = lastShot;
+    await page.keyboard.type(PLAYER, { delay: 100 });
+    check(await shotUntil(page, 'name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9), 'the typed name appears');
+    const nameTyped = lastShot;
+    await hold(page, 'Enter');
+    check(await shotUntil(page, 'round', (rgb) => alike(rgb, nameTyped) < 0.5), 'Enter: the round appears');
+    const roundStart = await steadyShot(page, 'round', MAGAZINE);
+
+    await page.mouse.move(320, 200);
+    check(await fireUntilEmpty(page, roundStart, 'magazine-empty', (i) => page.mouse.click(300 + 10 * i, 200)),
+      'left clicks empty the magazine');
+    await page.mouse.click(320, 200, { button: 'right' });
+    const refilled = (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.9;
+    check(await shotUntil(page, 'magazine-refilled', refilled), 'a right click refills it');
+
+    // Three quiet seconds of the round: the game's own frames and their cost.
+    await page.evaluate(() => Module._zandrel_frame_costs_reset());
+    const measuredFrom = Date.now();
+    await sleep(3000);
+    // The game's exports, called directly: ccall would wait for a suspended game to finish.
+    const costs = JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._zandrel_frame_costs_report())));
+    figures.frameCost = costs;
+    figures.framesPerSecond = costs.frames / ((Date.now() - measuredFrom) / 1000);
+    console.log('   frame cost over ' + costs.frames + ' frames: mean ' + costs.meanMs.toFixed(3) +
+      ' ms, median ' + costs.medianMs.toFixed(3) + ' ms, 95th percentile ' + costs.p95Ms.toFixed(3) +
+      ' ms; ' + figures.framesPerSecond.toFixed(1) + ' frames a second');
+    check(figures.framesPerSecond > 50 && figures.framesPerSecond < 62, 'the round runs at 60 frames a second');
+
+    await hold(page, 'F12');
+    const hasYellow = (rgb) => countPixels(rgb, (r, g, b) => r > 180 && g > 180 && b < 90) > 200;
+    check(await shotUntil(page, 'high-scores', hasYellow), 'F12: the table, with an entry in yellow');
+    const table = await steadyShot(page, 'high-scores', { x: 0, y: 200, w: 640, h: 280 });
+    let scores = await storedFile(page, 'Highscore.dat');
+    check(scores && scores.length === 188 && occurrences(scores, PLAYER) === 1,
+      'Highscore.dat (188 bytes) holds the name in IndexedDB');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
+    // Every score so far is 0; a stored table with a score of the test's own shows that the game
+    // reads the table from the browser's storage, not just its defaults.
+    const storedTable = Buffer.from(scores);
+    storedTable.writeInt32LE(4321, 8 + 4 * 36 + 32);
+    await replaceStoredFile(page, 'Highscore.dat', storedTable);
+
+    console.log('== a reload keeps the name and the table');
+    await page.reload();
+    await waitForGame(page);
+    const settings = await storedFile(page, 'Zandrel.ini');
+    check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
+      (settings && JSON.stringify(settings.toString('latin1'))));
+    check(await shotUntil(page, 'title-after-reload', isTitle1), 'the title');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'second-title-after-reload', isTitle2), 'Space: the second title picture');
+    check(await pressUntil(page, 'name-after-reload', () => hold(page, 'Space'),
+      (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99), 'Space: name entry shows the remembered name');
+    await hold(page, 'Enter');
+    check(await shotUntil(page, 'round-after-reload', (rgb) => alike(rgb, nameTyped) < 0.5), 'Enter: a round');
+    await steadyShot(page, 'round-after-reload', MAGAZINE);
+    await hold(page, 'F12');
+    const isStoredTable = (rgb) => alike(rgb, table, LAST_SCORE) < 0.95 && alike(rgb, table) > 0.95;
+    check(await shotUntil(page, 'high-scores-after-reload', isStoredTable),
+      'F12: the stored table, whose 4321 a score of 0 does not replace');
+    scores = await storedFile(page, 'Highscore.dat');
+    check(scores && scores.equals(storedTable), 'which the game saved again byte for byte');
+
+    console.log('== touch');
+    await touch(page, [[320, 240]]);
+    check(await shotUntil(page, 'touch-title', isTitle1), 'a tap on the table: the title');
+    await touch(page, [[320, 240]]);
+    check(await shotUntil(page, 'touch-second-title', isTitle2), 'a tap: the second title picture');
+    check(await pressUntil(page, 'touch-name-entry', () => touch(page, [[320, 240]]),
+      (rgb) => alike(rgb, nameTyped, NAME_BOX) > 0.99), 'a tap: name entry with the name kept');
+    await touch(page, [[320, 240]]);
+    check(await shotUntil(page, 'touch-round', (rgb) => alike(rgb, nameTyped) < 0.5), 'a tap: the round');
+    const touchRound = await steadyShot(page, 'touch-round', MAGAZINE);
+    check(await fireUntilEmpty(page, touchRound, 'touch-magazine-empty', (i) => touch(page, [[200 + 20 * i, 150]])),
+      'a tap fires: taps empty the magazine');
+    await touch(page, [[300, 200], [400, 200]]);
+    check(await shotUntil(page, 'touch-magazine-refilled', (rgb) => alike(rgb, touchRound, MAGAZINE) > 0.9),
+      'a two-finger tap reloads');
+
+    console.log('== Escape at the second title picture ends the game');
+    await hold(page, 'F12');
+    check(await shotUntil(page, 'last-table', hasYellow), 'F12: the table');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'last-title', isTitle1), 'Space: the title');
+    await hold(page, 'Escape');
+    check(await shotUntil(page, 'last-second-title', isTitle2), 'Escape: the second title picture');
+    // Pressed until the page says so: the picture waits before it looks at the keys.
+    const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
+    while (!(await page.$eval('#ended', (element) => !element.hidden)) && Date.now() < endedDeadline) {
+      await hold(page, 'Escape', 300);
+      await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
+    }
+    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-ended.png') });
+    check(await page.$eval('#ended', (element) => !element.hidden), 'Escape: the page says that the game has ended');
+    check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  // The page's transfer size with gzip, as a static host would send it.
+  const zlib = require('zlib');
+  let gzipped = 0;
+  for (const file of ['index.html', 'page.js', 'page.css', 'icon.svg', 'zandrel.js', 'zandrel.wasm']) {
+    gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
+  }
+  figures.transferBytesGzip = gzipped;
+  console.log('   the page with gzip: ' + (gzipped / 1e6).toFixed(2) + ' MB');
+  check(gzipped <= 3e6, 'the page transfers at most 3 MB with gzip');
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
