@@ -34,5 +34,16 @@ function(zandrel_web_page target)
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name} DEPENDS ${file})
     list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
   endforeach()
+  # The game's own icon, as the asset generator draws it: the multi-size .ico for the tab and
+  # the large picture for home screens.
+  foreach(icon "icons/zandrel.ico=zandrel.ico" "icons/hicolor/256x256/apps/zandrel.png=zandrel-256.png")
+    string(REPLACE "=" ";" icon "${icon}")
+    list(GET icon 0 from)
+    list(GET icon 1 name)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${GENERATED_ASSETS_DIR}/${from} ${CMAKE_BINARY_DIR}/${name}
+      DEPENDS ${GENERATED_ASSETS_DIR}/${from} zandrel-icons)
+    list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
+  endforeach()
   add_custom_target(${target}-page ALL DEPENDS ${copies})
 endfunction()

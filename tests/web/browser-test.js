@@ -411,7 +411,7 @@ async function main() {
   // The page's transfer size with gzip, as a static host would send it.
   const zlib = require('zlib');
   let gzipped = 0;
-  for (const file of ['index.html', 'page.js', 'page.css', 'icon.svg', 'zandrel.js', 'zandrel.wasm']) {
+  for (const file of ['index.html', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js', 'zandrel.wasm']) {
     gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
   }
   figures.transferBytesGzip = gzipped;
