@@ -75,8 +75,8 @@ void PushFinger(uint32_t type, int64_t finger, float x, float y) {
 // SDL's touch events reach the game as it knows input (platform/TouchInput.h), and a system or a
 // page ending the program is a quit request.
 TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
+    SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
     platform::SdlBackend backend({});
     platform::Event event;
     while (backend.pollEvent(event)) {
