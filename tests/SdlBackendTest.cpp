@@ -133,13 +133,13 @@ struct Decoded {
 };
 std::optional<Decoded> Decode(const platform::SoundData& sound) {
     const std::vector<uint8_t> wav = platform::WaveFile(sound);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec decodedFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &decodedFormat,
                         &buffer, &length))
         return std::nullopt;
-    Decoded decoded{spec.format, std::vector<uint8_t>(buffer, buffer + length)};
+    Decoded decoded{decodedFormat.format, std::vector<uint8_t>(buffer, buffer + length)};
     SDL_FreeWAV(buffer);
     return decoded;
 }
