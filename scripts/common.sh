@@ -51,3 +51,7 @@ build_host_tools() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$BUILD" --target zandrel-assets zandrel-embed
 }
+
+# How long the calling script has run, for its progress lines.
+SCRIPT_STARTED=$(date +%s)
+elapsed() { echo "   ($(($(date +%s) - SCRIPT_STARTED)) s so far)"; }
