@@ -1,5 +1,6 @@
 #include "assets/Bitmap.h"
 
+#include "assets/PictureDelta.h"
 #include "assets/Resources.h"
 #include "platform/Exception.h"
 
@@ -42,7 +43,14 @@ void TBitmap::LoadFromBitmapFile(std::span<const uint8_t> file) {
 
 void TBitmap::LoadFromDib(std::span<const uint8_t> dib) { LoadDib(dib, {}, true); }
 
-void TBitmap::LoadFromResourceName(std::string_view name) { LoadFromDib(FindResource(name)); }
+void TBitmap::LoadFromResourceName(std::string_view name) {
+    const std::span<const uint8_t> bytes = FindResource(name);
+    if (!IsPictureDelta(bytes)) return LoadFromDib(bytes);
+    TBitmap picture;
+    picture.LoadFromDib(FindResource(PictureDeltaBase(bytes)));
+    ApplyPictureDelta(bytes, picture.FPixels);
+    *this = std::move(picture);
+}
 
 void TBitmap::LoadDib(std::span<const uint8_t> dib, std::span<const uint8_t> pixelData,
                       bool pixelsFollowTable) {

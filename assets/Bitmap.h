@@ -14,7 +14,8 @@ public:
     // accepted; anything else, or a truncated one, raises EInvalidGraphic.
     void LoadFromBitmapFile(std::span<const uint8_t> file);
     void LoadFromDib(std::span<const uint8_t> dib);
-    // The bitmap resource of this executable with the given name (case ignored).
+    // The bitmap resource of this executable with the given name (case ignored), or the
+    // picture a delta resource makes of its base (assets/PictureDelta.h).
     void LoadFromResourceName(std::string_view name);
 
     int Width() const { return FWidth; }
