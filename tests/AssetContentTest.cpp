@@ -3,6 +3,7 @@
 #include "assets/Bitmap.h"
 #include "assets/Cursor.h"
 #include "assets/GKILib.h"
+#include "assets/PictureDelta.h"
 #include "assets/gkslib.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kOutputFiles = {
-    "Images.il10", "Sounds.sl10", "Layer0.bmp", "Layer1.bmp",    "Layer2.bmp", "Layer3.bmp",
-    "Title1.dib",  "Title2.dib",  "Name.dib",   "HighScore.dib", "AIM.cur",    "icons/zandrel.ico"};
+    "Images.il10",     "Sounds.sl10",     "Layer0.bmp",    "Layer1.bmp",
+    "Layer2.bmp",      "Layer3.bmp",      "Title1.dib",    "Title2.dib",
+    "Name.dib",        "HighScore.dib",   "AIM.cur",       "icons/zandrel.ico",
+    "Title1.en.delta", "Title2.en.delta", "Name.en.delta", "HighScore.en.delta"};
 // The desktop icons' sizes, each in icons/hicolor/NxN/apps/zandrel.png.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
@@ -77,9 +80,18 @@ protected:
         bitmap.LoadFromBitmapFile(ReadBytes(Generated("Layer" + std::to_string(layer) + ".bmp")));
         return bitmap;
     }
+    // A German picture ("Title1"), or a translated one ("Title1.en") made from its delta.
     static TBitmap Picture(const std::string& name) {
         TBitmap bitmap;
-        bitmap.LoadFromDib(ReadBytes(Generated(name + ".dib")));
+        if (fs::exists(Generated(name + ".dib"))) {
+            bitmap.LoadFromDib(ReadBytes(Generated(name + ".dib")));
+            return bitmap;
+        }
+        const std::vector<uint8_t> delta = ReadBytes(Generated(name + ".delta"));
+        bitmap.LoadFromDib(ReadBytes(Generated(PictureDeltaBase(delta) + ".dib")));
+        std::vector<uint8_t> pixels = bitmap.Pixels();
+        ApplyPictureDelta(delta, pixels);
+        bitmap.LoadFromDib(EncodeDib(bitmap.Width(), bitmap.Height(), bitmap.Palette(), pixels));
         return bitmap;
     }
 
@@ -503,13 +515,31 @@ int BrightnessSpread(const TBitmap& picture, int left, int top, int right, int b
 }
 
 TEST_F(AssetContent, TextAreasAreCalm) {
-    // Where the game writes the typed name and the table rows, the picture is one calm colour.
-    const TBitmap name = Picture("Name");
-    EXPECT_LE(BrightnessSpread(name, 200, 250, 600, 280), 12);
-    const TBitmap highScore = Picture("HighScore");
-    for (int y : {250, 290, 330, 370, 410}) {
-        EXPECT_LE(BrightnessSpread(highScore, 50, y, 300, y + 30), 12) << "row " << y;
-        EXPECT_LE(BrightnessSpread(highScore, 500, y, 600, y + 30), 12) << "row " << y;
+    // Where the game writes the typed name and the table rows, the picture is one calm colour,
+    // in every language.
+    for (const std::string language : {"", ".en"}) {
+        const TBitmap name = Picture("Name" + language);
+        EXPECT_LE(BrightnessSpread(name, 200, 250, 600, 280), 12) << language;
+        const TBitmap highScore = Picture("HighScore" + language);
+        for (int y : {250, 290, 330, 370, 410}) {
+            EXPECT_LE(BrightnessSpread(highScore, 50, y, 300, y + 30), 12) << language << y;
+            EXPECT_LE(BrightnessSpread(highScore, 500, y, 600, y + 30), 12) << language << y;
+        }
+    }
+}
+
+// A translated picture is its German picture with other words: the same palette, and changed
+// pixels only around the texts (less than a quarter of the picture), so it costs little.
+TEST_F(AssetContent, TranslatedPicturesShareTheGermanPaletteAndChangeLittle) {
+    for (const std::string name : {"Title1", "Title2", "Name", "HighScore"}) {
+        const TBitmap german = Picture(name);
+        const TBitmap english = Picture(name + ".en");
+        EXPECT_TRUE(english.Palette() == german.Palette()) << name;
+        size_t changed = 0;
+        for (size_t i = 0; i < german.Pixels().size(); ++i)
+            changed += german.Pixels()[i] != english.Pixels()[i];
+        EXPECT_GT(changed, 1000u) << name;
+        EXPECT_LT(changed, german.Pixels().size() / 4) << name;
     }
 }
 

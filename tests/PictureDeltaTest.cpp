@@ -1,10 +1,12 @@
 // Pictures stored as their differences from another picture: the translated full-screen
 // pictures.
 #include "assets/PictureDelta.h"
+#include "assets/Bitmap.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,4 +67,17 @@ TEST(PictureDelta, RefusesDamagedDeltasAndOtherSizes) {
     EXPECT_THROW(ApplyPictureDelta(huge, pixels), EInvalidGraphic);
     EXPECT_FALSE(IsPictureDelta(std::vector<uint8_t>{'Z', 'D', 'L'}));
     EXPECT_THROW(PictureDeltaBase(std::vector<uint8_t>{'B', 'M', 0, 0}), EInvalidGraphic);
+}
+
+// The English pictures of the executable are deltas of the German ones: same size and palette.
+TEST(PictureDelta, TranslatedResourcesLoadAsWholePictures) {
+    for (const char* name : {"Title1", "Title2", "Name", "HighScore"}) {
+        TBitmap german, english;
+        german.LoadFromResourceName(name);
+        english.LoadFromResourceName(std::string(name) + ".en");
+        EXPECT_EQ(english.Width(), 640) << name;
+        EXPECT_EQ(english.Height(), 480) << name;
+        EXPECT_EQ(english.Palette(), german.Palette()) << name;
+        EXPECT_NE(english.Pixels(), german.Pixels()) << name;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -29,9 +30,9 @@ TImgHdr ToLibraryImage(const ImageSlot& slot, const std::vector<uint8_t>& indice
     return image;
 }
 
-// A picture with its own palette of 256 colours, which must include `fixed`.
-IndexedPicture QuantizePicture(RgbaImage image, const std::vector<Rgb8>& fixed) {
-    HardenEdges(image, Hex(0x000000));
+// A picture with its own palette of 256 colours, which must include `fixed`. The image has
+// hard edges already.
+IndexedPicture QuantizePicture(const RgbaImage& image, const std::vector<Rgb8>& fixed) {
     ColourCounter counter;
     counter.AddOpaquePixels(image);
     std::vector<Rgb8> colours = QuantizeColours(counter, 256, fixed, 3);
@@ -40,6 +41,37 @@ IndexedPicture QuantizePicture(RgbaImage image, const std::vector<Rgb8>& fixed) 
     NearestColour nearest(picture.palette, 0);
     picture.pixels = RemapDithered(image, nearest, kPictureDither);
     return picture;
+}
+
+// The same picture in another language, in the German picture's palette. Wherever it looks
+// the same as the German one it takes the German indices, also where the dithering would
+// have carried a text's rounding errors on, so that it differs only around its texts.
+IndexedPicture TranslatePicture(const RgbaImage& image, const RgbaImage& germanImage,
+                                const IndexedPicture& german) {
+    IndexedPicture picture{image.width, image.height, german.palette, {}};
+    NearestColour nearest(picture.palette, 0);
+    picture.pixels = RemapDithered(image, nearest, kPictureDither);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        if (std::equal(&image.pixels[i * 4], &image.pixels[i * 4 + 4], &germanImage.pixels[i * 4]))
+            picture.pixels[i] = german.pixels[i];
+    return picture;
+}
+
+struct PictureKind {
+    const char* name;
+    DrawnPicture (*draw)(const PictureWords&);
+    bool gameWritesOnIt; // its palette must hold the game's text colours
+};
+
+const PictureKind kPictureKinds[4] = {{"Title1", TitlePicture, false},
+                                      {"Title2", InstructionPicture, false},
+                                      {"Name", NamePicture, true},
+                                      {"HighScore", HighScorePicture, true}};
+
+RgbaImage DrawPicture(const PictureKind& kind, const PictureWords& words) {
+    RgbaImage image = kind.draw(words).image;
+    HardenEdges(image, Hex(0x000000));
+    return image;
 }
 
 } // namespace
@@ -68,10 +100,18 @@ GeneratedAssets GenerateAssets() {
         out.layers[i] = {layers[i].width, layers[i].height, palette, RemapDithered(layers[i], nearest, kLayerDither)};
 
     const std::vector<Rgb8> textColours = {{255, 255, 255}, {255, 255, 0}, {0, 0, 0}};
-    out.pictures[0] = {"Title1", QuantizePicture(TitlePicture(), {})};
-    out.pictures[1] = {"Title2", QuantizePicture(InstructionPicture(), {})};
-    out.pictures[2] = {"Name", QuantizePicture(NamePicture(), textColours)};
-    out.pictures[3] = {"HighScore", QuantizePicture(HighScorePicture(), textColours)};
+    const std::span<const PictureLanguage> languages = PictureLanguages();
+    for (size_t i = 0; i < out.pictures.size(); ++i) {
+        const PictureKind& kind = kPictureKinds[i];
+        const RgbaImage german = DrawPicture(kind, languages[0].words);
+        out.pictures[i] = {
+            kind.name,
+            QuantizePicture(german, kind.gameWritesOnIt ? textColours : std::vector<Rgb8>{})};
+        for (const PictureLanguage& language : languages.subspan(1))
+            out.translations.push_back({kind.name + std::string(language.suffix), kind.name,
+                                        TranslatePicture(DrawPicture(kind, language.words), german,
+                                                         out.pictures[i].picture)});
+    }
 
     for (TSoundEntry& sound : GameSounds()) out.sounds.Add(std::move(sound));
     out.pointer = PointerCrosshair();

@@ -1,7 +1,9 @@
 #include "assets/OutputFiles.h"
 
 #include "assets/Bitmap.h"
+#include "assets/PictureDelta.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +100,12 @@ void WriteOutputFiles(const GeneratedAssets& assets, const std::string& dir) {
     }
     for (const NamedPicture& p : assets.pictures)
         WriteFile(dir + "/" + p.name + ".dib", EncodeDib(p.picture.width, p.picture.height, p.picture.palette, p.picture.pixels));
+    for (const TranslatedPicture& t : assets.translations) {
+        const auto base = std::find_if(assets.pictures.begin(), assets.pictures.end(),
+                                       [&](const NamedPicture& p) { return p.name == t.base; });
+        WriteFile(dir + "/" + t.name + ".delta",
+                  EncodePictureDelta(t.base, base->picture.pixels, t.picture.pixels));
+    }
     WriteFile(dir + "/AIM.cur", EncodeCursor(assets.pointer, 15, 15));
     WriteIcons(assets.icons, std::filesystem::path(dir) / "icons");
 }

@@ -29,28 +29,53 @@ cairo_pattern_t* GoldPattern(double top, double bottom) {
     return p;
 }
 
-void GoldText(cairo_t* cr, const std::string& text, double x, double y, double size, Align align) {
-    cairo_pattern_t* gold = GoldPattern(y - size * 0.75, y);
-    TextStyle style;
-    style.size = size;
-    style.edge = kGoldEdge;
-    style.edgeWidth = std::max(1.5, size / 14);
-    style.shadow = std::max(2.0, size / 12);
-    style.fillPattern = gold;
-    DrawText(cr, text, x, y, style, align);
-    cairo_pattern_destroy(gold);
-}
+const Colour kWhite = Hex(0xF4FAFF);
+const Colour kYellow = Hex(0xFFE070);
+const Colour kPaleBlue = Hex(0xBFF0FF);
 
-void WhiteText(cairo_t* cr, const std::string& text, double x, double y, double size,
-               Align align = Align::Left, Colour fill = Hex(0xF4FAFF)) {
-    TextStyle style;
-    style.size = size;
-    style.fill = fill;
-    style.edge = Hex(0x06101E);
-    style.edgeWidth = std::max(1.2, size / 14);
-    style.shadow = 2;
-    DrawText(cr, text, x, y, style, align);
-}
+// A picture being drawn, keeping a record of where its texts went.
+class Page {
+  public:
+    cairo_t* cr() const { return FCanvas.cr(); }
+
+    // A golden heading or figure.
+    void Gold(const std::string& text, double x, double y, double size, Align align,
+              const Box& frame) {
+        cairo_pattern_t* gold = GoldPattern(y - size * 0.75, y);
+        TextStyle style;
+        style.size = size;
+        style.edge = kGoldEdge;
+        style.edgeWidth = std::max(1.5, size / 14);
+        style.shadow = std::max(2.0, size / 12);
+        style.fillPattern = gold;
+        Put(text, x, y, style, align, frame);
+        cairo_pattern_destroy(gold);
+    }
+
+    // Plain text with a dark edge.
+    void Plain(const std::string& text, double x, double y, double size, Align align, Colour fill,
+               const Box& frame) {
+        TextStyle style;
+        style.size = size;
+        style.fill = fill;
+        style.edge = Hex(0x06101E);
+        style.edgeWidth = std::max(1.2, size / 14);
+        style.shadow = 2;
+        Put(text, x, y, style, align, frame);
+    }
+
+    DrawnPicture Finish() { return {FCanvas.ToRgba(), std::move(FTexts)}; }
+
+  private:
+    void Put(const std::string& text, double x, double y, const TextStyle& style, Align align,
+             const Box& frame) {
+        FTexts.push_back({text, TextInk(cr(), text, x, y, style, align), frame});
+        DrawText(cr(), text, x, y, style, align);
+    }
+
+    Canvas FCanvas{W, H};
+    std::vector<PlacedText> FTexts;
+};
 
 void Bubble(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * kPi);
@@ -75,11 +100,13 @@ void SeaFloor(cairo_t* cr, double top, uint64_t seed) {
     Rng rng(seed);
     for (int i = 0; i < 14; ++i) {
         const double x = rng.Range(0, W);
-        DrawSeaweed(cr, x, top + 30, rng.Range(50, 120), rng.Signed(), Mix(Hex(0x2E8A3A), Hex(0x7AB848), rng.Uniform()));
+        DrawSeaweed(cr, x, top + 30, rng.Range(50, 120), rng.Signed(),
+                    Mix(Hex(0x2E8A3A), Hex(0x7AB848), rng.Uniform()));
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 0, H);
-    for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, top + 10 * std::sin(x / 70 + seed % 7) + 5 * std::sin(x / 23));
+    for (double x = 0; x <= W; x += 4)
+        cairo_line_to(cr, x, top + 10 * std::sin(x / 70 + seed % 7) + 5 * std::sin(x / 23));
     cairo_line_to(cr, W, H);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, top - 10, 0, H);
@@ -90,13 +117,15 @@ void SeaFloor(cairo_t* cr, double top, uint64_t seed) {
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i) {
         const double x = 60 + i * 230 + rng.Signed() * 40;
-        Rock(cr, rng, x, top + 22, rng.Range(50, 90), rng.Range(20, 34), Mix(Hex(0x6A6258), Hex(0x5A6A70), rng.Uniform()));
+        Rock(cr, rng, x, top + 22, rng.Range(50, 90), rng.Range(20, 34),
+             Mix(Hex(0x6A6258), Hex(0x5A6A70), rng.Uniform()));
     }
     for (int i = 0; i < 4; ++i) {
         const double x = rng.Range(20, W - 20);
         Coral(cr, rng, x, top + 30, rng.Range(12, 18), i % 2 ? Hex(0xE8505A) : Hex(0xF08A3A));
     }
-    for (int i = 0; i < 5; ++i) Starfish(cr, rng.Range(0, W), top + rng.Range(30, 45), rng.Range(5, 7), rng.Uniform());
+    for (int i = 0; i < 5; ++i)
+        Starfish(cr, rng.Range(0, W), top + rng.Range(30, 45), rng.Range(5, 7), rng.Uniform());
 }
 
 void Backdrop(cairo_t* cr, uint64_t seed, bool floor = true) {
@@ -124,7 +153,8 @@ void Panel(cairo_t* cr, double x, double y, double w, double h) {
     cairo_stroke(cr);
 }
 
-void Zandrel(cairo_t* cr, ZandrelSize size, double cx, double cy, double length, bool right, double phase) {
+void Zandrel(cairo_t* cr, ZandrelSize size, double cx, double cy, double length, bool right,
+             double phase) {
     const double scale = length / 107;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -186,9 +216,9 @@ void Logo(cairo_t* cr) {
 
 } // namespace
 
-RgbaImage TitlePicture() {
-    Canvas canvas(W, H);
-    cairo_t* cr = canvas.cr();
+DrawnPicture TitlePicture(const PictureWords& words) {
+    Page page;
+    cairo_t* cr = page.cr();
     Backdrop(cr, 0x7171E1);
     Zandrel(cr, ZandrelSize::Tiny, 120, 395, 40, true, 1.0);
     Zandrel(cr, ZandrelSize::Tiny, 560, 250, 36, false, 2.0);
@@ -197,32 +227,27 @@ RgbaImage TitlePicture() {
     Zandrel(cr, ZandrelSize::Large, 440, 320, 210, false, 4.0);
     Bubbles(cr, 0xB0B, 40, 0, W, 0, 430);
     Logo(cr);
-    WhiteText(cr, "Die Jagd in der Tiefsee", W / 2.0, 226, 28, Align::Centre, Hex(0xBFF0FF));
-    WhiteText(cr, "Leertaste dr\xC3\xBC" "cken", W / 2.0, 468, 16, Align::Centre);
-    return canvas.ToRgba();
+    // between the logo and the swimmers, and along the bottom
+    page.Plain(words.tagline, W / 2.0, 226, 28, Align::Centre, kPaleBlue, {40, 192, 600, 240});
+    page.Plain(words.pressSpace, W / 2.0, 468, 16, Align::Centre, kWhite, {40, 448, 600, H});
+    return page.Finish();
 }
 
-RgbaImage InstructionPicture() {
-    Canvas canvas(W, H);
-    cairo_t* cr = canvas.cr();
+DrawnPicture InstructionPicture(const PictureWords& words) {
+    Page page;
+    cairo_t* cr = page.cr();
     Backdrop(cr, 0x2222, false);
     Bubbles(cr, 0xB0B2, 25, 0, W, 0, H);
-    GoldText(cr, "SO WIRD GESPIELT", W / 2.0, 50, 36, Align::Centre);
+    page.Gold(words.howToPlay, W / 2.0, 50, 36, Align::Centre, {12, 8, 628, 64}); // above the panel
     Panel(cr, 24, 66, 592, 164);
-    const char* lines[][2] = {
-        {"Zielen:", "Maus bewegen"},
-        {"Schie\xC3\x9F" "en:", "linke Maustaste"},
-        {"Nachladen:", "rechte Maustaste (bei leerem Magazin)"},
-        {"Bildlauf:", "Mauszeiger an den Bildrand f\xC3\xBChren"},
-        {"Zeit:", "90 Sekunden pro Runde"},
-    };
+    // one row of the panel per control: what, in a column of its own, and how
     double y = 96;
-    for (const auto& line : lines) {
-        WhiteText(cr, line[0], 40, y, 18, Align::Left, Hex(0xFFE070));
-        WhiteText(cr, line[1], 172, y, 18);
+    for (const PictureWords::Control& control : words.controls) {
+        page.Plain(control.action, 40, y, 18, Align::Left, kYellow, {32, y - 20, 166, y + 10});
+        page.Plain(control.how, 172, y, 18, Align::Left, kWhite, {168, y - 20, 608, y + 10});
         y += 30;
     }
-    GoldText(cr, "PUNKTE", W / 2.0, 262, 26, Align::Centre);
+    page.Gold(words.points, W / 2.0, 262, 26, Align::Centre, {12, 234, 628, 272});
     struct Column {
         ZandrelSize size;
         double x, length;
@@ -234,50 +259,58 @@ RgbaImage InstructionPicture() {
                               {ZandrelSize::Tiny, 384, 42, "25"}};
     for (const Column& c : columns) {
         Zandrel(cr, c.size, c.x, 302, c.length, true, 1.2);
-        GoldText(cr, c.points, c.x, 352, 28, Align::Centre);
+        page.Gold(c.points, c.x, 352, 28, Align::Centre, {c.x - 40, 324, c.x + 40, 362});
     }
     cairo_save(cr);
     cairo_translate(cr, 446, 290);
     cairo_scale(cr, 0.57, 0.57);
     DrawSubmarine(cr, 0);
     cairo_restore(cr);
-    GoldText(cr, "\xE2\x80\x93" "25", 526, 352, 28, Align::Centre);
-    WhiteText(cr, "Je kleiner der Zandrel, desto mehr Punkte. Das U-Boot kostet Punkte!", W / 2.0, 384, 15, Align::Centre);
+    page.Gold("\xE2\x80\x93"
+              "25",
+              526, 352, 28, Align::Centre, {486, 324, 566, 362});
+    page.Plain(words.pointsHint, W / 2.0, 384, 15, Align::Centre, kWhite, {8, 364, 632, 400});
     Panel(cr, 100, 404, 440, 64);
-    WhiteText(cr, "LEERTASTE", 300, 430, 20, Align::Right, Hex(0xFFE070));
-    WhiteText(cr, "Spiel starten", 316, 430, 20);
-    WhiteText(cr, "ESC", 300, 458, 20, Align::Right, Hex(0xFFE070));
-    WhiteText(cr, "Beenden", 316, 458, 20);
-    return canvas.ToRgba();
+    // two rows in the panel: the key in a column of its own, then what it does
+    page.Plain(words.spaceKey, 300, 430, 20, Align::Right, kYellow, {108, 406, 308, 440});
+    page.Plain(words.start, 316, 430, 20, Align::Left, kWhite, {310, 406, 532, 440});
+    page.Plain(words.escapeKey, 300, 458, 20, Align::Right, kYellow, {108, 440, 308, 466});
+    page.Plain(words.quit, 316, 458, 20, Align::Left, kWhite, {310, 440, 532, 466});
+    return page.Finish();
 }
 
-RgbaImage NamePicture() {
-    Canvas canvas(W, H);
-    cairo_t* cr = canvas.cr();
+DrawnPicture NamePicture(const PictureWords& words) {
+    Page page;
+    cairo_t* cr = page.cr();
     Backdrop(cr, 0x3333);
     Bubbles(cr, 0xB0B3, 22, 0, W, 0, 200);
     Zandrel(cr, ZandrelSize::Medium, 90, 390, 110, true, 0.7);
     Zandrel(cr, ZandrelSize::Small, 560, 370, 70, false, 2.7);
-    GoldText(cr, "WER GEHT AUF DIE JAGD?", W / 2.0, 104, 34, Align::Centre);
-    WhiteText(cr, "Gib deinen Namen ein:", W / 2.0, 190, 24, Align::Centre);
+    page.Gold(words.whoHunts, W / 2.0, 104, 34, Align::Centre, {12, 60, 628, 124});
+    page.Plain(words.enterYourName, W / 2.0, 190, 24, Align::Centre, kWhite, {40, 160, 600, 206});
     Panel(cr, 188, 238, 436, 54);
-    GoldText(cr, "Name:", 178, 274, 24, Align::Right);
-    WhiteText(cr, "Enter = weiter", W / 2.0, 340, 22, Align::Centre, Hex(0xFFE070));
-    WhiteText(cr, "R\xC3\xBC" "cktaste = l\xC3\xB6" "schen", W / 2.0, 366, 16, Align::Centre);
-    return canvas.ToRgba();
+    page.Gold(words.nameLabel, 178, 274, 24, Align::Right,
+              {12, 244, 184, 290}); // left of the field
+    // between the two swimmers
+    page.Plain(words.enterGoesOn, W / 2.0, 340, 22, Align::Centre, kYellow, {150, 316, 490, 348});
+    page.Plain(words.backspaceDeletes, W / 2.0, 366, 16, Align::Centre, kWhite,
+               {150, 348, 490, 378});
+    return page.Finish();
 }
 
-RgbaImage HighScorePicture() {
-    Canvas canvas(W, H);
-    cairo_t* cr = canvas.cr();
+DrawnPicture HighScorePicture(const PictureWords& words) {
+    Page page;
+    cairo_t* cr = page.cr();
     Backdrop(cr, 0x4444, false);
     Bubbles(cr, 0xB0B4, 30, 0, W, 0, 200);
-    GoldText(cr, "BESTENLISTE", W / 2.0, 100, 54, Align::Centre);
-    WhiteText(cr, "Die besten Zandrel-J\xC3\xA4ger", W / 2.0, 146, 22, Align::Centre, Hex(0xBFF0FF));
+    page.Gold(words.bestList, W / 2.0, 100, 54, Align::Centre, {12, 40, 628, 114});
+    page.Plain(words.bestHunters, W / 2.0, 146, 22, Align::Centre, kPaleBlue,
+               {140, 116, 500, 160}); // between the swimmers
     Zandrel(cr, ZandrelSize::Large, 80, 175, 110, true, 0.3);
     Zandrel(cr, ZandrelSize::Small, 570, 180, 64, false, 1.9);
-    WhiteText(cr, "Name", 50, 230, 18, Align::Left, Hex(0xFFE070));
-    WhiteText(cr, "Punkte", 500, 230, 18, Align::Left, Hex(0xFFE070));
+    // above the columns of the panel
+    page.Plain(words.nameColumn, 50, 230, 18, Align::Left, kYellow, {40, 208, 300, 240});
+    page.Plain(words.pointsColumn, 500, 230, 18, Align::Left, kYellow, {490, 208, 620, 240});
     Panel(cr, 30, 240, 580, 208);
     // faint lines between the rows, in the gaps only
     cairo_set_source_rgba(cr, 0.55, 0.78, 0.92, 0.35);
@@ -288,6 +321,7 @@ RgbaImage HighScorePicture() {
         cairo_line_to(cr, 596, y);
     }
     cairo_stroke(cr);
-    WhiteText(cr, "Leertaste = weiter", W / 2.0, 471, 16, Align::Centre);
-    return canvas.ToRgba();
+    page.Plain(words.spaceGoesOn, W / 2.0, 471, 16, Align::Centre, kWhite,
+               {40, 452, 600, H}); // below the panel
+    return page.Finish();
 }

@@ -222,11 +222,13 @@ void WritePreviews(const GeneratedAssets& a, const std::string& dir) {
         WritePng(c.Surface(), dir + "/layer" + std::to_string(i) + ".png");
     }
     for (int view : {0, 1680, 3360}) Scene(a, view, dir + "/scene-" + std::to_string(view) + ".png");
-    for (const NamedPicture& p : a.pictures) {
-        cairo_surface_t* s = SurfaceFromRgba(PictureRgba(p.picture, false));
-        WritePng(s, dir + "/picture-" + p.name + ".png");
+    const auto writePicture = [&](const std::string& name, const IndexedPicture& picture) {
+        cairo_surface_t* s = SurfaceFromRgba(PictureRgba(picture, false));
+        WritePng(s, dir + "/picture-" + name + ".png");
         cairo_surface_destroy(s);
-    }
+    };
+    for (const NamedPicture& p : a.pictures) writePicture(p.name, p.picture);
+    for (const TranslatedPicture& t : a.translations) writePicture(t.name, t.picture);
     for (int i = 0; i < a.sounds.Count(); ++i) {
         const TSoundEntry& sound = a.sounds.GetSound(i);
         WriteWav(sound, dir + "/sound-" + sound.Name + ".wav");

@@ -80,6 +80,43 @@ double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style) {
     return extents.x_advance;
 }
 
+namespace {
+
+double AlignedX(cairo_t* cr, const std::string& text, double x, const TextStyle& style,
+                Align align) {
+    const double width = TextWidth(cr, text, style);
+    if (align == Align::Centre) return x - width / 2;
+    if (align == Align::Right) return x - width;
+    return x;
+}
+
+} // namespace
+
+Box TextInk(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
+            Align align) {
+    x = AlignedX(cr, text, x, style, align);
+    cairo_save(cr);
+    SelectFont(cr, style.size, style.bold);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    Box ink;
+    if (style.edgeWidth > 0) {
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, style.edgeWidth * 2);
+        cairo_stroke_extents(cr, &ink.left, &ink.top, &ink.right, &ink.bottom);
+    } else {
+        cairo_fill_extents(cr, &ink.left, &ink.top, &ink.right, &ink.bottom);
+    }
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    if (style.shadow > 0) { // the shadow lies down and to the right
+        ink.right += style.shadow;
+        ink.bottom += style.shadow;
+    }
+    return ink;
+}
+
 double DrawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
                 Align align) {
     const double width = TextWidth(cr, text, style);

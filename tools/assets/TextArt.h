@@ -30,3 +30,19 @@ struct TextStyle {
 double DrawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
                 Align align = Align::Left);
 double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(const Box& inner) const {
+        return inner.left >= left && inner.top >= top && inner.right <= right &&
+               inner.bottom <= bottom;
+    }
+    bool Overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where DrawText with these arguments puts ink: the letters with their edge and shadow, in
+// user coordinates.
+Box TextInk(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
+            Align align = Align::Left);

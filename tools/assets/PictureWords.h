@@ -1,0 +1,46 @@
+#pragma once
+// The words painted into the full-screen pictures, one table per language. The pictures are
+// drawn from one layout (Pictures.cpp); only these words differ between the languages.
+#include <span>
+#include <string>
+
+struct PictureWords {
+    // "Title1"
+    std::string tagline;
+    std::string pressSpace;
+
+    // "Title2", the page that says how to play
+    std::string howToPlay;
+    struct Control {
+        std::string action, how;
+    };
+    Control controls[5]; // aim, shoot, reload, scroll, time
+    std::string points;
+    std::string pointsHint;
+    std::string spaceKey, start;
+    std::string escapeKey, quit;
+
+    // "Name"
+    std::string whoHunts;
+    std::string enterYourName;
+    std::string nameLabel; // left of the field where the game writes the name
+    std::string enterGoesOn;
+    std::string backspaceDeletes;
+
+    // "HighScore"
+    std::string bestList;
+    std::string bestHunters;
+    std::string nameColumn;
+    std::string pointsColumn; // above the scores, which the game writes at x = 500
+    std::string spaceGoesOn;
+};
+
+// A language of the pictures: the suffix of its resource names ("Title1" + suffix) and its
+// words. German, the game's own language, comes first and has no suffix; the others are drawn
+// in the German pictures' palettes and stored as their differences from them.
+struct PictureLanguage {
+    const char* suffix;
+    const PictureWords& words;
+};
+
+std::span<const PictureLanguage> PictureLanguages();
