@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TApplication {
 public:
@@ -27,6 +28,11 @@ public:
     // The entry point's explicit choice of full screen or window (the command line); it wins
     // over the choice remembered in the settings file. Unset: the remembered choice holds.
     std::optional<bool> FullscreenChoice;
+    // The entry point's language (the command line's --language, as given), which wins over
+    // the settings file; and the languages the player prefers in the system, best first, for
+    // when neither names one (shell/Language.h).
+    std::optional<std::string> LanguageChoice;
+    std::vector<std::string> PreferredLanguages;
 
     // Handles every pending window message.
     void ProcessMessages();

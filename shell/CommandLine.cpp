@@ -2,11 +2,19 @@
 
 #include "ZandrelVersion.h"
 
+#include <string_view>
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false, version = false;
-    for (const std::string& argument : arguments) {
-        if (argument == "--help") {
+    constexpr std::string_view kLanguage = "--language";
+    for (auto next = arguments.begin(); next != arguments.end(); ++next) {
+        const std::string& argument = *next;
+        if (argument == kLanguage && next + 1 != arguments.end()) {
+            line.language = *++next;
+        } else if (argument.starts_with(std::string(kLanguage) + "=")) {
+            line.language = argument.substr(kLanguage.size() + 1);
+        } else if (argument == "--help") {
             help = true;
         } else if (argument == "--version") {
             version = true;
@@ -28,15 +36,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return "Usage: zandrel [--window | --fullscreen]\n"
+    return "Usage: zandrel [--window | --fullscreen] [--language de|en]\n"
            "       zandrel --help | --version\n"
            "A full-screen arcade shooting game in a layered underwater scene.\n"
            "\n"
-           "  --window      start in a window\n"
-           "  --fullscreen  start full screen\n"
+           "  --window         start in a window\n"
+           "  --fullscreen     start full screen\n"
            "Without either the game starts the way it was left the last time.\n"
-           "  --help        show this help and exit\n"
-           "  --version     show the version and exit\n"
+           "  --language CODE  speak German (de) or English (en)\n"
+           "Without it the game speaks Language= of its settings file, else the first of the\n"
+           "two among the languages the system prefers, else English.\n"
+           "  --help           show this help and exit\n"
+           "  --version        show the version and exit\n"
            "\n"
            "Alt+Enter switches between full screen and a window while the game runs.\n"
            "The manual page zandrel(6) lists the controls and where the game keeps its files.\n";

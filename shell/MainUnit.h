@@ -16,6 +16,7 @@
 #include "platform/GKSystem.h"
 #include "platform/PaletteTypes.h"
 #include "shell/Application.h"
+#include "shell/Language.h"
 #include "shell/Random.h"
 #include "sprites/SimpleSprite.h"
 #include "sprites/gkspts.h"
@@ -160,6 +161,7 @@ public:
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
     std::string FLastKey; // 0 or 1 character
+    TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     TPalette FGamePalette{};
 
 private:

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kNameSection = "Zandrel";
 constexpr std::string_view kNameKey = "Name";
 constexpr size_t kMaxNameRead = 2047;
+constexpr std::string_view kLanguageKey = "Language";
 
 constexpr std::string_view kWindowSection = "Window";
 constexpr std::string_view kFullscreenKey = "Fullscreen";
@@ -57,6 +58,9 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     GameSettings settings;
     const std::optional<std::string> name = ini.value(kNameSection, kNameKey);
     settings.playerName = name ? name->substr(0, kMaxNameRead) : fallbackName;
+    if (std::optional<std::string> language = ini.value(kNameSection, kLanguageKey);
+        language && !language->empty())
+        settings.language = std::move(language);
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {

@@ -2,7 +2,8 @@
 // The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). Everything else in the file is kept byte for
-// byte when these are written back.
+// byte when these are written back. The player may add Language= to [Zandrel]; the game
+// reads it and never writes it.
 #include "platform/Backend.h"
 
 #include <optional>
@@ -13,6 +14,8 @@ struct GameSettings {
     std::string playerName;
     // Missing when the file has no usable [Window] section.
     std::optional<platform::DisplayMode> display;
+    // Language= in [Zandrel] as written, when it is there and not empty (shell/Language.h).
+    std::optional<std::string> language;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is

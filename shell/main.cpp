@@ -1,5 +1,6 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
 #include "platform/EntryPoint.h"
+#include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SdlBackend.h"
 #include "shell/Application.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         Application.Title = "Zandrel";
         if (line.display != DisplayChoice::Remembered)
             Application.FullscreenChoice = line.display == DisplayChoice::Fullscreen;
+        Application.LanguageChoice = line.language;
+        Application.PreferredLanguages = platform::PreferredLanguages();
         TAAForm AAForm(Application, programFolder, FindFilesFolder(programFolder));
         AAForm.Run();
     } catch (const std::exception& error) {

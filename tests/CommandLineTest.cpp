@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 namespace {
@@ -53,12 +54,47 @@ TEST(CommandLine, OptionsAndTheirCombinations) {
     }
 }
 
+// --language takes the next argument, or the text after "=", as it is: the game checks it.
+TEST(CommandLine, LanguageOption) {
+    struct LanguageCase {
+        std::vector<std::string> arguments;
+        Action action;
+        std::optional<std::string> language;
+        DisplayChoice display = DisplayChoice::Remembered;
+    };
+    const LanguageCase cases[] = {
+        {{"--language", "en"}, Action::Play, "en"},
+        {{"--language=de"}, Action::Play, "de"},
+        {{"--language", "fr"}, Action::Play, "fr"},
+        {{"--language="}, Action::Play, ""},
+        {{"--language", "de", "--language", "en"}, Action::Play, "en"}, // the last wins
+        {{"--window", "--language", "de"}, Action::Play, "de", DisplayChoice::Window},
+        {{"--language", "en", "--fullscreen"}, Action::Play, "en", DisplayChoice::Fullscreen},
+        {{"--language", "--window"}, Action::Play, "--window"},
+        {{"--help", "--language", "en"}, Action::ShowHelp, "en"},
+        {{"--language"}, Action::Refuse, std::nullopt},
+        {{"--window", "--language"}, Action::Refuse, std::nullopt},
+        {{"--Language", "en"}, Action::Refuse, std::nullopt},
+        {{"--language", "en", "extra"}, Action::Refuse, "en"},
+    };
+    for (const LanguageCase& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += "'" + argument + "' ";
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, c.action) << line;
+        if (c.action == Action::Refuse) continue;
+        EXPECT_EQ(parsed.language, c.language) << line;
+        EXPECT_EQ(parsed.display, c.display) << line;
+    }
+    EXPECT_EQ(ParseCommandLine({"--language"}).refused, "--language");
+}
+
 TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)")))
         << VersionText();
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zandrel", 0), 0u) << usage;
-    for (const char* option : {"--window", "--fullscreen", "--help", "--version"})
+    for (const char* option : {"--window", "--fullscreen", "--language", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -123,6 +123,32 @@ TEST(SettingsFile, WritesBothSectionsAndReadsThemBack) {
     EXPECT_EQ(ReadText(nameOnly), "[Zandrel]\nName=Bob\n");
 }
 
+// The player may choose the language in the file; the game reads it and never writes it.
+TEST(SettingsFile, LanguageIsReadFromTheGamesSectionAndLeftAsItIs) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> language;
+    };
+    const Case cases[] = {
+        {"[Zandrel]\nName=Ada\nLanguage=en\n", "en"},
+        {"[Zandrel]\r\nLanguage = de \r\nName=Ada\r\n", "de"},
+        {"[zandrel]\nLANGUAGE=fr\n", "fr"}, // checked by the game, not here
+        {"[Zandrel]\nLanguage=\n", std::nullopt},
+        {"[Zandrel]\nName=Ada\n", std::nullopt},
+        {"[Window]\nLanguage=en\n", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseSettings(c.text, "").language, c.language) << c.text;
+
+    TempDir folder;
+    const std::string path = (folder.path() / "Zandrel.ini").string();
+    WriteText(path, "[Zandrel]\r\nLanguage=en\r\nName=Bob\r\n");
+    GameSettings settings = ReadSettings(path, "");
+    settings.playerName = "Ada";
+    settings.language = "de";
+    ASSERT_TRUE(WriteSettings(path, settings));
+    EXPECT_EQ(ReadText(path), "[Zandrel]\r\nLanguage=en\r\nName=Ada\r\n");
+}
+
 TEST(SettingsFile, ALargeFileIsReadAndWrittenWhole) {
     TempDir folder;
     const std::string path = (folder.path() / "Zandrel.ini").string();

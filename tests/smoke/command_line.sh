@@ -27,7 +27,7 @@ run --help; status=$?
 grep -q '^Usage: zandrel' "$out/stdout" || fail "--help prints no usage"
 [ -s "$out/stderr" ] && fail "--help writes to standard error"
 
-for wrong in --bogus -h extra; do
+for wrong in --bogus -h extra --language; do
     run "$wrong"; status=$?
     [ "$status" -eq 2 ] || fail "$wrong exits with $status: $(cat "$out/stderr")"
     grep -q '^Usage: zandrel' "$out/stderr" || fail "$wrong prints no usage on standard error"

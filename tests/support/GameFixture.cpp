@@ -33,6 +33,9 @@ GameWorld::GameWorld(bool activate, uint32_t seed) : GameWorld("", activate, see
 
 GameWorld::GameWorld(const std::string& programDir, bool activate, uint32_t seed,
                      const std::string& filesDir) {
+    // A German-speaking machine: the tests play the German game, the one the whole-game digest
+    // was recorded with, unless a test chooses another language.
+    application.PreferredLanguages = {"de"};
     form = std::make_unique<TAAForm>(
         application, programDir.empty() ? folder.programDir() : programDir, filesDir);
     form->RandomGenerator().Seed(seed);

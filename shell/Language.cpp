@@ -1,0 +1,62 @@
+#include "shell/Language.h"
+
+#include "assets/StreamIO.h"
+
+namespace {
+
+struct KnownLanguage {
+    TLanguage language;
+    std::string_view code;
+};
+
+const KnownLanguage kLanguages[] = {
+    {TLanguage::German, "de"},
+    {TLanguage::English, "en"},
+};
+
+// "de" of "de-AT", "de_DE.UTF-8" or "de@euro".
+std::string_view PrimaryCode(std::string_view code) {
+    return code.substr(0, code.find_first_of("-_.@"));
+}
+
+std::string Complaint(std::string_view where, std::string_view value) {
+    return std::string("unknown language \"") + std::string(value) + "\" " + std::string(where) +
+           " (the game speaks de and en); it is ignored";
+}
+
+} // namespace
+
+std::optional<TLanguage> LanguageFromCode(std::string_view code) {
+    for (const KnownLanguage& known : kLanguages)
+        if (stream_io::SameLettersIgnoringCase(code, known.code)) return known.language;
+    return std::nullopt;
+}
+
+TLanguage LanguageFromPreferences(const std::vector<std::string>& preferred) {
+    for (const std::string& code : preferred)
+        if (const std::optional<TLanguage> language = LanguageFromCode(PrimaryCode(code)))
+            return *language;
+    return TLanguage::English;
+}
+
+LanguageChoice ChooseLanguage(const std::optional<std::string>& commandLine,
+                              const std::optional<std::string>& settingsFile,
+                              const std::vector<std::string>& preferred) {
+    LanguageChoice choice;
+    if (commandLine) {
+        if (const std::optional<TLanguage> language = LanguageFromCode(*commandLine)) {
+            choice.language = *language;
+            return choice;
+        }
+        choice.complaints.push_back(Complaint("after --language", *commandLine));
+    }
+    if (settingsFile) {
+        if (const std::optional<TLanguage> language = LanguageFromCode(*settingsFile)) {
+            choice.language = *language;
+            return choice;
+        }
+        choice.complaints.push_back(Complaint("in the settings file", *settingsFile));
+    }
+    choice.language = LanguageFromPreferences(preferred);
+    return choice;
+}
