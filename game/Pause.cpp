@@ -2,6 +2,7 @@
 // paused round runs no frames, so nothing moves, spawns or draws a random number; its clock
 // stops, its sounds are silenced, and the last frame stays on screen dimmed, with PAUSE in
 // the glyph font in its middle.
+#include "screens/GameTexts.h"
 #include "screens/GlyphTable.h"
 #include "shell/MainUnit.h"
 
@@ -84,5 +85,6 @@ void TAAForm::DrawPausePicture() {
         uint8_t* to = back.Row(y);
         for (int x = 0; x < back.Width(); ++x) to[x] = darker[from[x]];
     }
-    DrawCentredGlyphText(FScreenWidth / 2, (FScreenHeight - kGlyphLineHeight) / 2, "PAUSE");
+    DrawCentredGlyphText(FScreenWidth / 2, (FScreenHeight - kGlyphLineHeight) / 2,
+                         GameTexts(FLanguage).Paused);
 }

@@ -3,6 +3,7 @@
 #include "game/Magazine.h"
 #include "game/RoundClock.h"
 #include "game/Sounds.h"
+#include "screens/GameTexts.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
@@ -93,11 +94,12 @@ void TAAForm::PlayFrame(bool Opening) {
     if (FRoundStart == -1.0) FRoundStart = System.Now();
     if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;
 
+    const TGameTexts& texts = GameTexts(FLanguage);
     char text[64];
-    std::snprintf(text, sizeof text, "Score: %d", FScore);
+    std::snprintf(text, sizeof text, "%s %d", texts.ScoreLabel, FScore);
     DrawGlyphText(FScreenWidth, 0, text, true);
 
     const ClockReading clock = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
-    std::snprintf(text, sizeof text, "Zeit: %d:%d", clock.minutes, clock.seconds);
+    std::snprintf(text, sizeof text, "%s %d:%d", texts.ClockLabel, clock.minutes, clock.seconds);
     DrawGlyphText(0, 0, text, false);
 }

@@ -1,14 +1,17 @@
 // Full-screen pictures with their own palettes, shown by a fade from black.
 #include "assets/Bitmap.h"
+#include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
 
 #include <vector>
 
+// The one place where the language chooses its pictures: "Title1" is German, "Title1.en"
+// English. Only the picture shown is decoded.
 void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette) {
     TBitmap bitmap;
-    bitmap.LoadFromResourceName(Name);
+    bitmap.LoadFromResourceName(Name + GameTexts(FLanguage).PictureSuffix);
     TPalette pictureColours;
     GetBitmapPalette(bitmap, pictureColours);
     CopyPalette(pictureColours, Palette);

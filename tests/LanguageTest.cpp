@@ -1,6 +1,8 @@
 // The game's two languages: how one is chosen at start (command line, settings file, the
-// system's preferred languages).
+// system's preferred languages), and what changes with it: the full-screen pictures and the
+// words of a round.
 #include "shell/Language.h"
+#include "assets/Bitmap.h"
 #include "platform/PreferredLanguages.h"
 #include "support/GameFixture.h"
 
@@ -174,5 +176,50 @@ TEST(LanguageAtStart, TheMainWindowWeighsCommandLineSettingsFileAndSystem) {
                 << kept;
         else
             EXPECT_EQ(kept.find("Language"), std::string::npos) << kept;
+    }
+}
+
+TEST(EnglishGame, ShowsTheEnglishPicturesOnEveryPictureScreen) {
+    GameWorld world{true, 3};
+    TAAForm& form = *world.form;
+    form.FLanguage = kEn;
+    for (const std::string name : {"Title1", "Title2", "Name", "HighScore"}) {
+        TBitmap english;
+        english.LoadFromResourceName(name + ".en");
+        form.ShowPicture(name);
+        EXPECT_EQ(world.backend.lastFrame().pixels, english.Pixels()) << name;
+        EXPECT_EQ(world.backend.lastFrame().palette, english.Palette()) << name;
+    }
+}
+
+// The glyph texts of a round in each language: the score is "Score" in both, the clock
+// "Zeit" or "Time".
+TEST(EnglishGame, TheRoundsClockSaysTime) {
+    struct Case {
+        TLanguage language;
+        const char* clock;
+    };
+    for (const Case& c : {Case{kDe, "ZEIT: 1:30"}, Case{kEn, "TIME: 1:30"}}) {
+        GameWorld world{true, 77};
+        TAAForm& form = *world.form;
+        form.FLanguage = c.language;
+        form.StartRound();
+        form.FPhase = phPlaying;
+        world.step();
+        const std::vector<uint8_t> frame = world.backend.lastFrame().pixels;
+        TGKSurface& back = form.GKScreen.BackSurface();
+        back.Erase(0);
+        form.DrawGlyphText(640, 0, "SCORE: 0", true);
+        form.DrawGlyphText(0, 0, c.clock, false);
+        int glyphPixels = 0, matching = 0;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint8_t p = back.Row(y)[x];
+                if (p == 0) continue;
+                ++glyphPixels;
+                matching += frame[static_cast<size_t>(y * 640 + x)] == p;
+            }
+        EXPECT_GT(glyphPixels, 100) << c.clock;
+        EXPECT_EQ(matching, glyphPixels) << c.clock;
     }
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The words the game draws itself, and the pictures it shows, in each of its languages.
+#include "shell/Language.h"
+
+struct TGameTexts {
+    const char* ScoreLabel;    // before the score, top right of a round: "Score:"
+    const char* ClockLabel;    // before the round's clock, top left: "Zeit:"
+    const char* Paused;        // in the middle of a paused round: "PAUSE"
+    const char* PictureSuffix; // the language's full-screen pictures: "Title1" + suffix
+};
+
+const TGameTexts& GameTexts(TLanguage language);
