@@ -2,6 +2,8 @@
 
 #include "assets/StreamIO.h"
 
+#include <iterator>
+
 namespace {
 
 struct KnownLanguage {
@@ -19,9 +21,19 @@ std::string_view PrimaryCode(std::string_view code) {
     return code.substr(0, code.find_first_of("-_.@"));
 }
 
+// "de and en", or "de, en and fr".
+std::string KnownCodes() {
+    std::string codes;
+    for (size_t i = 0; i < std::size(kLanguages); ++i) {
+        if (i > 0) codes += i + 1 == std::size(kLanguages) ? " and " : ", ";
+        codes += kLanguages[i].code;
+    }
+    return codes;
+}
+
 std::string Complaint(std::string_view where, std::string_view value) {
-    return std::string("unknown language \"") + std::string(value) + "\" " + std::string(where) +
-           " (the game speaks de and en); it is ignored";
+    return "unknown language \"" + std::string(value) + "\" " + std::string(where) +
+           " (the game speaks " + KnownCodes() + "); it is ignored";
 }
 
 } // namespace
