@@ -2,13 +2,15 @@
 // palette and present it, at 60 frames per second, with the game's own backend. Runs for the
 // number of seconds given (default 10).
 #include "platform/SdlBackend.h"
+#include "platform/desktop/DesktopHost.h"
 
 #include <cstdlib>
 #include <vector>
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    platform::SdlBackend backend({});
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
     std::vector<uint8_t> page(640 * 480);
     TPalette palette{};
     for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 64, static_cast<uint8_t>(255 - i), 0};

@@ -3,6 +3,7 @@
 // presented frame, on SDL's dummy video driver. Process creation and dynamic linking come on
 // top; bench/cpu_compare.sh measures the whole process under Xvfb.
 #include "platform/SdlBackend.h"
+#include "platform/desktop/DesktopHost.h"
 #include "shell/Application.h"
 #include "shell/MainUnit.h"
 #include "support/GameFixture.h"
@@ -20,7 +21,8 @@ void StartupToFirstFrame(benchmark::State& state) {
     testing_support::TempDir folder;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        platform::SdlBackend backend({});
+        platform::DesktopHost host;
+        platform::SdlBackend backend(host, {});
         TApplication application(backend);
         TAAForm form(application, folder.programDir());
         form.FormShow();

@@ -11,6 +11,14 @@
 
 namespace platform {
 
+namespace {
+Host* gFileHost = nullptr;
+} // namespace
+
+void ReportReplacedFilesTo(Host* host) {
+    gFileHost = host;
+}
+
 std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     const std::filesystem::path target = FilePath(path);
     std::filesystem::path temporary = target;
@@ -33,7 +41,7 @@ std::error_code WriteFileAtomically(const std::string& path, const void* data, s
         // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
         std::filesystem::rename(temporary, target, failure);
         if (!failure) {
-            host::FileReplaced(path);
+            if (gFileHost) gFileHost->fileReplaced(path);
             return {};
         }
     }

@@ -9,6 +9,21 @@
 
 namespace platform {
 
+class Host;
+
+// The host told of every file replaced, so that it can keep it (a page writes it through to the
+// browser's storage). The program's entry sets it for the life of its host; none by default.
+void ReportReplacedFilesTo(Host* host);
+
+// Reports replaced files to a host for as long as it lives.
+class ReplacedFilesReport {
+  public:
+    explicit ReplacedFilesReport(Host& host) { ReportReplacedFilesTo(&host); }
+    ~ReplacedFilesReport() { ReportReplacedFilesTo(nullptr); }
+    ReplacedFilesReport(const ReplacedFilesReport&) = delete;
+    ReplacedFilesReport& operator=(const ReplacedFilesReport&) = delete;
+};
+
 // No error when the whole content reached the file; otherwise the system's reason (its
 // message() is the strerror text). On failure the old file is unchanged and the temporary
 // file is removed.

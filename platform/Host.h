@@ -1,39 +1,40 @@
 #pragma once
-// What differs between the game as a desktop program and the game inside a web page. The SDL
-// backend and the file helpers ask these; exactly one implementation is compiled in, chosen by
-// the build (platform/desktop/Host.cpp or platform/web/Host.cpp), so no code needs target
-// switches.
+// What differs between the game as a desktop program and the game inside a web page. The
+// program's entry builds one host and hands it to the SDL backend and to the choice of the
+// files folder; the game's own code never sees it.
 #include <cstdint>
-#include <functional>
 #include <string>
 
-namespace platform::host {
+namespace platform {
 
-// True where the game is a canvas in a web page: the page scales the picture and switches to
-// the whole screen, while the game's window stays 640x480 and never changes its mode.
-extern const bool kPageOwnsWindow;
+class Host {
+  public:
+    virtual ~Host() = default;
 
-// Rests the game for a number of milliseconds. A desktop program sleeps; a page gives the
-// browser the time meanwhile. Returns at once while the program is being closed.
-void Rest(uint32_t milliseconds);
+    // True where the game is a canvas in a web page: the page scales the picture and switches
+    // to the whole screen, while the game's window stays 640x480 and never changes its mode.
+    virtual bool pageOwnsWindow() const = 0;
 
-// What the backend calls right after each present; it returns at the game's next 60 Hz slot
-// (never sooner, also on faster displays).
-std::function<void()> MakeFramePacing();
+    // Rests the game for a number of milliseconds. A desktop program sleeps; a page gives the
+    // browser the time meanwhile. Returns at once while the program is being closed.
+    virtual void rest(uint32_t milliseconds) = 0;
 
-// Called once a file of the game has been replaced, so that the host keeps it (a page writes it
-// through to the browser's storage).
-void FileReplaced(const std::string& path);
+    // What the backend calls right after each present; returns at the game's next 60 Hz slot
+    // (never sooner, also on faster displays).
+    virtual void afterPresent() = 0;
 
-// The folder where the host wants the game's files, ending in a '/'; empty where they belong
-// beside the program (a desktop).
-std::string FilesFolder();
+    // The backend has composed and converted a page (the page's frame-cost figures).
+    virtual void frameConverted() {}
 
-// Frame cost measurement for the page's performance figures: the backend calls FrameConverted
-// when a page has been composed and converted. A desktop ignores it.
-void FrameConverted();
+    // A file of the game has been replaced; a page writes it through to the browser's storage.
+    virtual void fileReplaced(const std::string& /*path*/) {}
 
-// The game's window has closed: the program is ending.
-void WindowClosed();
+    // The folder the host itself keeps for the game's files, ending in '/'; empty where it
+    // keeps none and the files folder is chosen by the usual rules (a desktop).
+    virtual std::string storageFolder() const { return {}; }
 
-} // namespace platform::host
+    // The game's window has closed: the program is ending.
+    virtual void windowClosed() {}
+};
+
+} // namespace platform

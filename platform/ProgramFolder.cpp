@@ -1,7 +1,6 @@
 #include "platform/ProgramFolder.h"
 
 #include "platform/FilePath.h"
-#include "platform/Host.h"
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
@@ -24,8 +23,6 @@ std::string TakeSdlString(char* text) {
 } // namespace
 
 std::string ProgramFolder() {
-    // A web page has no program folder to write to; its host keeps a folder for the files.
-    if (std::string hostFolder = host::FilesFolder(); !hostFolder.empty()) return hostFolder;
     return TakeSdlString(SDL_GetBasePath());
 }
 

@@ -1,7 +1,6 @@
 #include "platform/SdlBackend.h"
 
 #include "platform/Exception.h"
-#include "platform/Host.h"
 #include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
 #include "platform/VirtualKeys.h"
@@ -36,7 +35,7 @@ bool IsDisplayModeKeyPress(const SDL_KeyboardEvent& key) {
 
 } // namespace
 
-SdlBackend::SdlBackend(Options options) {
+SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
         throw Exception(std::string("SDL could not start: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -50,8 +49,9 @@ SdlBackend::SdlBackend(Options options) {
     const bool haveMode = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     FVsync = haveMode && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 
-    if (haveMode && !host::kPageOwnsWindow) {
-        const int scale = std::max(1, std::min((mode.w - 80) / kScreenWidth, (mode.h - 80) / kScreenHeight));
+    if (haveMode && !FHost.pageOwnsWindow()) {
+        const int scale =
+            std::max(1, std::min((mode.w - 80) / kScreenWidth, (mode.h - 80) / kScreenHeight));
         FWindowedWidth *= scale;
         FWindowedHeight *= scale;
     }
@@ -59,7 +59,7 @@ SdlBackend::SdlBackend(Options options) {
     Uint32 windowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A page's canvas is shown at once and sized by the page, the picture's own size inside.
-    if (host::kPageOwnsWindow) windowFlags = 0;
+    if (FHost.pageOwnsWindow()) windowFlags = 0;
     FWindow = SDL_CreateWindow("Zandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                FWindowedWidth, FWindowedHeight, windowFlags);
     if (!FWindow) throw Exception(std::string("No window: ") + SDL_GetError());
@@ -94,7 +94,6 @@ SdlBackend::SdlBackend(Options options) {
     const auto sinceUnix = std::chrono::duration<double, std::milli>(
         std::chrono::system_clock::now().time_since_epoch());
     FStartDays = kUnixEpochDays + sinceUnix.count() / kMsPerDay;
-    FFramePacing = host::MakeFramePacing();
 
     // Sound is optional: without a device the game runs silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
@@ -111,7 +110,7 @@ SdlBackend::~SdlBackend() {
     if (FRenderer) SDL_DestroyRenderer(FRenderer);
     if (FWindow) SDL_DestroyWindow(FWindow);
     SDL_Quit();
-    host::WindowClosed();
+    FHost.windowClosed();
 }
 
 int SdlBackend::WatchEvents(void* self, SDL_Event* event) {
@@ -130,8 +129,8 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     }
     if (!FLookupValid || palette != FLookupPalette) {
         for (int i = 0; i < 256; ++i)
-            FLookup[i] = SDL_MapRGB(FTextureFormat, palette[i].peRed, palette[i].peGreen,
-                                    palette[i].peBlue);
+            FLookup[i] =
+                SDL_MapRGB(FTextureFormat, palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
         FLookupPalette = palette;
         FLookupValid = true;
     }
@@ -142,11 +141,11 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
         ConvertPage(pixels, pitch, kScreenWidth, kScreenHeight, FLookup,
                     static_cast<uint32_t*>(texturePixels), texturePitch);
         // The frame's own work ends here; handing the pixels to the display is the renderer's.
-        host::FrameConverted();
+        FHost.frameConverted();
         SDL_UnlockTexture(FTexture);
     }
     showTexture();
-    FFramePacing();
+    FHost.afterPresent();
 }
 
 void SdlBackend::showTexture() {
@@ -330,7 +329,7 @@ bool SdlBackend::fullscreen() const {
 void SdlBackend::toggleFullscreen() {
     // A page switches to the whole screen by itself, inside the key's own event handler: the
     // only place where browsers allow it.
-    if (host::kPageOwnsWindow) return;
+    if (FHost.pageOwnsWindow()) return;
     SDL_SetWindowFullscreen(FWindow, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updatePointerConfinement();
 }
@@ -340,7 +339,7 @@ DisplayMode SdlBackend::displayMode() {
 }
 
 void SdlBackend::setDisplayMode(const DisplayMode& mode) {
-    if (host::kPageOwnsWindow) return; // the page sizes the canvas
+    if (FHost.pageOwnsWindow()) return; // the page sizes the canvas
     if (mode.windowWidth > 0 && mode.windowHeight > 0) {
         // A size remembered on a larger screen is cut to this one.
         SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
@@ -359,7 +358,9 @@ void SdlBackend::setDisplayMode(const DisplayMode& mode) {
     updatePointerConfinement();
 }
 
-uint32_t SdlBackend::tickMs() { return SDL_GetTicks(); }
+uint32_t SdlBackend::tickMs() {
+    return SDL_GetTicks();
+}
 
 double SdlBackend::now() {
     // A monotonic counter from a wall-clock start: the date is real, and the round clock never
@@ -370,7 +371,7 @@ double SdlBackend::now() {
 }
 
 void SdlBackend::sleepMs(uint32_t milliseconds) {
-    host::Rest(milliseconds);
+    FHost.rest(milliseconds);
 }
 
 void SdlBackend::freeChunks() {
@@ -386,7 +387,8 @@ void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
     Mix_AllocateChannels(static_cast<int>(sounds.size()));
     for (const SoundData& sound : sounds) {
         const std::vector<uint8_t> wav = WaveFile(sound);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (chunk)
             Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
         else // a format the decoder does not know stays silent rather than play as noise
@@ -403,7 +405,8 @@ void SdlBackend::stopSounds() {
 }
 
 void SdlBackend::playFromStart(int index) {
-    if (!FAudioOpen || index < 0 || index >= static_cast<int>(FChunks.size()) || !FChunks[index]) return;
+    if (!FAudioOpen || index < 0 || index >= static_cast<int>(FChunks.size()) || !FChunks[index])
+        return;
     // Playing on a busy channel halts it and starts again from the first sample. The halt
     // removes the channel's effects, so the panning is set again after every play.
     if (Mix_PlayChannel(index, FChunks[index], 0) >= 0)

@@ -6,12 +6,12 @@
 // display mode set before that is never seen changing.
 #include "platform/AudioLevels.h"
 #include "platform/Backend.h"
+#include "platform/Host.h"
 #include "platform/PageConversion.h"
 #include "platform/TouchInput.h"
 
 #include <array>
 #include <deque>
-#include <functional>
 #include <vector>
 
 struct SDL_Window;
@@ -25,13 +25,13 @@ struct SDL_TouchFingerEvent;
 namespace platform {
 
 class SdlBackend : public Backend {
-public:
+  public:
     struct Options {
         bool fullscreen = true; // the mode until setDisplayMode chooses one
     };
     // Raises Exception when no window can be made. A missing sound device only makes the
-    // game silent.
-    explicit SdlBackend(Options options);
+    // game silent. The host outlives the backend.
+    SdlBackend(Host& host, Options options);
     ~SdlBackend() override;
 
     void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
@@ -52,7 +52,7 @@ public:
     bool audioAvailable() const { return FAudioOpen; }
     bool vsyncRequested() const { return FVsync; }
 
-private:
+  private:
     static int WatchEvents(void* self, SDL_Event* event);
     static int TakeDisplayModeKeys(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
@@ -64,6 +64,7 @@ private:
     void updatePointerConfinement();
     void freeChunks();
 
+    Host& FHost;
     SDL_Window* FWindow = nullptr;
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
@@ -84,7 +85,6 @@ private:
     TouchInput FTouch;
     bool FTouchAims = false;
     TPoint FMouseWhenTouched{};
-    std::function<void()> FFramePacing;
     uint64_t FStartCounter = 0;
     double FStartDays = 0;
 

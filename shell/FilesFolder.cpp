@@ -6,19 +6,24 @@
 #include <filesystem>
 #include <system_error>
 
-std::string ChooseFilesFolder(const std::string& programFolder, bool programFolderWritable,
-                              bool filesPresent, const std::function<std::string()>& userFolder) {
-    if (programFolderWritable || filesPresent) return programFolder;
-    const std::string folder = userFolder();
-    return folder.empty() ? programFolder : folder;
+std::string ChooseFilesFolder(const FilesFolderFacts& facts) {
+    if (!facts.hostFolder.empty()) return facts.hostFolder;
+    if (facts.programFolderWritable() || facts.filesPresent()) return facts.programFolder;
+    const std::string folder = facts.userFolder();
+    return folder.empty() ? facts.programFolder : folder;
 }
 
-std::string FindFilesFolder(const std::string& programFolder) {
+std::string FindFilesFolder(const platform::Host& host, const std::string& programFolder) {
     const auto present = [&](const char* name) {
         std::error_code error;
-        return !programFolder.empty() && std::filesystem::exists(platform::FilePath(programFolder + name), error);
+        return !programFolder.empty() &&
+               std::filesystem::exists(platform::FilePath(programFolder + name), error);
     };
-    return ChooseFilesFolder(programFolder, platform::CanCreateFilesIn(programFolder),
-                             present(kSettingsFileName) || present(kHighScoreFileName),
-                             platform::UserDataFolder);
+    return ChooseFilesFolder({
+        host.storageFolder(),
+        programFolder,
+        [&] { return platform::CanCreateFilesIn(programFolder); },
+        [&] { return present(kSettingsFileName) || present(kHighScoreFileName); },
+        platform::UserDataFolder,
+    });
 }

@@ -1,18 +1,30 @@
 #pragma once
-// Where the settings file and the high score file live. Beside the program when its folder is
-// writable or already holds one of them (a portable copy, files from earlier runs); otherwise
-// in the player's own data folder. Chosen once at start, the same for both files.
+// Where the settings and high score files live: in the folder the host keeps for them where it
+// has one (a web page); else beside the program when its folder is writable or already holds
+// one of them (a portable copy, files from earlier runs); else in the player's own data folder.
+// Chosen once at start, the same for both files.
+#include "platform/Host.h"
+
 #include <functional>
 #include <string>
 
 inline constexpr char kSettingsFileName[] = "Zandrel.ini";
 inline constexpr char kHighScoreFileName[] = "Highscore.dat";
 
-// The folder for both files, ending in its path delimiter. `userFolder` is asked only when
-// the program folder will not do, because asking creates it; when it has no answer (no home
-// folder) the files stay beside the program, where a failing save says so.
-std::string ChooseFilesFolder(const std::string& programFolder, bool programFolderWritable,
-                              bool filesPresent, const std::function<std::string()>& userFolder);
+// What the choice looks at. Each question is asked only when the answers before it did not
+// decide, because asking can have effects: the write probe makes a file, and the user folder
+// is created when asked for.
+struct FilesFolderFacts {
+    std::string hostFolder; // the host's own folder for the files; empty where it has none
+    std::string programFolder;
+    std::function<bool()> programFolderWritable;
+    std::function<bool()> filesPresent;      // beside the program
+    std::function<std::string()> userFolder; // empty when there is none (no home folder)
+};
 
-// The choice for the running program, from what the program folder holds and allows.
-std::string FindFilesFolder(const std::string& programFolder);
+// The folder for both files, ending in its path delimiter. Without a user folder the files
+// stay beside the program, where a failing save says so.
+std::string ChooseFilesFolder(const FilesFolderFacts& facts);
+
+// The choice for the running program under its host.
+std::string FindFilesFolder(const platform::Host& host, const std::string& programFolder);

@@ -1,4 +1,5 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
+#include "platform/AtomicFile.h"
 #include "platform/EntryPoint.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
@@ -10,6 +11,15 @@
 
 #include <cstdio>
 #include <exception>
+
+// The host this build runs in: a web page or a desktop.
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+using ThisHost = platform::WebHost;
+#else
+#include "platform/desktop/DesktopHost.h"
+using ThisHost = platform::DesktopHost;
+#endif
 
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
@@ -23,15 +33,17 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Play: break;
     }
     try {
+        ThisHost host;
+        const platform::ReplacedFilesReport filesKept(host);
         const std::string programFolder = platform::ProgramFolder();
-        platform::SdlBackend backend({});
+        platform::SdlBackend backend(host, {});
         TApplication Application(backend);
         Application.Title = "Zandrel";
         if (line.display != DisplayChoice::Remembered)
             Application.FullscreenChoice = line.display == DisplayChoice::Fullscreen;
         Application.LanguageChoice = line.language;
         Application.PreferredLanguages = platform::PreferredLanguages();
-        TAAForm AAForm(Application, programFolder, FindFilesFolder(programFolder));
+        TAAForm AAForm(Application, programFolder, FindFilesFolder(host, programFolder));
         AAForm.Run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

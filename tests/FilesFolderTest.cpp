@@ -12,30 +12,36 @@
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-TEST(FilesFolder, ProgramFolderWhenWritableOrAlreadyHoldingTheFiles) {
+TEST(FilesFolder, HostFolderFirstThenTheProgramFolderWhenWritableOrHoldingTheFilesThenTheUsers) {
     struct Case {
+        std::string hostFolder;
         bool writable, present;
         std::string userFolder; // what the platform answers; "" = no home folder
         std::string expected;
-        bool userFolderAsked;
+        std::string asked; // the questions asked, in order: w(ritable), p(resent), u(ser folder)
     };
+    const std::string user = "/home/ada/.local/share/zandrel/";
     const Case cases[] = {
-        {true, false, "/home/ada/.local/share/zandrel/", "/opt/zandrel/", false}, // portable copy
-        {true, true, "/home/ada/.local/share/zandrel/", "/opt/zandrel/", false},
-        {false, true, "/home/ada/.local/share/zandrel/", "/opt/zandrel/",
-         false}, // files from before
-        {false, false, "/home/ada/.local/share/zandrel/", "/home/ada/.local/share/zandrel/", true},
-        {false, false, "", "/opt/zandrel/", true}, // nowhere better: a failing save will say so
+        {"/zandrel/", true, true, user, "/zandrel/", ""}, // a page: nothing else is looked at
+        {"", true, false, user, "/opt/zandrel/", "w"},    // portable copy
+        {"", true, true, user, "/opt/zandrel/", "w"},
+        {"", false, true, user, "/opt/zandrel/", "wp"}, // files from before
+        {"", false, false, user, user, "wpu"},
+        {"", false, false, "", "/opt/zandrel/", "wpu"}, // nowhere better: a failing save says so
     };
     for (const Case& c : cases) {
-        bool asked = false;
-        const std::string chosen = ChooseFilesFolder("/opt/zandrel/", c.writable, c.present, [&] {
-            asked = true;
-            return c.userFolder;
+        std::string asked;
+        const std::string chosen = ChooseFilesFolder({
+            c.hostFolder,
+            "/opt/zandrel/",
+            [&] { return asked += 'w', c.writable; },
+            [&] { return asked += 'p', c.present; },
+            [&] { return asked += 'u', c.userFolder; },
         });
-        EXPECT_EQ(chosen, c.expected) << "writable " << c.writable << ", present " << c.present;
-        EXPECT_EQ(asked, c.userFolderAsked)
-            << "writable " << c.writable << ", present " << c.present;
+        EXPECT_EQ(chosen, c.expected) << "host '" << c.hostFolder << "', writable " << c.writable
+                                      << ", present " << c.present;
+        EXPECT_EQ(asked, c.asked) << "host '" << c.hostFolder << "', writable " << c.writable
+                                  << ", present " << c.present;
     }
 }
 

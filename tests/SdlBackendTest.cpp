@@ -3,6 +3,9 @@
 #include "platform/SdlBackend.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WaveFile.h"
+#include "platform/desktop/DesktopHost.h"
+#include "shell/MainUnit.h"
+#include "support/GameFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -29,7 +32,8 @@ void SetDefaultEnvironment(const char* name, const char* value) {
 TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
     SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
     SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
-    platform::SdlBackend backend({});
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
     std::vector<uint8_t> page(640 * 480, 1);
     TPalette palette{};
     palette[1] = {10, 200, 30, 0};
@@ -77,7 +81,8 @@ void PushFinger(uint32_t type, int64_t finger, float x, float y) {
 TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
     SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
     SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
-    platform::SdlBackend backend({});
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
     platform::Event event;
     while (backend.pollEvent(event)) {
     }
@@ -105,7 +110,8 @@ TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
 
 TEST(VirtualKeys, TextArrivesAsWindows1252) {
     EXPECT_EQ(platform::Utf8ToWindows1252("Ab"), (std::vector<unsigned char>{'A', 'b'}));
-    EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xA7\xC3\xA4"), (std::vector<unsigned char>{167, 228}));
+    EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xA7\xC3\xA4"),
+              (std::vector<unsigned char>{167, 228}));
     EXPECT_EQ(platform::Utf8ToWindows1252("\xE2\x82\xAC"), (std::vector<unsigned char>{0x80}));
     EXPECT_TRUE(platform::Utf8ToWindows1252("\xE4\xB8\xAD").empty()); // not in the code page
     EXPECT_FALSE(platform::ScancodesForVirtualKey(123).empty());
@@ -136,8 +142,8 @@ std::optional<Decoded> Decode(const platform::SoundData& sound) {
     SDL_AudioSpec decodedFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &decodedFormat,
-                        &buffer, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1,
+                        &decodedFormat, &buffer, &length))
         return std::nullopt;
     Decoded decoded{decodedFormat.format, std::vector<uint8_t>(buffer, buffer + length)};
     SDL_FreeWAV(buffer);
@@ -165,7 +171,8 @@ std::vector<int16_t> As16(const Decoded& decoded) {
 } // namespace
 
 TEST(SdlBackend, AltEnterSwitchesWhereverItStandsInTheQueue) {
-    platform::SdlBackend backend({});
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
     backend.setDisplayMode({true, 800, 600});
     // As on a polling screen: the Alt press waits in the queue in front of Alt+Enter.
     SDL_Event alt = KeyDown(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
@@ -183,6 +190,91 @@ TEST(SdlBackend, AltEnterSwitchesWhereverItStandsInTheQueue) {
     while (backend.pollEvent(event)) EXPECT_NE(event.character, 13) << "that Enter is the window's";
     EXPECT_TRUE(backend.displayMode().fullscreen);
     EXPECT_EQ(backend.displayMode().windowWidth, 800);
+}
+
+namespace {
+
+// A page's host, counting what the backend asks of it.
+class FakePageHost : public platform::Host {
+  public:
+    bool pageOwnsWindow() const override { return true; }
+    void rest(uint32_t milliseconds) override { rested += milliseconds; }
+    void afterPresent() override { ++presents; }
+    void frameConverted() override { ++conversions; }
+    void windowClosed() override { ++closings; }
+
+    uint32_t rested = 0;
+    int presents = 0, conversions = 0, closings = 0;
+};
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    event.window.windowID = 1;
+    return event;
+}
+
+} // namespace
+
+// In a page the canvas is the window: the page sizes it and switches to the whole screen, so the
+// backend never changes its mode; resting, frame pacing and the end go through the host.
+TEST(SdlBackend, APageOwnsTheWindowItsSizeItsModeItsRestsAndItsFrames) {
+    SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
+    SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
+    FakePageHost host;
+    {
+        platform::SdlBackend backend(host, {true});
+        const platform::DisplayMode picture{false, 640, 480};
+        EXPECT_EQ(backend.displayMode(), picture) << "the picture's own size, never full screen";
+        backend.setDisplayMode({true, 800, 600});
+        EXPECT_EQ(backend.displayMode(), picture);
+        SDL_Event enter = KeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+        SDL_PushEvent(&enter);
+        backend.pumpEvents();
+        EXPECT_EQ(backend.displayMode(), picture) << "Alt+Enter is the page's";
+
+        std::vector<uint8_t> page(640 * 480, 0);
+        backend.present(page.data(), 640, TPalette{});
+        backend.present(page.data(), 640, TPalette{});
+        EXPECT_EQ(host.presents, 2);
+        EXPECT_EQ(host.conversions, 2);
+        backend.sleepMs(7);
+        backend.sleepMs(3);
+        EXPECT_EQ(host.rested, 10u);
+        EXPECT_EQ(host.closings, 0);
+    }
+    EXPECT_EQ(host.closings, 1);
+}
+
+// The window's focus events, as the system sends them, pause a round and resume it.
+TEST(SdlBackend, FocusLostAndMinimisedPauseARoundAndFocusGainedResumesIt) {
+    SetDefaultEnvironment("SDL_VIDEODRIVER", "dummy");
+    SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {false});
+    TApplication application(backend);
+    testing_support::TempDir folder;
+    TAAForm form(application, folder.programDir());
+    form.RandomGenerator().Seed(7);
+    form.FormShow();
+    form.GKScreen.Initialize();
+    form.StartRound();
+    form.FPhase = phPlaying;
+    for (int i = 0; i < 3; ++i) application.RunOnce();
+    ASSERT_FALSE(form.RoundPaused());
+
+    for (const SDL_WindowEventID away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        SDL_Event lost = WindowEvent(away);
+        SDL_PushEvent(&lost);
+        application.RunOnce();
+        EXPECT_TRUE(form.RoundPaused()) << "window event " << away;
+        SDL_Event back = WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        SDL_PushEvent(&back);
+        application.RunOnce();
+        EXPECT_FALSE(form.RoundPaused()) << "after window event " << away;
+    }
+    form.FPhase = phAborted;
 }
 
 TEST(WaveFile, SoundsDecodeByTheirOwnWaveFormat) {
@@ -225,7 +317,8 @@ TEST(WaveFile, SoundsDecodeByTheirOwnWaveFormat) {
 }
 
 TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
-    platform::SdlBackend backend({});
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
     if (!backend.audioAvailable()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
     platform::SoundData good = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
     good.name = "plain";

@@ -1,4 +1,4 @@
-// The browser's side of platform/web/Host.cpp, linked into zandrel.js (emcc --js-library).
+// The browser's side of platform/web/WebHost.cpp, linked into zandrel.js (emcc --js-library).
 //
 // Rests and frame waits suspend the game with Asyncify and hand the browser its thread; `wake`
 // resumes whichever is in progress. The game's files live in a folder kept in IndexedDB by
@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
   $ZandrelHost__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   $ZandrelHost__postset: 'ZandrelHost.install();',
   $ZandrelHost: {
-    // Keep in step with FilesFolder() in platform/web/Host.cpp.
+    // Keep in step with storageFolder() in platform/web/WebHost.cpp.
     folder: '/zandrel',
     wake: null,
     closing: false,

@@ -1,0 +1,84 @@
+#include "platform/web/WebHost.h"
+
+#include <SDL_events.h>
+#include <emscripten.h>
+
+#include <string>
+
+extern "C" {
+void zandrel_host_rest(uint32_t milliseconds);
+double zandrel_host_next_animation_frame();
+bool zandrel_host_closing();
+void zandrel_host_file_replaced(const char* path);
+void zandrel_host_window_closed();
+}
+
+namespace platform {
+
+namespace {
+WebHost* gRunning = nullptr;
+} // namespace
+
+WebHost::WebHost() {
+    gRunning = this;
+}
+
+WebHost::~WebHost() {
+    if (gRunning == this) gRunning = nullptr;
+}
+
+WebHost* WebHost::Running() {
+    return gRunning;
+}
+
+void WebHost::rest(uint32_t milliseconds) {
+    zandrel_host_rest(milliseconds);
+}
+
+void WebHost::afterPresent() {
+    while (!zandrel_host_closing() && !FSlots.due(zandrel_host_next_animation_frame())) {
+    }
+    FFrameCosts.resumed(emscripten_get_now());
+}
+
+void WebHost::frameConverted() {
+    FFrameCosts.converted(emscripten_get_now());
+}
+
+void WebHost::fileReplaced(const std::string& path) {
+    zandrel_host_file_replaced(path.c_str());
+}
+
+// Keep in step with `folder` in platform/web/host.js, which mounts it.
+std::string WebHost::storageFolder() const {
+    return "/zandrel/";
+}
+
+void WebHost::windowClosed() {
+    zandrel_host_window_closed();
+}
+
+} // namespace platform
+
+extern "C" {
+
+// The page is going away: the same as a system ending an app, which the backend takes as the
+// player's request to quit.
+EMSCRIPTEN_KEEPALIVE void zandrel_page_closing() {
+    SDL_Event event{};
+    event.type = SDL_APP_TERMINATING;
+    SDL_PushEvent(&event);
+}
+
+// For the page's performance figures (tests/web): forget the frames so far, and report those
+// measured since.
+EMSCRIPTEN_KEEPALIVE void zandrel_frame_costs_reset() {
+    if (platform::WebHost* host = platform::WebHost::Running()) host->frameCosts().reset();
+}
+EMSCRIPTEN_KEEPALIVE const char* zandrel_frame_costs_report() {
+    static std::string report;
+    platform::WebHost* host = platform::WebHost::Running();
+    report = host ? host->frameCosts().report() : "{\"frames\":0}";
+    return report.c_str();
+}
+}
