@@ -5,8 +5,13 @@
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false, version = false;
-    for (const std::string& argument : arguments) {
-        if (argument == "--help") {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if ((argument == "--play" || argument == "--verify") && i + 1 < arguments.size()) {
+            line.action = argument == "--play" ? CommandLine::Action::WatchRecording
+                                               : CommandLine::Action::VerifyRecording;
+            line.recording = arguments[++i];
+        } else if (argument == "--help") {
             help = true;
         } else if (argument == "--version") {
             version = true;
@@ -29,14 +34,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return "Usage: zandrel [--window | --fullscreen]\n"
+           "       zandrel [--window | --fullscreen] --play FILE\n"
+           "       zandrel --verify FILE\n"
            "       zandrel --help | --version\n"
            "A full-screen arcade shooting game in a layered underwater scene.\n"
            "\n"
-           "  --window      start in a window\n"
-           "  --fullscreen  start full screen\n"
+           "  --window        start in a window\n"
+           "  --fullscreen    start full screen\n"
            "Without either the game starts the way it was left the last time.\n"
-           "  --help        show this help and exit\n"
-           "  --version     show the version and exit\n"
+           "  --play FILE     watch a recorded round (F: four times as fast, Escape: stop)\n"
+           "  --verify FILE   replay a recorded round without a window and print its result\n"
+           "                  as one line of JSON\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n"
            "\n"
            "Alt+Enter switches between full screen and a window while the game runs.\n"
            "The manual page zandrel(6) lists the controls and where the game keeps its files.\n";

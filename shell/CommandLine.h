@@ -1,6 +1,6 @@
 #pragma once
-// The command line. The game needs none; the options only ask for help, the version, or the
-// display mode to start in.
+// The command line. The game needs none; the options ask for help, the version, the display
+// mode to start in, or a recorded round to watch or to check.
 #include <string>
 #include <vector>
 
@@ -11,14 +11,16 @@ enum class DisplayChoice {
 };
 
 struct CommandLine {
-    enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+    enum class Action { Play, ShowHelp, ShowVersion, WatchRecording, VerifyRecording, Refuse };
     Action action = Action::Play;
     DisplayChoice display = DisplayChoice::Remembered;
-    std::string refused; // the first argument not understood, for Action::Refuse
+    std::string recording; // the file of WatchRecording and VerifyRecording
+    std::string refused;   // the first argument not understood, for Action::Refuse
 };
 
-// The arguments after the program name. The last of --window and --fullscreen wins;
-// --help and --version win over both; anything else refuses the whole line.
+// The arguments after the program name. The last of --window and --fullscreen wins, and the last
+// of --play FILE and --verify FILE; --help and --version win over all; anything else (an option
+// without its file too) refuses the whole line.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "Usage: zandrel ..." with one line per option, ending in a newline.

@@ -3,7 +3,9 @@
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 
-std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
+std::string TAAForm::SettingsFileName() const {
+    return FFilesDir + kSettingsFileName;
+}
 
 void TAAForm::LoadSettings() {
     GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
@@ -14,5 +16,6 @@ void TAAForm::LoadSettings() {
 // An unwritable folder loses only this run's settings: the old file stays as it was, and the
 // player learns why on standard error.
 void TAAForm::SaveSettings() {
+    if (!savesSettings) return;
     WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
 }
