@@ -4,10 +4,10 @@
 #
 #   cmake -DPLATFORM=windows|web -DPREFIX=<folder> -P cmake/ThirdParty.cmake
 #
-# The archives come from the folder named by $ZANDREL_WEB_DEPS when it is set (a relative
-# path counts from the repository's root), otherwise they are downloaded from the projects'
-# release pages. Each one is checked against cmake/third-party.sha256 before it is unpacked:
-# nothing unchecked is ever built.
+# The archives come from the folder named by $ZANDREL_THIRD_PARTY_ARCHIVES when it is set (a
+# relative path counts from the repository's root), otherwise they are downloaded from the
+# projects' release pages. Each one is checked against cmake/third-party.sha256 before it is
+# unpacked: nothing unchecked is ever built.
 #
 # The installed prefix is cached in ${XDG_CACHE_HOME:-~/.cache}/zandrel/third-party/
 # <target>-<key>, where the key hashes the archives' sums, this file and the target's
@@ -66,17 +66,24 @@ elseif(PLATFORM STREQUAL "web")
 endif()
 
 # --- the archives, each checked before use --------------------------------------------------
+# ZANDREL_WEB_DEPS is the variable's old name, read while the new one is unset.
+set(ARCHIVES_FOLDER "$ENV{ZANDREL_THIRD_PARTY_ARCHIVES}")
+if(ARCHIVES_FOLDER STREQUAL "" AND NOT "$ENV{ZANDREL_WEB_DEPS}" STREQUAL "")
+  set(ARCHIVES_FOLDER "$ENV{ZANDREL_WEB_DEPS}")
+  message(NOTICE "Note: ZANDREL_WEB_DEPS is the old name of ZANDREL_THIRD_PARTY_ARCHIVES; "
+                 "it still works, but please set the new one.")
+endif()
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/third-party.sha256" KNOWN_SUMS REGEX "^[0-9a-f]+  ")
 
 # Sets ${library}_ARCHIVE_PATH to a checked copy of the library's archive and ${library}_SUM
 # to its sum; stops the build when the archive is missing or unknown.
 function(fetch_checked_archive library)
   set(name ${${library}_ARCHIVE})
-  if(DEFINED ENV{ZANDREL_WEB_DEPS} AND NOT "$ENV{ZANDREL_WEB_DEPS}" STREQUAL "")
-    get_filename_component(folder "$ENV{ZANDREL_WEB_DEPS}" ABSOLUTE BASE_DIR "${REPOSITORY}")
+  if(NOT ARCHIVES_FOLDER STREQUAL "")
+    get_filename_component(folder "${ARCHIVES_FOLDER}" ABSOLUTE BASE_DIR "${REPOSITORY}")
     set(path "${folder}/${name}")
     if(NOT EXISTS "${path}")
-      message(FATAL_ERROR "${path} is missing (ZANDREL_WEB_DEPS names ${folder})")
+      message(FATAL_ERROR "${path} is missing (ZANDREL_THIRD_PARTY_ARCHIVES names ${folder})")
     endif()
   else()
     set(path "${CACHE_ROOT}/archives/${name}")
@@ -87,7 +94,7 @@ function(fetch_checked_archive library)
       if(NOT code EQUAL 0)
         file(REMOVE "${path}.part")
         message(FATAL_ERROR "Could not download ${name}: ${status}. Put the archives into a "
-                            "folder and name it in ZANDREL_WEB_DEPS.")
+                            "folder and name it in ZANDREL_THIRD_PARTY_ARCHIVES.")
       endif()
       file(RENAME "${path}.part" "${path}")
     endif()
