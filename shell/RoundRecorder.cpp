@@ -114,7 +114,7 @@ void RoundRecorder::write(const platform::Recording& recording) {
         entries.push_back(entry);
     }
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
-        fs::remove(platform::FilePath(folderPath + name), error);
+        platform::RemoveFile(folderPath + name);
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,
