@@ -1,13 +1,13 @@
-# Builds the libraries the game links — SDL2, SDL2_mixer (WAV only), SDL2_ttf and FreeType —
+# Builds the libraries the game links — SDL2, SDL2_mixer (WAV only), SDL2_ttf, FreeType and zlib —
 # from their source archives for a target whose system does not provide them, as static
 # libraries installed into one prefix:
 #
 #   cmake -DPLATFORM=windows|web -DPREFIX=<folder> -P cmake/ThirdParty.cmake
 #
-# The archives come from the folder named by $ZANDREL_WEB_DEPS when it is set (a relative
-# path counts from the repository's root), otherwise they are downloaded from the projects'
-# release pages. Each one is checked against cmake/third-party.sha256 before it is unpacked:
-# nothing unchecked is ever built.
+# The archives come from the folder named by $ZANDREL_THIRD_PARTY_ARCHIVES when it is set (a
+# relative path counts from the repository's root), otherwise they are downloaded from the
+# projects' release pages. Each one is checked against cmake/third-party.sha256 before it is
+# unpacked: nothing unchecked is ever built.
 #
 # The installed prefix is cached in ${XDG_CACHE_HOME:-~/.cache}/zandrel/third-party/
 # <target>-<key>, where the key hashes the archives' sums, this file and the target's
@@ -30,7 +30,7 @@ if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
 endif()
 
 # --- the libraries, in build order, and where their archives come from ----------------------
-set(LIBRARIES SDL2 freetype SDL2_mixer SDL2_ttf)
+set(LIBRARIES SDL2 freetype SDL2_mixer SDL2_ttf zlib)
 set(SDL2_ARCHIVE SDL2-2.26.5.tar.gz)
 set(SDL2_URL https://github.com/libsdl-org/SDL/releases/download/release-2.26.5)
 set(freetype_ARCHIVE freetype-2.12.1.tar.gz)
@@ -39,6 +39,10 @@ set(SDL2_mixer_ARCHIVE SDL2_mixer-2.6.2.tar.gz)
 set(SDL2_mixer_URL https://github.com/libsdl-org/SDL_mixer/releases/download/release-2.6.2)
 set(SDL2_ttf_ARCHIVE SDL2_ttf-2.20.1.tar.gz)
 set(SDL2_ttf_URL https://github.com/libsdl-org/SDL_ttf/releases/download/release-2.20.1)
+set(zlib_ARCHIVE zlib-1.3.1.tar.gz)
+set(zlib_URL https://github.com/madler/zlib/releases/download/v1.3.1)
+# Built by a project of ours rather than its own (cmake/zlib/CMakeLists.txt says why).
+set(zlib_PROJECT "${REPOSITORY}/cmake/zlib")
 
 # --- the target: its configure step and what identifies its compiler -------------------------
 # CONFIGURE runs `cmake` for one library (emcmake wraps it for the browser); TARGET_OPTIONS go
@@ -62,17 +66,24 @@ elseif(PLATFORM STREQUAL "web")
 endif()
 
 # --- the archives, each checked before use --------------------------------------------------
+# ZANDREL_WEB_DEPS is the variable's old name, read while the new one is unset.
+set(ARCHIVES_FOLDER "$ENV{ZANDREL_THIRD_PARTY_ARCHIVES}")
+if(ARCHIVES_FOLDER STREQUAL "" AND NOT "$ENV{ZANDREL_WEB_DEPS}" STREQUAL "")
+  set(ARCHIVES_FOLDER "$ENV{ZANDREL_WEB_DEPS}")
+  message(NOTICE "Note: ZANDREL_WEB_DEPS is the old name of ZANDREL_THIRD_PARTY_ARCHIVES; "
+                 "it still works, but please set the new one.")
+endif()
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/third-party.sha256" KNOWN_SUMS REGEX "^[0-9a-f]+  ")
 
 # Sets ${library}_ARCHIVE_PATH to a checked copy of the library's archive and ${library}_SUM
 # to its sum; stops the build when the archive is missing or unknown.
 function(fetch_checked_archive library)
   set(name ${${library}_ARCHIVE})
-  if(DEFINED ENV{ZANDREL_WEB_DEPS} AND NOT "$ENV{ZANDREL_WEB_DEPS}" STREQUAL "")
-    get_filename_component(folder "$ENV{ZANDREL_WEB_DEPS}" ABSOLUTE BASE_DIR "${REPOSITORY}")
+  if(NOT ARCHIVES_FOLDER STREQUAL "")
+    get_filename_component(folder "${ARCHIVES_FOLDER}" ABSOLUTE BASE_DIR "${REPOSITORY}")
     set(path "${folder}/${name}")
     if(NOT EXISTS "${path}")
-      message(FATAL_ERROR "${path} is missing (ZANDREL_WEB_DEPS names ${folder})")
+      message(FATAL_ERROR "${path} is missing (ZANDREL_THIRD_PARTY_ARCHIVES names ${folder})")
     endif()
   else()
     set(path "${CACHE_ROOT}/archives/${name}")
@@ -83,7 +94,7 @@ function(fetch_checked_archive library)
       if(NOT code EQUAL 0)
         file(REMOVE "${path}.part")
         message(FATAL_ERROR "Could not download ${name}: ${status}. Put the archives into a "
-                            "folder and name it in ZANDREL_WEB_DEPS.")
+                            "folder and name it in ZANDREL_THIRD_PARTY_ARCHIVES.")
       endif()
       file(RENAME "${path}.part" "${path}")
     endif()
@@ -106,6 +117,8 @@ foreach(library IN LISTS LIBRARIES)
   string(APPEND KEY_TEXT "${${library}_SUM}\n")
 endforeach()
 file(READ "${CMAKE_CURRENT_LIST_FILE}" BUILDER_TEXT)
+file(READ "${zlib_PROJECT}/CMakeLists.txt" ZLIB_PROJECT_TEXT)
+string(APPEND BUILDER_TEXT "${ZLIB_PROJECT_TEXT}")
 string(SHA256 KEY "${KEY_TEXT}${BUILDER_TEXT}")
 string(SUBSTRING "${KEY}" 0 16 KEY)
 set(INSTALL_DIR "${CACHE_ROOT}/third-party/${PLATFORM}-${KEY}")
@@ -155,8 +168,12 @@ else()
     string(REGEX REPLACE "\\.tar\\.gz$" "" source_dir "${${library}_ARCHIVE}")
     set(source_dir "${WORK_DIR}/source/${source_dir}")
     set(build_dir "${WORK_DIR}/build/${library}")
+    set(project_dir "${source_dir}")
+    if(DEFINED ${library}_PROJECT)
+      set(project_dir "${${library}_PROJECT}")
+    endif()
     run_step("${WORK_DIR}/${library}-configure.log"
-      ${CONFIGURE} -S "${source_dir}" -B "${build_dir}" -G Ninja
+      ${CONFIGURE} -S "${project_dir}" -B "${build_dir}" -G Ninja "-DZANDREL_SOURCE_DIR=${source_dir}"
       -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
       "-DCMAKE_INSTALL_PREFIX=${INSTALL_DIR}" "-DZANDREL_THIRD_PARTY=${INSTALL_DIR}"
       ${TARGET_OPTIONS} ${${library}_OPTIONS})

@@ -45,5 +45,13 @@ function(zandrel_web_page target)
       DEPENDS ${GENERATED_ASSETS_DIR}/${from} zandrel-icons)
     list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
   endforeach()
+  # The notices of what zandrel.wasm carries, linked from the page.
+  zandrel_notices(${CMAKE_BINARY_DIR}/NOTICES.txt "Zandrel in a web page: licences and notices
+===========================================
+
+The game's own licence comes first; then the libraries and the font that zandrel.wasm carries.
+"
+    ${PROJECT_SOURCE_DIR}/LICENSE ${ZANDREL_NOTICES_DIR}/SDL.txt ${ZANDREL_NOTICES_DIR}/FreeType.txt
+    ${ZANDREL_NOTICES_DIR}/LiberationSans.txt)
   add_custom_target(${target}-page ALL DEPENDS ${copies})
 endfunction()

@@ -4,6 +4,8 @@
 #include "game/RoundClock.h"
 #include "game/Sounds.h"
 #include "screens/GameTexts.h"
+#include "screens/PictureScreen.h"
+#include "screens/palette.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
@@ -40,6 +42,22 @@ void TAAForm::StartRound() {
     for (int32_t i = 0; i < swimmers; ++i) SpawnZandrel();
     // Spread over the whole height, so the scene does not start empty.
     for (int32_t i = 0; i < kStartBubbles; ++i) SpawnBubble(kRandomPlace, Random(FWorld.Bottom));
+}
+
+void TAAForm::OpenRound() {
+    // Back to the scene: the round's opening frame under a black palette, then the game
+    // palette faded in (the pictures had their own palettes).
+    GKScreen.BackSurface().Erase(0);
+    GKScreen.SetPalette(BlackPalette);
+    PlayFrame(true);
+    GKScreen.Flip();
+    CopyPalette(FGamePalette, GKScreen.CurrentPalette);
+    GKScreen.FadeIn(kFadeSteps);
+    FPhase = phPlaying;
+    // The opening frame started the clock; the round's time starts with its first frame of
+    // play. A press left over from the title screens must not fire or reload.
+    FRoundStart = -1.0;
+    GKScreen.MouseButton = 0;
 }
 
 void TAAForm::GKScreenFlip() {

@@ -50,6 +50,11 @@ std::error_code WriteFileAtomically(const std::string& path, const void* data, s
     return failure;
 }
 
+void RemoveFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::remove(FilePath(path), error) && gFileHost) gFileHost->fileRemoved(path);
+}
+
 std::string WriteFailureText(const std::string& path, const std::error_code& reason) {
     return "Could not write " + path + ": " + reason.message();
 }

@@ -29,6 +29,9 @@ class ReplacedFilesReport {
 // file is removed.
 std::error_code WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Deletes a file of the game (nothing when it is not there) and tells the host.
+void RemoveFile(const std::string& path);
+
 // "Could not write PATH: REASON", the one wording for a file that could not be saved.
 std::string WriteFailureText(const std::string& path, const std::error_code& reason);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TGKScreen {
-public:
+  public:
     explicit TGKScreen(platform::Backend& backend);
     ~TGKScreen();
 
@@ -82,9 +82,15 @@ public:
     void SetDisplayMode(const platform::DisplayMode& mode) { FBackend.setDisplayMode(mode); }
 
     platform::Backend& Backend() { return FBackend; }
+    // Whether anything is drawn onto the pages at all: a replay that only checks a round leaves
+    // the drawing out, since nothing of a round's outcome reads what was drawn.
+    void SetDrawing(bool draws) {
+        FBack->SetDrawing(draws);
+        FFront->SetDrawing(draws);
+    }
     uint32_t GetTickCount() { return FBackend.tickMs(); }
 
-private:
+  private:
     void PresentFront();
     void WriteHardwarePalette(const TPalette& entries);
 

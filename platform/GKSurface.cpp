@@ -56,9 +56,12 @@ TGKSurface::TGKSurface(int width, int height) : FWidth(width), FHeight(height) {
     Erase(0);
 }
 
-TGKSurface::~TGKSurface() { SDL_FreeSurface(FSurface); }
+TGKSurface::~TGKSurface() {
+    SDL_FreeSurface(FSurface);
+}
 
 void TGKSurface::Erase(uint8_t index) {
+    if (!FDraws) return;
     std::memset(FPixels, index, static_cast<size_t>(FSurface->pitch) * FSurface->h);
 }
 
@@ -84,16 +87,24 @@ void BlitIndexed(uint8_t* dst, int dstPitch, int dstWidth, int dstHeight, int x,
 }
 
 void TGKSurface::Draw(int X, int Y, const TGKSurface& Source, bool Transparent) {
+    if (!FDraws) return;
     BlitIndexed(FPixels, FPitch, FWidth, FHeight, X, Y, Source.FPixels, Source.FPitch,
                 Source.FWidth, Source.FHeight, Transparent, Source.FColorKey);
 }
 
 void TGKSurface::BlitClip(int X, int Y, const TGKSurface& Source, TRect SourceRect,
                           bool Transparent) {
+    if (!FDraws) return;
     // Keep the source rectangle inside the source surface first; what it loses on the left or
     // top moves the destination with it.
-    if (SourceRect.Left < 0) { X -= SourceRect.Left; SourceRect.Left = 0; }
-    if (SourceRect.Top < 0) { Y -= SourceRect.Top; SourceRect.Top = 0; }
+    if (SourceRect.Left < 0) {
+        X -= SourceRect.Left;
+        SourceRect.Left = 0;
+    }
+    if (SourceRect.Top < 0) {
+        Y -= SourceRect.Top;
+        SourceRect.Top = 0;
+    }
     SourceRect.Right = std::min(SourceRect.Right, Source.FWidth);
     SourceRect.Bottom = std::min(SourceRect.Bottom, Source.FHeight);
     const int w = SourceRect.Right - SourceRect.Left;
@@ -106,6 +117,7 @@ void TGKSurface::BlitClip(int X, int Y, const TGKSurface& Source, TRect SourceRe
 
 void TGKSurface::WritePixels(int X, int Y, const uint8_t* pixels, int width, int height,
                              int pitch) {
+    if (!FDraws) return;
     BlitIndexed(FPixels, FPitch, FWidth, FHeight, X, Y, pixels, pitch, width, height, false, 0);
 }
 

@@ -11,7 +11,7 @@
 struct SDL_Surface;
 
 class TGKSurface {
-public:
+  public:
     // A memory surface of the given size, filled with index 0. Raises EGKSurface
     // "Could not create memory surface (%d, %d)" when it cannot be made.
     TGKSurface(int width, int height);
@@ -50,13 +50,18 @@ public:
 
     SDL_Surface* sdlSurface() { return FSurface; }
 
-private:
+    // A surface whose pictures nobody sees (a replay that only checks a round) may leave out
+    // everything drawn onto it: Erase, Draw, BlitClip and WritePixels then do nothing.
+    void SetDrawing(bool draws) { FDraws = draws; }
+
+  private:
     SDL_Surface* FSurface = nullptr;
     uint8_t* FPixels = nullptr;
     int FWidth = 0;
     int FHeight = 0;
     int FPitch = 0;
     uint8_t FColorKey = 0;
+    bool FDraws = true;
 };
 
 // The pixel-precise collision test: true when the two surfaces, placed with their top-left

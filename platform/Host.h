@@ -28,6 +28,8 @@ class Host {
 
     // A file of the game has been replaced; a page writes it through to the browser's storage.
     virtual void fileReplaced(const std::string& /*path*/) {}
+    // A file of the game has been deleted; a page deletes it from the browser's storage too.
+    virtual void fileRemoved(const std::string& /*path*/) {}
 
     // The folder the host itself keeps for the game's files, ending in '/'; empty where it
     // keeps none and the files folder is chosen by the usual rules (a desktop).

@@ -1,5 +1,5 @@
 // The opening of every cycle: two title pictures, then either the end of the program or name
-// entry and the fade into the round's first frame.
+// entry; the fade into the round's first frame follows (game/RoundLoop.cpp).
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -39,14 +39,4 @@ void TAAForm::TitleSequence() {
     }
     GKScreen.FadeOut(kFadeSteps);
     EnterName();
-
-    // Back to the scene: the round's opening frame under a black palette, then the game
-    // palette faded in (the pictures had their own palettes).
-    GKScreen.BackSurface().Erase(0);
-    GKScreen.SetPalette(BlackPalette);
-    PlayFrame(true);
-    GKScreen.Flip();
-    CopyPalette(FGamePalette, GKScreen.CurrentPalette);
-    GKScreen.FadeIn(kFadeSteps);
-    FPhase = phPlaying;
 }

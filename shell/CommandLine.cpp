@@ -8,10 +8,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false, version = false;
     constexpr std::string_view kLanguage = "--language";
-    for (auto next = arguments.begin(); next != arguments.end(); ++next) {
-        const std::string& argument = *next;
-        if (argument == kLanguage && next + 1 != arguments.end()) {
-            line.language = *++next;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if ((argument == "--play" || argument == "--verify") && i + 1 < arguments.size()) {
+            line.action = argument == "--play" ? CommandLine::Action::WatchRecording
+                                               : CommandLine::Action::VerifyRecording;
+            line.recording = arguments[++i];
+        } else if (argument == kLanguage && i + 1 < arguments.size()) {
+            line.language = arguments[++i];
         } else if (argument.starts_with(std::string(kLanguage) + "=")) {
             line.language = argument.substr(kLanguage.size() + 1);
         } else if (argument == "--help") {
@@ -37,6 +41,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return "Usage: zandrel [--window | --fullscreen] [--language de|en]\n"
+           "       zandrel [--window | --fullscreen] [--language de|en] --play FILE\n"
+           "       zandrel --verify FILE\n"
            "       zandrel --help | --version\n"
            "A full-screen arcade shooting game in a layered underwater scene.\n"
            "\n"
@@ -46,6 +52,9 @@ std::string UsageText() {
            "  --language CODE  speak German (de) or English (en)\n"
            "Without it the game speaks Language= of its settings file, else the first of the\n"
            "two among the languages the system prefers, else English.\n"
+           "  --play FILE      watch a recorded round (F: four times as fast, Escape: stop)\n"
+           "  --verify FILE    replay a recorded round without a window and print its result\n"
+           "                   as one line of JSON\n"
            "  --help           show this help and exit\n"
            "  --version        show the version and exit\n"
            "\n"

@@ -1,6 +1,6 @@
 #pragma once
-// The command line. The game needs none; the options only ask for help, the version, the
-// display mode to start in, or the language.
+// The command line. The game needs none; the options ask for help, the version, the display
+// mode to start in, the language, or a recorded round to watch or to check.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,17 +12,18 @@ enum class DisplayChoice {
 };
 
 struct CommandLine {
-    enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+    enum class Action { Play, ShowHelp, ShowVersion, WatchRecording, VerifyRecording, Refuse };
     Action action = Action::Play;
     DisplayChoice display = DisplayChoice::Remembered;
     // --language CODE (or --language=CODE) as given; the game checks it (shell/Language.h).
     std::optional<std::string> language;
-    std::string refused; // the first argument not understood, for Action::Refuse
+    std::string recording; // the file of WatchRecording and VerifyRecording
+    std::string refused;   // the first argument not understood, for Action::Refuse
 };
 
-// The arguments after the program name. The last of --window and --fullscreen wins, and the
-// last --language; --help and --version win over them; anything else, or --language without
-// its value, refuses the whole line.
+// The arguments after the program name. The last of --window and --fullscreen wins, the last
+// --language, and the last of --play FILE and --verify FILE; --help and --version win over all;
+// anything else (an option without its file or language too) refuses the whole line.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "Usage: zandrel ..." with one line per option, ending in a newline.

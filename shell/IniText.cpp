@@ -6,19 +6,19 @@ using stream_io::SameLettersIgnoringCase;
 
 namespace {
 
-// One line of the text: [begin, end) is its content, `next` where the following line starts
-// (after "\n" or "\r\n").
+// One line of the text: [begin, end) is its content, `next` where the following line starts.
+// A line ends at "\r\n", at "\n" or at a lone "\r", as files from every system end them.
 struct Line {
     size_t begin = 0, end = 0, next = 0;
 };
 
 bool NextLine(const std::string& text, size_t from, Line& line) {
     if (from >= text.size()) return false;
-    const size_t newline = text.find('\n', from);
+    const size_t lineBreak = text.find_first_of("\r\n", from);
     line.begin = from;
-    line.next = newline == std::string::npos ? text.size() : newline + 1;
-    line.end = newline == std::string::npos ? text.size() : newline;
-    if (line.end > line.begin && text[line.end - 1] == '\r') --line.end;
+    line.end = lineBreak == std::string::npos ? text.size() : lineBreak;
+    line.next = lineBreak == std::string::npos ? text.size() : lineBreak + 1;
+    if (line.next < text.size() && text[lineBreak] == '\r' && text[line.next] == '\n') ++line.next;
     return true;
 }
 
@@ -79,18 +79,30 @@ KeyPlace FindKey(const std::string& text, std::string_view section, std::string_
     return place;
 }
 
-// The text's own line ending, so added lines match the rest of the file.
+// The text's own line ending (that of its first line), so added lines match the rest of the
+// file.
 std::string_view LineEnding(const std::string& text) {
-    const size_t newline = text.find('\n');
-    return newline != std::string::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+    Line line;
+    if (!NextLine(text, 0, line) || line.next == line.end) return "\n";
+    return std::string_view(text).substr(line.end, line.next - line.end);
 }
 
-bool LastLineBlank(const std::string& text) {
-    bool blank = true; // an empty text needs no separation either
+// The text's last line; nothing in an empty text.
+std::optional<Line> LastLine(const std::string& text) {
+    std::optional<Line> last;
     Line line;
-    for (size_t at = 0; NextLine(text, at, line); at = line.next)
-        blank = Trimmed(Content(text, line)).empty();
-    return blank;
+    for (size_t at = 0; NextLine(text, at, line); at = line.next) last = line;
+    return last;
+}
+
+// What must go after `line` before a new line can follow it: the text's own line ending where
+// the line has none (the text's last line), and "\n" after a lone "\r" in a text of "\n" or
+// "\r\n" lines. That makes it a "\r\n", so that programs which end lines only at "\n" still
+// read the line's value without a carriage return, and the new line as a line of its own.
+std::string_view LineBreakToAdd(const std::string& text, const Line& line, std::string_view eol) {
+    if (line.next == line.end) return eol;
+    const bool loneCarriageReturn = line.next - line.end == 1 && text[line.end] == '\r';
+    return loneCarriageReturn && eol != "\r" ? "\n" : "";
 }
 
 } // namespace
@@ -104,7 +116,7 @@ std::optional<std::string> IniText::value(std::string_view section, std::string_
 
 void IniText::setValue(std::string_view section, std::string_view key, std::string_view value) {
     value = value.substr(0, value.find_first_of("\r\n"));
-    const std::string_view eol = LineEnding(FText);
+    const std::string eol(LineEnding(FText)); // a copy: the text changes below
     const KeyPlace place = FindKey(FText, section, key);
     if (place.keyFound) {
         // The key keeps its spelling; only what follows the '=' changes.
@@ -112,15 +124,17 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
         FText.replace(equals + 1, place.line.end - equals - 1, value);
         return;
     }
-    std::string line = std::string(key) + "=" + std::string(value) + std::string(eol);
+    std::string line = std::string(key) + "=" + std::string(value) + eol;
     if (place.sectionFound) {
         const Line& last = place.lastOfSection;
-        // The file's last line may lack its line break (a lone "\r" does not count as one).
-        if (FText[last.next - 1] != '\n') line.insert(0, eol);
+        line.insert(0, LineBreakToAdd(FText, last, eol));
         FText.insert(last.next, line);
         return;
     }
-    if (!FText.empty() && FText.back() != '\n') FText += eol;
-    if (!LastLineBlank(FText)) FText += eol; // a blank line between sections
-    FText += "[" + std::string(section) + "]" + std::string(eol) + line;
+    const std::optional<Line> last = LastLine(FText);
+    if (last) {
+        FText += LineBreakToAdd(FText, *last, eol);
+        if (!Trimmed(Content(FText, *last)).empty()) FText += eol; // a blank line between sections
+    }
+    FText += "[" + std::string(section) + "]" + eol + line;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // INI text edited in place. Reading finds a value the way Windows' profile functions do: the
 // first section and the first key of that name, letters compared without regard to case,
-// spaces around names and values ignored. Writing changes only the line of that one key (or
+// spaces around names and values ignored. A line ends at "\r\n", at "\n" or at a lone "\r", so
+// files from any system read alike. Writing changes only the line of that one key (or
 // adds the line, or the section at the end) and keeps every other byte of the text as it was:
 // comments, blank lines, repeated keys, lines that are no key at all, other programs' sections.
 #include <optional>

@@ -22,6 +22,7 @@
 #include "sprites/gkspts.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,7 +61,7 @@ enum : int32_t {
 constexpr int32_t kRandomPlace = 16777215;
 
 class TAAForm {
-public:
+  public:
     // Creates the window from its stored form: the components with their settings and data
     // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
     // folder of the program file; filesDir the folder of the settings and high score files
@@ -101,10 +102,19 @@ public:
 
     // --- phase driver (shell/PhaseDriver.cpp) -------------------------------------------
     void ApplicationIdle(bool& Done);
+    // Told when a round opens, after the title sequence and name entry, with the random
+    // generator's state from before the round was set up; and when it has reached its end (the
+    // clock, or F12). A round abandoned with Escape, or by closing the window, never ends.
+    std::function<void(uint32_t RandomState)> OnRoundOpening;
+    std::function<void()> OnRoundOver;
+    // False for a form that only replays a recorded round: it leaves the settings file alone.
+    bool savesSettings = true;
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
     void StartRound();
+    // The fade from the name screen into the round's opening frame; the round is then in play.
+    void OpenRound();
     void GKScreenFlip();
     void PlayFrame(bool Opening);
     int32_t AddSprite(int32_t Kind, int32_t X, int32_t Y, int32_t Animation);
@@ -164,7 +174,7 @@ public:
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     TPalette FGamePalette{};
 
-private:
+  private:
     void LoadStoredForm();
     void PauseRound();
     void ResumeRound();

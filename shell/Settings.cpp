@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-std::string TAAForm::SettingsFileName() const { return FFilesDir + kSettingsFileName; }
+std::string TAAForm::SettingsFileName() const {
+    return FFilesDir + kSettingsFileName;
+}
 
 void TAAForm::LoadSettings() {
     GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
@@ -21,5 +23,6 @@ void TAAForm::LoadSettings() {
 // An unwritable folder loses only this run's settings: the old file stays as it was, and the
 // player learns why on standard error.
 void TAAForm::SaveSettings() {
+    if (!savesSettings) return;
     WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
 }

@@ -3,14 +3,18 @@
 #include "platform/EntryPoint.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RecordingBackend.h"
 #include "platform/SdlBackend.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
+#include "shell/RecordingCommands.h"
+#include "shell/RoundRecorder.h"
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 // The host this build runs in: a web page or a desktop.
 #ifdef __EMSCRIPTEN__
@@ -21,6 +25,25 @@ using ThisHost = platform::WebHost;
 using ThisHost = platform::DesktopHost;
 #endif
 
+namespace {
+
+// The game as the player plays it, every round that reaches its end kept as a recording.
+void PlayGame(platform::Backend& machine, const std::string& programFolder,
+              const std::string& filesFolder, std::optional<bool> fullscreen,
+              const std::optional<std::string>& language) {
+    platform::RecordingBackend recorder(machine);
+    TApplication Application(recorder);
+    Application.Title = "Zandrel";
+    Application.FullscreenChoice = fullscreen;
+    Application.LanguageChoice = language;
+    Application.PreferredLanguages = platform::PreferredLanguages();
+    TAAForm AAForm(Application, programFolder, filesFolder);
+    RoundRecorder rounds(AAForm, recorder);
+    AAForm.Run();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
     switch (line.action) {
@@ -30,21 +53,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zandrel: unrecognised argument '%s'\n%s", line.refused.c_str(),
                      UsageText().c_str());
         return 2;
+    case CommandLine::Action::VerifyRecording: return VerifyRecordingFile(line.recording);
+    case CommandLine::Action::WatchRecording:
     case CommandLine::Action::Play: break;
     }
+    std::optional<bool> fullscreen;
+    if (line.display != DisplayChoice::Remembered)
+        fullscreen = line.display == DisplayChoice::Fullscreen;
     try {
         ThisHost host;
         const platform::ReplacedFilesReport filesKept(host);
         const std::string programFolder = platform::ProgramFolder();
         platform::SdlBackend backend(host, {});
-        TApplication Application(backend);
-        Application.Title = "Zandrel";
-        if (line.display != DisplayChoice::Remembered)
-            Application.FullscreenChoice = line.display == DisplayChoice::Fullscreen;
-        Application.LanguageChoice = line.language;
-        Application.PreferredLanguages = platform::PreferredLanguages();
-        TAAForm AAForm(Application, programFolder, FindFilesFolder(host, programFolder));
-        AAForm.Run();
+        const std::string filesFolder = FindFilesFolder(host, programFolder);
+        if (line.action == CommandLine::Action::WatchRecording)
+            return WatchRecordingFile(line.recording, backend, filesFolder, fullscreen,
+                                      line.language);
+        PlayGame(backend, programFolder, filesFolder, fullscreen, line.language);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());
         return 1;

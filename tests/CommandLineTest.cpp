@@ -15,6 +15,7 @@ struct Case {
     Action action;
     DisplayChoice display;
     std::string refused;
+    std::string recording = {};
 };
 
 } // namespace
@@ -41,6 +42,18 @@ TEST(CommandLine, OptionsAndTheirCombinations) {
         {{"--window=yes"}, Action::Refuse, DisplayChoice::Remembered, "--window=yes"},
         {{"Highscore.dat"}, Action::Refuse, DisplayChoice::Remembered, "Highscore.dat"},
         {{""}, Action::Refuse, DisplayChoice::Remembered, ""},
+        // A recorded round to watch (in the remembered or the chosen mode) or to check.
+        {{"--play", "a.zrec"}, Action::WatchRecording, DisplayChoice::Remembered, "", "a.zrec"},
+        {{"--window", "--play", "--x"}, Action::WatchRecording, DisplayChoice::Window, "", "--x"},
+        {{"--verify", "b.zrec"}, Action::VerifyRecording, DisplayChoice::Remembered, "", "b.zrec"},
+        {{"--play", "a", "--verify", "b"},
+         Action::VerifyRecording,
+         DisplayChoice::Remembered,
+         "",
+         "b"},
+        {{"--verify", "b", "--help"}, Action::ShowHelp, DisplayChoice::Remembered, "", "b"},
+        {{"--play"}, Action::Refuse, DisplayChoice::Remembered, "--play"},
+        {{"--window", "--verify"}, Action::Refuse, DisplayChoice::Remembered, "--verify"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -51,6 +64,7 @@ TEST(CommandLine, OptionsAndTheirCombinations) {
             EXPECT_EQ(parsed.refused, c.refused) << line;
         else
             EXPECT_EQ(parsed.display, c.display) << line;
+        EXPECT_EQ(parsed.recording, c.recording) << line;
     }
 }
 
@@ -94,7 +108,8 @@ TEST(CommandLine, VersionAndUsageTexts) {
         << VersionText();
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zandrel", 0), 0u) << usage;
-    for (const char* option : {"--window", "--fullscreen", "--language", "--help", "--version"})
+    for (const char* option : {"--window", "--fullscreen", "--language CODE", "--play FILE",
+                               "--verify FILE", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -26,6 +26,9 @@ TEST(IniText, FindsTheFirstKeyOfTheFirstSectionOfThatName) {
         {"[Zandrel]\nName=Ada\nName=Bob\n", "Ada"},
         {"[Zandrel]\nLevel=3\n[Zandrel]\nName=Bob\n", std::nullopt}, // only the first section
         {"[Other]\nName=Bob\n[Zandrel]\n; Name=Old\nName=Ada\n", "Ada"},
+        // A lone carriage return ends a line too.
+        {"[Other]\rName=Bob\r[Zandrel]\rLevel=3\rName=Ada\r", "Ada"},
+        {"[Zandrel]\nName=Ada\rLevel=3\n", "Ada"},
         {"Name=Ada\n[Zandrel]\n", std::nullopt},
         {"[Zandrel\nName=Ada\n", std::nullopt}, // no section header without its bracket
         {"", std::nullopt},
@@ -51,9 +54,17 @@ TEST(IniText, WritingChangesOnlyTheKeysLineAndKeepsEveryOtherByte) {
         {"[Zandrel]\nLevel=3\n\n[Other]\nA=1\n", "[Zandrel]\nLevel=3\nName=Ada\n\n[Other]\nA=1\n"},
         {"[Zandrel]", "[Zandrel]\nName=Ada\n"},
         {"[Zandrel]\r\nLevel=3", "[Zandrel]\r\nLevel=3\r\nName=Ada\r\n"},
-        // A last line that ends in a carriage return alone still lacks its line break.
+        // A lone carriage return after the last line becomes a "\r\n" in a file of "\n" or "\r\n"
+        // lines, so that no reader sees it in the value; where every line ends in one, it is
+        // the file's own line break.
         {"[Zandrel]\nLevel=3\r", "[Zandrel]\nLevel=3\r\nName=Ada\n"},
-        {"[Zandrel]\r", "[Zandrel]\r\nName=Ada\n"},
+        {"[Zandrel]\r\nLevel=3\r", "[Zandrel]\r\nLevel=3\r\nName=Ada\r\n"},
+        {"[Zandrel]\rLevel=3\r", "[Zandrel]\rLevel=3\rName=Ada\r"},
+        {"[Zandrel]\rLevel=3", "[Zandrel]\rLevel=3\rName=Ada\r"},
+        {"[Zandrel]\r", "[Zandrel]\rName=Ada\r"},
+        {"[Other]\nLevel=3\r", "[Other]\nLevel=3\r\n\n[Zandrel]\nName=Ada\n"},
+        {"[Other]\r\nLevel=3\r", "[Other]\r\nLevel=3\r\n\r\n[Zandrel]\r\nName=Ada\r\n"},
+        {"[Other]\rLevel=3\r", "[Other]\rLevel=3\r\r[Zandrel]\rName=Ada\r"},
         // A missing section goes at the end, after a blank line.
         {"", "[Zandrel]\nName=Ada\n"},
         {"[Other]\nA=1", "[Other]\nA=1\n\n[Zandrel]\nName=Ada\n"},
@@ -121,6 +132,36 @@ TEST(SettingsFile, WritesBothSectionsAndReadsThemBack) {
     const std::string nameOnly = (folder.path() / "NameOnly.ini").string();
     ASSERT_TRUE(WriteSettings(nameOnly, {"Bob", std::nullopt}));
     EXPECT_EQ(ReadText(nameOnly), "[Zandrel]\nName=Bob\n");
+}
+
+TEST(SettingsFile, ALastLineEndingInACarriageReturnKeepsItsValueWhenTheGameWrites) {
+    struct Case {
+        const char* text;
+        const char* section; // of the last line, "Level=3\r"
+    };
+    const Case cases[] = {
+        {"[Zandrel]\nLevel=3\r", "Zandrel"},
+        {"[Zandrel]\r\nLevel=3\r", "Zandrel"},
+        {"[Zandrel]\rLevel=3\r", "Zandrel"},
+        {"[Window]\r\nLevel=3\r", "Window"},
+        {"[Zandrel]\r\nName=Bob\r\n\r\n[Other]\r\nLevel=3\r", "Other"},
+        {"[Other]\nLevel=3\r", "Other"},
+        {"[Other]\r\nLevel=3\r", "Other"},
+        {"[Other]\rLevel=3\r", "Other"},
+    };
+    TempDir folder;
+    const std::string path = (folder.path() / "Zandrel.ini").string();
+    const GameSettings written{"Ada", platform::DisplayMode{false, 800, 600}};
+    for (const Case& c : cases) {
+        WriteText(path, c.text);
+        ASSERT_EQ(IniText(c.text).value(c.section, "Level"), "3") << c.text;
+        ASSERT_TRUE(WriteSettings(path, written)) << c.text;
+        const std::string after = ReadText(path);
+        EXPECT_EQ(IniText(after).value(c.section, "Level"), "3") << c.text << " became " << after;
+        const GameSettings read = ReadSettings(path, "");
+        EXPECT_EQ(read.playerName, "Ada") << after;
+        EXPECT_EQ(read.display, written.display) << after;
+    }
 }
 
 // The player may choose the language in the file; the game reads it and never writes it.

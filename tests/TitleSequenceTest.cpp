@@ -57,6 +57,11 @@ class TitleSequenceRun : public ::testing::Test {
     // Milliseconds slept between present n and present n + 1 (counted from 1).
     uint64_t SleptAfter(uint64_t n) const { return sleptAt.at(n) - sleptAt.at(n - 1); }
     uint64_t Presents() const { return sleptAt.size(); }
+    // The title pictures and name entry, then the fade into the round as the phase driver runs it.
+    void TitleAndOpening() {
+        form.TitleSequence();
+        if (form.FPhase != phQuit) form.OpenRound();
+    }
 
     GameWorld world{true, 6};
     TAAForm& form = *world.form;
@@ -72,7 +77,7 @@ TEST_P(TitleSequenceKeys, PicturesStayAsLongAsTheKeysSay) {
     const TitleCase& c = GetParam();
     form.StartRound();
     Start(c.heldFromStart, c.onFirstPicture, c.onSecondPicture);
-    form.TitleSequence();
+    TitleAndOpening();
     EXPECT_EQ(form.FPhase, c.phase);
     ASSERT_EQ(Presents(), c.presents);
     EXPECT_EQ(SleptAfter(kFirstShown), c.firstStayMs);
@@ -140,7 +145,7 @@ TEST_F(TitleSequenceRun, TheSceneFadesInFromBlackIntoTheGamePalette) {
         previous(frame);
         palettes.push_back(frame.palette);
     };
-    form.TitleSequence();
+    TitleAndOpening();
     ASSERT_EQ(palettes.size(), kToPlay);
     // Black palette, the opening frame flipped under it, then 51 steps up to the game palette.
     EXPECT_EQ(palettes[kToPlay - 53], TPalette{});

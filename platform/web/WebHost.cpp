@@ -10,6 +10,7 @@ void zandrel_host_rest(uint32_t milliseconds);
 double zandrel_host_next_animation_frame();
 bool zandrel_host_closing();
 void zandrel_host_file_replaced(const char* path);
+void zandrel_host_file_removed(const char* path);
 void zandrel_host_window_closed();
 }
 
@@ -47,6 +48,10 @@ void WebHost::frameConverted() {
 
 void WebHost::fileReplaced(const std::string& path) {
     zandrel_host_file_replaced(path.c_str());
+}
+
+void WebHost::fileRemoved(const std::string& path) {
+    zandrel_host_file_removed(path.c_str());
 }
 
 // Keep in step with `folder` in platform/web/host.js, which mounts it.

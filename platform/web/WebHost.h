@@ -22,6 +22,7 @@ class WebHost : public Host {
     void afterPresent() override;
     void frameConverted() override;
     void fileReplaced(const std::string& path) override;
+    void fileRemoved(const std::string& path) override;
     std::string storageFolder() const override;
     void windowClosed() override;
 

@@ -113,6 +113,18 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  zandrel_host_file_removed__deps: ['$ZandrelHost'],
+  zandrel_host_file_removed: function(path) {
+    path = UTF8ToString(path);
+    var db = IDBFS.dbs[ZandrelHost.folder];
+    if (!db) return;
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    IDBFS.removeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, function(error) {
+      if (error) err('Zandrel: ' + path + ' could not be deleted: ' + error);
+    });
+    if (transaction.commit) transaction.commit();
+  },
+
   zandrel_host_window_closed: function() {
     if (Module['onGameEnded']) Module['onGameEnded']();
   },

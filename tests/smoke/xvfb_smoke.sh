@@ -5,12 +5,15 @@
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
-# written its files beside the executable (a writable folder), and the two languages' pictures
-# differ. The screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
+# written its files beside the executable (a writable folder) and kept the round as a
+# recording; when the two languages' pictures differ; and when the German round's recording
+# replays to the score on the table and can be watched in the window. The screenshots land in
+# OUTPUT_DIR/de and OUTPUT_DIR/en.
 set -u
 game=$1
 out=$2
 shift 2
+launcher=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,15 +36,33 @@ cycle() {
     grep -q '^Language' "$folder/Zandrel.ini" && fail "$language: the game wrote a language into Zandrel.ini"
     [ "$(stat -c %s "$folder/Highscore.dat" 2>/dev/null)" = 188 ] || fail "$language: Highscore.dat is not 188 bytes"
     grep -q 'Ada' "$folder/Highscore.dat" || fail "$language: Highscore.dat has no entry for Ada"
+    recordings=("$folder"/recordings/*.zrec)
+    [ "${#recordings[@]}" -eq 1 ] && [ -f "${recordings[0]}" ] || fail "$language: no recording of the round: $(ls -R "$folder")"
 }
 
-launcher=("$@")
 cycle de
+german_recording=${recordings[0]}
 cycle en --language en
+
 # Both languages' pictures were shown: the words differ, the rest of each picture is the same.
 for picture in title name-entry high-scores; do
     difference=$(compare -metric AE "$out/de/$picture.png" "$out/en/$picture.png" null: 2>&1)
     [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
         fail "$picture.png is the same in German and English (${difference} pixels differ)"
 done
+
+# The German round's recording replays to the score the table holds for Ada.
+if [ "${#launcher[@]}" -eq 0 ]; then # the launcher of another system's build has its own test of this
+    folder="$work/de"
+    result=$("$folder/$program" --verify "$german_recording") || fail "the recording does not verify"
+    table_score=
+    for place in 0 1 2 3 4; do # records of 36 bytes after 8: length, 30 name bytes, pad, score
+        record=$((8 + 36 * place))
+        [ "$(dd if="$folder/Highscore.dat" bs=1 skip=$((record + 1)) count=3 2>/dev/null)" = Ada ] &&
+            table_score=$(od -A n -t d4 -j $((record + 32)) -N 4 "$folder/Highscore.dat" | tr -d ' ')
+    done
+    echo "$result" | grep -q "\"name\":\"Ada\",\"score\":$table_score," ||
+        fail "the replay reaches $result, the table holds $table_score"
+    "$here/watch_recording.sh" "$out/de" "$german_recording" "$folder/$program" || fail "watching the recording"
+fi
 echo "PASS: screenshots in $out/de and $out/en"

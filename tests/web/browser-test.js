@@ -35,6 +35,7 @@ function check(condition, what) {
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves the folder under a sub-path, as any static host would: the page must not care where.
@@ -297,6 +298,14 @@ async function main() {
     console.log('== the title, name entry and a round with keyboard and mouse');
     await page.goto(url);
     await waitForGame(page);
+    // The font and the libraries inside zandrel.wasm ask for their notices beside every copy.
+    const notices = await page.evaluate(async () => {
+      const link = document.querySelector('a[href="NOTICES.txt"]');
+      return link && (await fetch(link.href)).text();
+    });
+    const fontNotice = fs.readFileSync(path.join(__dirname, '../../packaging/notices/LiberationSans.txt'), 'utf8');
+    check(notices && notices.includes(fontNotice) && notices.includes('SDL2_ttf') && notices.includes('FreeType Project'),
+      'the page links the notices: the font\'s licence in full, SDL2 and FreeType');
     const size = await page.$eval('#canvas', (canvas) => [canvas.clientWidth, canvas.clientHeight]);
     check(size[0] === 640 && size[1] === 480, 'the picture is shown at 640x480 in an 800x600 window: ' + size);
     const isTitle1 = (rgb) => alike(rgb, title1) > 0.99;

@@ -1,0 +1,52 @@
+#pragma once
+// Keeps every round that reaches its end (the clock, or F12) as a recording in the "recordings"
+// folder beside the game's other files. The folder keeps the recordings of the rounds on the
+// high score table and those of the last rounds; older ones are deleted. A round abandoned
+// with Escape is not kept; a recording that cannot be written is reported on standard error,
+// and the game goes on.
+#include "highscore/HighScore.h"
+#include "platform/RecordingBackend.h"
+#include "platform/RecordingFile.h"
+#include "shell/MainUnit.h"
+#include "shell/RoundTally.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr char kRecordingsFolderName[] = "recordings";
+inline constexpr size_t kKeptLastRounds = 20;
+
+class RoundRecorder {
+  public:
+    // Hooks itself into the form's rounds; `recorder` must be the backend the form runs on.
+    RoundRecorder(TAAForm& form, platform::RecordingBackend& recorder);
+    RoundRecorder(const RoundRecorder&) = delete;
+    RoundRecorder& operator=(const RoundRecorder&) = delete;
+
+    std::string folder() const;
+    // The path of the last recording written, empty before the first.
+    const std::string& lastWritten() const { return FLastWritten; }
+
+  private:
+    void roundOpening(uint32_t randomState);
+    void roundOver();
+    void write(const platform::Recording& recording);
+
+    TAAForm& FForm;
+    platform::RecordingBackend& FRecorder;
+    platform::Recording FRound;
+    RoundTally FTally;
+    std::string FLastWritten;
+};
+
+// The recordings to delete from a folder holding `names` (file names, oldest first by name),
+// given each one's player name and score: all but the newest `keepLast` and, for every entry of
+// the high score table, the newest recording of that name and score.
+struct RecordingListing {
+    std::string fileName;
+    std::string playerName;
+    int32_t score = 0;
+};
+std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,
+                                            const std::vector<THighScoreEntry>& table,
+                                            size_t keepLast);

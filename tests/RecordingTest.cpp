@@ -1,0 +1,300 @@
+// Recordings: every round that reaches its end is kept as a file from which the game's own code
+// plays the round again, frame for frame; files that were tampered with are refused, each with
+// its own reason; the folder keeps the table's rounds and the last ones.
+#include "ZandrelVersion.h"
+#include "platform/AtomicFile.h"
+#include "platform/FilePath.h"
+#include "platform/HeadlessBackend.h"
+#include "platform/NullBackend.h"
+#include "platform/RecordingFile.h"
+#include "shell/FilesFolder.h"
+#include "shell/RoundRecorder.h"
+#include "shell/RoundReplay.h"
+#include "support/KeptRound.h"
+#include "support/RecordedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+    return bytes;
+}
+
+platform::Recording Load(const std::string& path) {
+    std::string error;
+    auto recording = platform::DecodeRecording(Bytes(path), kZandrelVersion, error);
+    EXPECT_TRUE(recording) << error;
+    return recording.value_or(platform::Recording{});
+}
+
+struct Replayed {
+    ReplayResult result;
+    std::vector<uint64_t> frameStates;
+    std::vector<int> sounds;
+};
+
+// The round replayed into a headless window, drawn, or nowhere, not drawn.
+Replayed Replay(const platform::Recording& recording, bool draw) {
+    Replayed replayed;
+    platform::HeadlessBackend window;
+    platform::NullBackend nowhere;
+    ReplaySetup setup;
+    setup.output = draw ? static_cast<platform::Backend*>(&window) : &nowhere;
+    setup.draw = draw;
+    setup.onFrame = [&](platform::PlaybackBackend& playback, const TAAForm& form) {
+        replayed.frameStates.push_back(FrameState(form, playback.clockNow()));
+    };
+    replayed.result = ReplayRound(recording, setup);
+    for (const auto& play : window.soundsPlayed()) replayed.sounds.push_back(play.index);
+    return replayed;
+}
+
+// The answers again, each changed by `change`, which drops it by returning false.
+platform::RoundAnswers Rewritten(const platform::RoundAnswers& answers,
+                                 const std::function<bool(platform::Answer&)>& change) {
+    platform::RoundAnswers out;
+    platform::AnswerWriter writer(out);
+    platform::AnswerReader reader(answers);
+    platform::Answer answer;
+    while (!reader.atEnd() && reader.next(answer))
+        if (change(answer)) writer.add(answer);
+    return out;
+}
+
+// What checking the file says: its JSON line's error, or "" when it verifies.
+std::string Check(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    const auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
+    if (!recording) return error;
+    return Replay(*recording, false).result.error;
+}
+
+} // namespace
+
+TEST(RoundRecording, ARecordedRoundReplaysFrameForFrameWithTheSameSoundsAndScore) {
+    RecordedGame game(77, "Ada");
+    const PlayedRound played = game.playRound({});
+    ASSERT_FALSE(played.recordingPath.empty());
+    EXPECT_GT(played.score, 0) << "the script hits zandrels";
+    const platform::Recording recording = Load(played.recordingPath);
+    EXPECT_EQ(recording.playerName, "Ada");
+    EXPECT_EQ(recording.score, played.score);
+    EXPECT_EQ(recording.shots, 40);
+
+    const Replayed drawn = Replay(recording, true);
+    ASSERT_TRUE(drawn.result.ok()) << drawn.result.error;
+    EXPECT_EQ(drawn.result.score, played.score);
+    EXPECT_EQ(drawn.result.shots, 40);
+    EXPECT_EQ(drawn.result.hits, recording.hits);
+    EXPECT_EQ(drawn.frameStates, played.frameStates);
+    EXPECT_EQ(drawn.sounds, played.sounds);
+
+    // Leaving the drawing out changes nothing of the outcome, frame by frame.
+    const Replayed undrawn = Replay(recording, false);
+    ASSERT_TRUE(undrawn.result.ok()) << undrawn.result.error;
+    EXPECT_EQ(undrawn.frameStates, drawn.frameStates);
+    EXPECT_EQ(undrawn.result.digest, drawn.result.digest);
+}
+
+// Nothing of a round's outcome reads what was drawn: replays with and without the drawing agree
+// on every frame's state, on many rounds.
+TEST(RoundRecording, DrawnAndUndrawnReplaysAgreeOnEveryFrame) {
+    for (const uint32_t seed : {21u, 22u, 23u, 24u}) {
+        RecordedGame game(seed, "Gus", seed);
+        const PlayedRound played = game.playRound({.shots = 30, .endWithF12AtFrame = 1200});
+        const platform::Recording recording = Load(played.recordingPath);
+        const Replayed drawn = Replay(recording, true), undrawn = Replay(recording, false);
+        ASSERT_TRUE(drawn.result.ok() && undrawn.result.ok()) << seed << ": " << drawn.result.error;
+        EXPECT_EQ(undrawn.frameStates, drawn.frameStates) << seed;
+        EXPECT_EQ(undrawn.frameStates, played.frameStates) << seed;
+        EXPECT_EQ(undrawn.result.digest, drawn.result.digest) << seed;
+        EXPECT_EQ(undrawn.result.score, drawn.result.score) << seed;
+        EXPECT_EQ(undrawn.result.shots, drawn.result.shots) << seed;
+        EXPECT_EQ(undrawn.result.hits, drawn.result.hits) << seed;
+    }
+}
+
+// Everything a round depends on is in its file: rounds played after other rounds, pauses, lost
+// focus and a table with other names replay alike.
+TEST(RoundRecording, RoundsLaterInAGameAndRoundsWithPausesReplayToo) {
+    RecordedGame game(5, "Bo");
+    const PlayedRound first =
+        game.playRound({.shots = 12, .endWithF12AtFrame = 900, .pauseAtFrame = 200});
+    const PlayedRound second = game.playRound({.shots = 30, .loseFocusAtFrame = 1000});
+    for (const PlayedRound* played : {&first, &second}) {
+        ASSERT_FALSE(played->recordingPath.empty());
+        const Replayed replayed = Replay(Load(played->recordingPath), false);
+        ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
+        EXPECT_EQ(replayed.frameStates, played->frameStates);
+        EXPECT_EQ(replayed.result.score, played->score);
+    }
+}
+
+TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
+    RecordedGame game(9, "Cy");
+    const PlayedRound played = game.playRound({.shots = 20, .endWithF12AtFrame = 1500});
+    const std::vector<uint8_t> original = Bytes(played.recordingPath);
+    const platform::Recording recording = Load(played.recordingPath);
+    const auto encoded = [&](const std::function<void(platform::Recording&)>& change) {
+        platform::Recording changed = recording;
+        change(changed);
+        return platform::EncodeRecording(changed);
+    };
+    int clocks = 0, pointers = 0;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string reason; // "" where the file verifies
+    };
+    std::vector<uint8_t> flipped = original, shortened = original, foreign = original;
+    flipped[original.size() / 2] ^= 0x20;
+    shortened.resize(original.size() - 9);
+    foreign[0] = 'P';
+    const Case cases[] = {
+        {"as kept", original, ""},
+        {"a byte flipped", flipped, "its checksum does not match"},
+        {"cut short", shortened, "truncated"},
+        {"not a recording", foreign, "not a recording"},
+        {"empty", {}, "not a recording"},
+        {"a newer game", encoded([](auto& r) { r.gameVersion = "9.0.0"; }),
+         "newer version of the game (9.0.0"},
+        {"an older game", encoded([](auto& r) { r.gameVersion = "0.9.0"; }),
+         "another version of the game (0.9.0"},
+        {"a clock at half speed", encoded([&](auto& r) {
+             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
+                 if (a.kind == platform::AnswerKind::Clock) a.clockMs /= 2, ++clocks;
+                 if (a.kind == platform::AnswerKind::Tick) a.tick /= 2;
+                 return true;
+             });
+         }),
+         "the clock runs slower than the frames it shows"},
+        {"the pointer off the screen", encoded([&](auto& r) {
+             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
+                 if (a.kind == platform::AnswerKind::Pointer && ++pointers == 500) a.point.X = 700;
+                 return true;
+             });
+         }),
+         "the pointer leaves the screen (700, "},
+        {"frames taken out", encoded([](auto& r) {
+             int frames = 0;
+             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
+                 return a.kind != platform::AnswerKind::Frame || ++frames % 100 != 0;
+             });
+         }),
+         "the replay parts from the recording"},
+        {"the round cut at its end",
+         encoded([](auto& r) { r.answers.kinds.resize(r.answers.kinds.size() - 40); }),
+         "the recording holds values that no answer uses"},
+        {"a boasting summary", encoded([](auto& r) { r.score = 99999, r.hits = 500; }), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string error = Check(c.bytes);
+        if (c.reason.empty())
+            EXPECT_EQ(error, "") << c.what;
+        else
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_GT(clocks, 1000);
+
+    // An input changed in the file is a round that was not played: it replays, but not to the
+    // round that was (the replay cannot tell a hand from a program).
+    int noEvents = 0;
+    platform::Recording clicked = recording;
+    clicked.answers = {};
+    platform::AnswerWriter writer(clicked.answers);
+    platform::AnswerReader reader(recording.answers);
+    for (platform::Answer a; !reader.atEnd() && reader.next(a);) {
+        if (a.kind == platform::AnswerKind::NoEvent && ++noEvents == 700) {
+            platform::Answer click = a;
+            click.kind = platform::AnswerKind::Event;
+            click.event.type = platform::Event::Type::MouseDown;
+            click.event.button = platform::MouseButtonCode::Left;
+            writer.add(click); // and the game asks again, to hear that nothing more waits
+        }
+        writer.add(a);
+    }
+    const Replayed asKept = Replay(recording, false), withClick = Replay(clicked, false);
+    ASSERT_TRUE(withClick.result.ok()) << withClick.result.error;
+    EXPECT_NE(withClick.result.digest, asKept.result.digest);
+
+    // What verifies is what the replay reaches, never the summary.
+    const platform::Recording boasting = [&] {
+        platform::Recording r = recording;
+        r.score = 99999;
+        return r;
+    }();
+    EXPECT_EQ(Replay(boasting, false).result.score, played.score);
+}
+
+TEST(RoundRecording, TheFolderKeepsTheTablesRoundsAndTheLastOnes) {
+    // Oldest first by name; each with its name and score.
+    std::vector<RecordingListing> listing;
+    for (int i = 0; i < 26; ++i)
+        listing.push_back(
+            {"2026-12-" + std::to_string(10 + i) + ".zrec", i == 1 ? "Ada" : "Bo", i});
+    listing.push_back({"2026-11-30.zrec", "Ada", 1}); // the same name and score, older
+    const std::vector<THighScoreEntry> table = {
+        {"Ada", 1}, {"Bo", 3}, {"Bo", 3}, {"Cy", 2}, {"Bo", 30}};
+    const std::vector<std::string> deleted = RecordingsToDelete(listing, table, 20);
+    // Kept: the 20 newest (days 16 ... 35), Ada's 1 (day 11, the newer of two) and Bo's 3 (day 13).
+    std::vector<std::string> expected = {"2026-12-15.zrec", "2026-12-14.zrec", "2026-12-12.zrec",
+                                         "2026-12-10.zrec", "2026-11-30.zrec"};
+    EXPECT_EQ(deleted, expected);
+}
+
+TEST(RoundRecording, RoundsAbandonedWithEscapeAreNotKept) {
+    RecordedGame game(3, "Di");
+    game.headless.typeAt(game.headless.virtualMs() + 30000, 27);
+    const PlayedRound abandoned = game.playRound({.shots = 5});
+    EXPECT_TRUE(abandoned.recordingPath.empty());
+    const fs::path folder = game.folder.path() / kRecordingsFolderName;
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+TEST(RoundRecording, ARecordingThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+    RecordedGame game(4, "Ed");
+    // A file where the folder would go.
+    WriteText(game.folder.path() / kRecordingsFolderName, "in the way");
+    testing::internal::CaptureStderr();
+    const PlayedRound played = game.playRound({.shots = 3, .endWithF12AtFrame = 300});
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(played.recordingPath.empty());
+    EXPECT_NE(messages.find("Zandrel: Could not write"), std::string::npos) << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_EQ(game.form->FPhase, phTitle) << "back at the title after the table";
+    EXPECT_EQ(fs::file_size(game.folder.path() / kHighScoreFileName), 188u);
+}
+
+// A typical round: the pointer moving most of the time, 40 shots, a clock read on a busy machine.
+TEST(RoundRecording, ATypicalRoundTakesAtMostTwelveKibibytes) {
+    RecordedGame game(11, "Flo", 99);
+    const PlayedRound played = game.playRound({});
+    ASSERT_FALSE(played.recordingPath.empty());
+    const uintmax_t size = fs::file_size(platform::FilePath(played.recordingPath));
+    EXPECT_LE(size, 12u * 1024) << size;
+    RecordProperty("RecordingBytes", static_cast<int>(size));
+    const Replayed replayed = Replay(Load(played.recordingPath), false);
+    ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
+    EXPECT_EQ(replayed.frameStates, played.frameStates);
+}
+
+// The round kept in the test data replays to the result kept beside it, on every target.
+TEST(RoundRecording, TheKeptRoundReplaysToItsKeptResult) {
+    std::string error;
+    const auto recording = platform::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error);
+    ASSERT_TRUE(recording) << error;
+    const Replayed replayed = Replay(*recording, false);
+    ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
+    std::string kept = ReadText(std::string(ZANDREL_TEST_DATA_DIR) + "/round.json");
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+    EXPECT_EQ(ResultJson(replayed.result, kZandrelVersion), kept);
+}

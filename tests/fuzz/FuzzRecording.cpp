@@ -1,0 +1,44 @@
+// Feeds arbitrary files to the recording reader: it decodes or refuses without reading past the
+// data, what it decodes writes and reads back the same, and a replay of it — the game's
+// questions asked in a fixed round pattern — ends, answered or refused.
+#include "platform/NullBackend.h"
+#include "platform/PlaybackBackend.h"
+#include "platform/RecordingFile.h"
+#include "platform/RoundPacing.h"
+
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes(data, data + size);
+    std::string error;
+    platform::DecodeRecordingSummary(bytes, error);
+    const auto recording = platform::DecodeRecording(bytes, "1.0.0", error);
+    if (!recording) return 0;
+
+    const std::vector<uint8_t> again = platform::EncodeRecording(*recording);
+    const auto reread = platform::DecodeRecording(again, "1.0.0", error);
+    if (!reread || !(reread->answers == recording->answers) ||
+        reread->playerName != recording->playerName ||
+        reread->randomState != recording->randomState)
+        __builtin_trap();
+
+    platform::CheckRoundPacing(recording->answers);
+
+    platform::NullBackend nowhere;
+    platform::PlaybackBackend playback(nowhere, recording->answers, recording->clockOrigin);
+    playback.begin();
+    platform::Event event;
+    // Each pass asks at least one answer, so no more passes than answers can run.
+    for (size_t pass = 0; pass <= recording->answers.kinds.size(); ++pass) {
+        while (playback.pollEvent(event)) {
+        }
+        playback.pointer();
+        playback.tickMs();
+        playback.now();
+        playback.isKeyDown(123);
+        playback.present(nullptr, 0, TPalette{});
+        if (playback.quitRequested()) return 0;
+    }
+    __builtin_trap(); // the playback went on past its answers
+}

@@ -1,0 +1,52 @@
+#!/bin/bash
+# Watches a recorded round in the real game's window: zandrel --window --play FILE in a virtual
+# X server with a window manager. The round must show, F held must play it faster, and Escape
+# must end the program with exit code 0.
+# Usage: watch_recording.sh OUTPUT_DIR FILE COMMAND [ARGUMENT...]
+# Keeps the screenshot replay.png in OUTPUT_DIR.
+set -u
+out=$1
+recording=$2
+shift 2
+mkdir -p "$out"
+fail() { echo "FAIL: $*"; cleanup; exit 1; }
+cleanup() {
+    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+}
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
+x_pid=$!
+read -r -t 10 display <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display"
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+SDL_AUDIODRIVER=dummy "$@" --window --play "$recording" &
+game_pid=$!
+for _ in $(seq 100); do
+    xdotool search --name '^Zandrel$' >/dev/null 2>&1 && break
+    sleep 0.2
+done
+xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zandrel"
+# The fade into the round, then the round itself.
+for _ in $(seq 40); do
+    sleep 0.5
+    import -window root "$out/replay.png" 2>/dev/null
+    [ "$(identify -format %k "$out/replay.png" 2>/dev/null || echo 0)" -ge 16 ] && break
+done
+[ "$(identify -format %k "$out/replay.png")" -ge 16 ] || fail "the replay shows no picture"
+xdotool keydown f; sleep 1; xdotool keyup f
+kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
+xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
+for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$game_pid" 2>/dev/null && fail "Escape did not stop the replay"
+wait "$game_pid"
+status=$?
+game_pid=
+cleanup
+exit "$status"

@@ -1,0 +1,59 @@
+#pragma once
+// A whole game on the headless backend with every round recorded as the real game records
+// it, played by a script that decides frame by frame from what is shown: it glides the pointer
+// to a zandrel, fires, reloads an empty magazine, and can pause or end the round with F12. What
+// the player saw and heard in each round is kept, to compare replays with.
+#include "platform/HeadlessBackend.h"
+#include "platform/RecordingBackend.h"
+#include "shell/Application.h"
+#include "shell/MainUnit.h"
+#include "shell/RoundRecorder.h"
+#include "support/GameFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RoundPlan {
+    int shots = 40;            // shots to fire, spread over the round
+    int endWithF12AtFrame = 0; // 0: the clock ends the round
+    int pauseAtFrame = 0;      // P pressed at this frame of play, and again a while later
+    int loseFocusAtFrame = 0;  // the window loses its focus here and gets it back later
+};
+
+struct PlayedRound {
+    std::string recordingPath;
+    std::vector<uint64_t> frameStates; // a hash of each frame's state, as RoundDigest sees it
+    std::vector<int> sounds;           // the sounds played, in order
+    int32_t score = 0;
+};
+
+class RecordedGame {
+  public:
+    // With a jitter seed the clock is read up to 3 ms late now and then, as on a busy machine.
+    RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed = 0);
+    ~RecordedGame();
+
+    // Plays from the title pictures through name entry (the first time) and one round to the
+    // high score table and back to the title.
+    PlayedRound playRound(const RoundPlan& plan);
+
+    TempDir folder;
+    platform::HeadlessBackend headless;
+    std::unique_ptr<platform::Backend> jitter; // between the headless backend and the recorder
+    std::unique_ptr<platform::RecordingBackend> recorder;
+    std::unique_ptr<TApplication> application;
+    std::unique_ptr<TAAForm> form;
+    std::unique_ptr<RoundRecorder> rounds;
+
+  private:
+    std::string FName;
+    bool FNamed = false;
+};
+
+// The hash of one frame's state.
+uint64_t FrameState(const TAAForm& form, double now);
+
+} // namespace testing_support
