@@ -124,6 +124,10 @@ bool AnswerReader::next(Answer& answer) {
         if (!GetVarInt(FAnswers.pointers, FPointerAt, dx) ||
             !GetVarInt(FAnswers.pointers, FPointerAt, dy))
             return fail(truncated);
+        // Any step from one place on the screen to another is far smaller than this.
+        constexpr int64_t kFarthest = 1 << 20;
+        if (dx < -kFarthest || dx > kFarthest || dy < -kFarthest || dy > kFarthest)
+            return fail("the pointer leaves the screen");
         const TPoint predicted = Predicted(FLastPointer, FPointerBefore);
         const int64_t x = predicted.X + dx, y = predicted.Y + dy;
         if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight)

@@ -2,7 +2,6 @@
 
 #include "ZandrelVersion.h"
 #include "platform/AtomicFile.h"
-#include "platform/NullBackend.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/RecordingFile.h"
 #include "shell/RoundReplay.h"
@@ -39,11 +38,7 @@ std::optional<platform::Recording> ReadRecording(const std::string& path) {
 int VerifyRecordingFile(const std::string& path) {
     const std::optional<platform::Recording> recording = ReadRecording(path);
     if (!recording) return 1;
-    platform::NullBackend nowhere;
-    ReplaySetup setup;
-    setup.output = &nowhere;
-    setup.draw = false;
-    const ReplayResult result = ReplayRound(*recording, setup);
+    const ReplayResult result = VerifyRound(*recording);
     if (!result.ok()) {
         std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), result.error.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "shell/RoundReplay.h"
 
 #include "game/RoundClock.h"
+#include "platform/NullBackend.h"
 #include "platform/RoundPacing.h"
 #include "platform/VirtualKeys.h"
 #include "screens/NameChars.h"
@@ -138,6 +139,14 @@ ReplayResult ReplayRound(const platform::Recording& recording, const ReplaySetup
     else if (!playback.finished())
         result.error = "the round ends before the recording does";
     return result;
+}
+
+ReplayResult VerifyRound(const platform::Recording& recording) {
+    platform::NullBackend nowhere;
+    ReplaySetup setup;
+    setup.output = &nowhere;
+    setup.draw = false;
+    return ReplayRound(recording, setup);
 }
 
 std::string ResultJson(const ReplayResult& result, const std::string& gameVersion) {

@@ -63,6 +63,10 @@ struct ReplaySetup {
 // reason.
 ReplayResult ReplayRound(const platform::Recording& recording, const ReplaySetup& setup);
 
+// Replays the round without a window, sound or drawing, as fast as the machine allows: how a
+// round is checked.
+ReplayResult VerifyRound(const platform::Recording& recording);
+
 // The result as one line of JSON: {"name":...,"score":...,"shots":...,"hits":...,
 // "frames":...,"gameVersion":...,"digest":"<16 hex digits>"}.
 std::string ResultJson(const ReplayResult& result, const std::string& gameVersion);

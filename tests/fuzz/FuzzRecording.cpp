@@ -6,12 +6,22 @@
 #include "platform/RecordingFile.h"
 #include "platform/RoundPacing.h"
 
+#include <zlib.h>
+
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> bytes(data, data + size);
+    std::vector<uint8_t> bytes(data, data + size);
     std::string error;
+    platform::DecodeRecording(bytes, "1.0.0", error);
+    // The checksum would stop nearly every input at the door: give the input a right one, so
+    // that what lies behind it is tried too.
+    if (bytes.size() >= 4) {
+        const uLong crc = crc32(0, bytes.data(), static_cast<uInt>(bytes.size() - 4));
+        for (int i = 0; i < 4; ++i)
+            bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    }
     platform::DecodeRecordingSummary(bytes, error);
     const auto recording = platform::DecodeRecording(bytes, "1.0.0", error);
     if (!recording) return 0;

@@ -11,7 +11,6 @@
 //                                       writes its recording to FILE
 #include "ZandrelVersion.h"
 #include "platform/AtomicFile.h"
-#include "platform/NullBackend.h"
 #include "shell/RoundReplay.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
@@ -31,11 +30,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zandrel-replay: %s\n", error.c_str());
             return 1;
         }
-        platform::NullBackend nowhere;
-        ReplaySetup setup;
-        setup.output = &nowhere;
-        setup.draw = false;
-        const ReplayResult result = ReplayRound(*recording, setup);
+        const ReplayResult result = VerifyRound(*recording);
         if (!result.ok()) {
             std::fprintf(stderr, "zandrel-replay: %s\n", result.error.c_str());
             return 1;

@@ -15,26 +15,12 @@ shift 2
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-fail() { echo "FAIL: $*"; cleanup; exit 1; }
-cleanup() {
-    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
-}
-
-# A free display number, chosen by the server itself.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
-x_pid=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
+start_x_session
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
-# A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
-colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 # What the screen shows now, as a digest.
 look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # Waits until the picture stands still (a fade has ended); gives up after about 12 s.

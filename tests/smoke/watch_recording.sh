@@ -9,19 +9,9 @@ out=$1
 recording=$2
 shift 2
 mkdir -p "$out"
-fail() { echo "FAIL: $*"; cleanup; exit 1; }
-cleanup() {
-    [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
-}
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
-x_pid=$!
-read -r -t 10 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
+start_x_session
 
 SDL_AUDIODRIVER=dummy "$@" --window --play "$recording" &
 game_pid=$!
@@ -34,9 +24,9 @@ xdotool search --name '^Zandrel$' >/dev/null 2>&1 || fail "no window titled Zand
 for _ in $(seq 40); do
     sleep 0.5
     import -window root "$out/replay.png" 2>/dev/null
-    [ "$(identify -format %k "$out/replay.png" 2>/dev/null || echo 0)" -ge 16 ] && break
+    [ "$(colours "$out/replay.png")" -ge 16 ] && break
 done
-[ "$(identify -format %k "$out/replay.png")" -ge 16 ] || fail "the replay shows no picture"
+[ "$(colours "$out/replay.png")" -ge 16 ] || fail "the replay shows no picture"
 xdotool keydown f; sleep 1; xdotool keyup f
 kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
 xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
