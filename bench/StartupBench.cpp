@@ -24,6 +24,7 @@ void StartupToFirstFrame(benchmark::State& state) {
         platform::DesktopHost host;
         platform::SdlBackend backend(host, {});
         TApplication application(backend);
+        application.LanguageChoice = state.range(0) == 0 ? "de" : "en";
         TAAForm form(application, folder.programDir());
         form.FormShow();
         form.GKScreen.Initialize();
@@ -37,4 +38,10 @@ void StartupToFirstFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+// In German (0) and in English (1): a language's pictures are decoded only when shown.
+BENCHMARK(StartupToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
