@@ -30,7 +30,8 @@ if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
 endif()
 
 # --- the libraries, in build order, and where their archives come from ----------------------
-set(LIBRARIES SDL2 freetype SDL2_mixer SDL2_ttf zlib)
+# zlib before FreeType, which then uses it instead of its own copy: one zlib in the program.
+set(LIBRARIES SDL2 zlib freetype SDL2_mixer SDL2_ttf)
 set(SDL2_ARCHIVE SDL2-2.26.5.tar.gz)
 set(SDL2_URL https://github.com/libsdl-org/SDL/releases/download/release-2.26.5)
 set(freetype_ARCHIVE freetype-2.12.1.tar.gz)
@@ -125,8 +126,9 @@ set(INSTALL_DIR "${CACHE_ROOT}/third-party/${PLATFORM}-${KEY}")
 
 # --- how each library is configured ----------------------------------------------------------
 set(SDL2_OPTIONS -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
-set(freetype_OPTIONS -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
+set(freetype_OPTIONS -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    -DZLIB_INCLUDE_DIR=${INSTALL_DIR}/include -DZLIB_LIBRARY=${INSTALL_DIR}/lib/libz.a)
 # The game's sounds are WAV data in memory; every other format and its decoders stay out.
 # SDL2_DIR keeps the mixer and ttf builds on our SDL2 rather than a system or sysroot one.
 set(SDL2_mixer_OPTIONS -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF
