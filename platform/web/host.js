@@ -102,15 +102,26 @@ mergeInto(LibraryManager.library, {
     path = UTF8ToString(path);
     var db = IDBFS.dbs[ZandrelHost.folder];
     if (!db) return;
-    IDBFS.loadLocalEntry(path, function(error, entry) {
-      if (error) return;
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function(error) {
-        if (error) err('Zandrel: ' + path + ' could not be stored: ' + error);
+    // The folders between the kept one and the file (recordings/) are entries of their own,
+    // which the next load needs before it can put the file back.
+    var paths = [path];
+    for (var folder = path.substring(0, path.lastIndexOf('/'));
+         folder.length > ZandrelHost.folder.length;
+         folder = folder.substring(0, folder.lastIndexOf('/'))) {
+      paths.unshift(folder);
+    }
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    paths.forEach(function(each) {
+      IDBFS.loadLocalEntry(each, function(error, entry) {
+        if (error) return;
+        IDBFS.storeRemoteEntry(store, each, entry, function(error) {
+          if (error) err('Zandrel: ' + each + ' could not be stored: ' + error);
+        });
       });
-      // Committed at once rather than when this task ends: a closing page may not get that far.
-      if (transaction.commit) transaction.commit();
     });
+    // Committed at once rather than when this task ends: a closing page may not get that far.
+    if (transaction.commit) transaction.commit();
   },
 
   zandrel_host_file_removed__deps: ['$ZandrelHost'],
