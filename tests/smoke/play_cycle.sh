@@ -102,7 +102,8 @@ wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go bac
 settle
 press_until_changed space || fail "Space left the second picture"; settle   # -> name entry
 shot name-entry
-xdotool type --delay 120 "$name"; sleep 0.5
+# Name entry takes one character a frame: slow enough for a loaded machine under Wine too.
+xdotool type --delay 300 "$name"; sleep 0.5
 press_until_changed Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
 xdotool mousemove 640 480; sleep 0.5
 for x in 300 500 700 900; do

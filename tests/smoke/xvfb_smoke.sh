@@ -19,7 +19,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$(basename "$game")
 fail() { echo "FAIL: $*"; exit 1; }
-german_system() { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$@"; }
+# A German player's system: LC_ALL too, because Wine takes its display language from LC_ALL
+# alone when the German locale is not installed (as on a build machine).
+german_system=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
 
 # One cycle in a folder of its own; the arguments after the language go to the game.
 cycle() {
@@ -27,7 +29,7 @@ cycle() {
     shift
     mkdir -p "$folder"
     cp "$game" "$folder/$program"
-    (cd "$folder" && german_system "$here/play_cycle.sh" "$out/$language" Ada "${launcher[@]}" "./$program" "$@")
+    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" Ada "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
     status=$?
     [ "$status" -eq 0 ] || fail "$language: exit code $status"
     [ -f "$folder/Zandrel.ini" ] || fail "$language: Zandrel.ini not written"
