@@ -277,8 +277,11 @@ async function main() {
     executablePath: '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
+    // A German player's browser: the checks below know the German pictures' colours.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--lang=de-DE', '--accept-lang=de-DE,de'],
+    env: { ...process.env, LANG: 'de_DE.UTF-8', LANGUAGE: 'de' },
   });
   const figures = {};
   try {
