@@ -95,8 +95,7 @@
       if (done) break;
       parts.push(value);
       received += value.length;
-      const megabytes = (received / 1048576).toFixed(1);
-      showLoading('Loading Zandrel… ' + megabytes + ' MB',
+      showLoading(pageText('loadingMegabytes', { megabytes: received / 1048576 }),
         total ? received / total : 1 - Math.exp(-received / 2097152));
     }
     const bytes = new Uint8Array(received);
@@ -113,11 +112,11 @@
     instantiateWasm(imports, receiveInstance) {
       download('zandrel.wasm')
         .then((bytes) => {
-          showLoading('Starting…', 1);
+          showLoading(pageText('starting'), 1);
           return WebAssembly.instantiate(bytes, imports);
         })
         .then((result) => receiveInstance(result.instance, result.module))
-        .catch((error) => showEnded('Zandrel could not start in this browser: ' + error.message));
+        .catch((error) => showEnded(pageText('couldNotStart', { reason: error.message })));
       return {};
     },
     // The game has shown its first picture and waits for the browser.
@@ -125,7 +124,7 @@
       loading.hidden = true;
       canvas.focus();
     }],
-    onAbort: (what) => showEnded('Zandrel stopped: ' + what),
-    onGameEnded: () => showEnded('The game has ended.'),
+    onAbort: (what) => showEnded(pageText('stopped', { reason: what })),
+    onGameEnded: () => showEnded(pageText('ended')),
   };
 })();

@@ -83,6 +83,34 @@ function rgbOfDib(file) {
   return rgb;
 }
 
+// A picture in another language than German ("Title1.en"): its German picture with the pixels
+// its delta replaces (assets/PictureDelta.h: "ZDLT", the base's name, the pixel count, then
+// runs of kept and replaced pixels, counted in LEB128), as RGB bytes.
+function rgbOfTranslatedPicture(dir, name) {
+  const delta = fs.readFileSync(path.join(dir, name + '.delta'));
+  let at = 4;
+  const base = delta.toString('latin1', at + 1, at + 1 + delta[at]);
+  at += 1 + delta[at] + 4;
+  const rgb = rgbOfDib(path.join(dir, base + '.dib'));
+  const palette = fs.readFileSync(path.join(dir, base + '.dib')).subarray(40, 40 + 1024);
+  const count = () => {
+    let value = 0;
+    for (let shift = 0; ; shift += 7) {
+      const byte = delta[at++];
+      value += (byte & 0x7f) * 2 ** shift;
+      if (!(byte & 0x80)) return value;
+    }
+  };
+  for (let pixel = 0; pixel < 640 * 480;) {
+    pixel += count();
+    for (let replaced = count(); replaced > 0; replaced -= 1, pixel += 1) {
+      const entry = 4 * delta[at++];
+      rgb.set([palette[entry + 2], palette[entry + 1], palette[entry]], 3 * pixel);
+    }
+  }
+  return rgb;
+}
+
 // The share of pixels two pictures have alike, within a rectangle (default: all of 640x480).
 function alike(a, b, rect = { x: 0, y: 0, w: 640, h: 480 }) {
   if (a.length !== b.length) return 0;
@@ -272,17 +300,19 @@ async function main() {
   const server = await serve(path.resolve(webDir), '/games/zandrel/');
   const url = 'http://127.0.0.1:' + server.address().port + '/games/zandrel/';
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
-  // The closed network here refuses Chromium's own connections: none are made.
-  const browser = await puppeteer.launch({
+  // The closed network here refuses Chromium's own connections: none are made. The browser's
+  // language chooses the game's and the page's: German for the whole game, English after it.
+  // Without Debian's chromium-l10n a headless Chromium takes navigator.languages from
+  // --accept-lang only, so both name the language.
+  const launch = (language, userDataDir) => puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    userDataDir: profile,
-    // A German player's browser: the checks below know the German pictures' colours.
+    userDataDir,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--lang=de-DE', '--accept-lang=de-DE,de'],
-    env: { ...process.env, LANG: 'de_DE.UTF-8', LANGUAGE: 'de' },
+      '--lang=' + language, '--accept-lang=' + language + ',' + language.split('-')[0]],
   });
+  const browser = await launch('de-DE', profile);
   const figures = {};
   try {
     const page = await browser.newPage();
@@ -301,6 +331,8 @@ async function main() {
     console.log('== the title, name entry and a round with keyboard and mouse');
     await page.goto(url);
     await waitForGame(page);
+    check(await page.$eval('#controls p', (p) => document.documentElement.lang === 'de' &&
+      p.textContent.startsWith('Maus zielt')), 'in a German browser the page speaks German');
     // The font and the libraries inside zandrel.wasm ask for their notices beside every copy.
     const notices = await page.evaluate(async () => {
       const link = document.querySelector('a[href="NOTICES.txt"]');
@@ -416,14 +448,38 @@ async function main() {
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   } finally {
     await browser.close();
-    server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+
+  console.log('== in an English browser: the page and the pictures in English');
+  const englishProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
+  const englishBrowser = await launch('en-US', englishProfile);
+  try {
+    const page = await englishBrowser.newPage();
+    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+    await page.goto(url);
+    await waitForGame(page);
+    check(await page.$eval('#controls p', (p) => document.documentElement.lang === 'en' &&
+      p.textContent.startsWith('Mouse aims')), 'the page speaks English');
+    const [title1, title2, namePicture] = ['Title1', 'Title2', 'Name'].map(
+      (name) => rgbOfTranslatedPicture(assetsDir, name + '.en'));
+    check(await shotUntil(page, 'en-title', (rgb) => alike(rgb, title1) > 0.99), 'the English title picture');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'en-second-title', (rgb) => alike(rgb, title2) > 0.99),
+      'Space: the English second title picture');
+    check(await pressUntil(page, 'en-name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
+      'Space: English name entry');
+  } finally {
+    await englishBrowser.close();
+    server.close();
+    fs.rmSync(englishProfile, { recursive: true, force: true });
   }
 
   // The page's transfer size with gzip, as a static host would send it.
   const zlib = require('zlib');
   let gzipped = 0;
-  for (const file of ['index.html', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js', 'zandrel.wasm']) {
+  for (const file of ['index.html', 'texts.js', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js',
+    'zandrel.wasm']) {
     gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
   }
   figures.transferBytesGzip = gzipped;

@@ -1,0 +1,67 @@
+// The page's words, one table for each language the game speaks: a third language is one more
+// table. The page speaks the first of them among the browser's languages, English otherwise,
+// as the game does (shell/Language.h), and writes its words into the elements that name one:
+// data-text for the element's text, data-title for its tooltip.
+'use strict';
+
+const pageText = (function () {
+  const tables = {
+    en: {
+      controls: 'Mouse aims, left button fires, right button reloads, a pointer at the edge ' +
+        'scrolls · Space goes on · P pauses · F12 ends a round · Esc leaves · ' +
+        'Touch: tap fires, two fingers reload',
+      licences: 'Licences',
+      fullScreen: 'Full screen',
+      fullScreenTitle: 'Full screen (Alt+Enter)',
+      loading: 'Loading Zandrel…',
+      loadingMegabytes: 'Loading Zandrel… {megabytes} MB',
+      starting: 'Starting…',
+      ended: 'The game has ended.',
+      playAgain: 'Play again',
+      couldNotStart: 'Zandrel could not start in this browser: {reason}',
+      stopped: 'Zandrel stopped: {reason}',
+    },
+    de: {
+      controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
+        'das Bild · Leertaste geht weiter · P hält an · F12 beendet eine Runde · Esc verlässt · ' +
+        'Touch: Tippen schießt, zwei Finger laden nach',
+      licences: 'Lizenzen',
+      fullScreen: 'Vollbild',
+      fullScreenTitle: 'Vollbild (Alt+Enter)',
+      loading: 'Zandrel wird geladen…',
+      loadingMegabytes: 'Zandrel wird geladen… {megabytes} MB',
+      starting: 'Zandrel startet…',
+      ended: 'Das Spiel ist zu Ende.',
+      playAgain: 'Noch einmal spielen',
+      couldNotStart: 'Zandrel kann in diesem Browser nicht starten: {reason}',
+      stopped: 'Zandrel wurde abgebrochen: {reason}',
+    },
+  };
+
+  // "de" of "de-AT"; the browser's languages, best first.
+  const preferred = navigator.languages && navigator.languages.length
+    ? navigator.languages : [navigator.language || ''];
+  const language = preferred.map((tag) => tag.split(/[-_]/)[0].toLowerCase())
+    .find((code) => Object.hasOwn(tables, code)) || 'en';
+  const words = tables[language];
+
+  // A text of the page, its {name}s replaced by values[name]; numbers are written with one
+  // decimal as the language writes them (1.5 or 1,5).
+  function text(key, values = {}) {
+    return words[key].replace(/\{(\w+)\}/g, (_, name) => {
+      const value = values[name];
+      return typeof value === 'number'
+        ? value.toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 })
+        : String(value);
+    });
+  }
+
+  document.documentElement.lang = language;
+  for (const element of document.querySelectorAll('[data-text]')) {
+    element.textContent = text(element.dataset.text);
+  }
+  for (const element of document.querySelectorAll('[data-title]')) {
+    element.title = text(element.dataset.title);
+  }
+  return text;
+})();
