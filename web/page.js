@@ -1,5 +1,6 @@
-// The page around the game: the loading bar, the picture's size, full screen, and what the page
-// shows when the game ends. zandrel.js (made by emcc) starts the game with the Module set here.
+// The page around the game: loading the program, the picture's size, full screen, the keys of
+// the page's own controls, and what the page shows when the game ends, stops on an error or
+// cannot keep its files. zandrel.js (made by emcc) starts the game with the Module set here.
 'use strict';
 
 (function () {
@@ -11,6 +12,9 @@
   const loadingText = document.getElementById('loading-text');
   const loadingBar = document.getElementById('loading-bar');
   const ended = document.getElementById('ended');
+  const endedText = document.getElementById('ended-text');
+  const endedButton = document.getElementById('again');
+  const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
 
   // The 640x480 picture as large as fits, its aspect kept: a whole number of device pixels per
@@ -29,8 +33,21 @@
   document.addEventListener('fullscreenchange', fitPicture);
   fitPicture();
 
-  // Keys go to the game (platform/web/host.js); a button that kept the focus would take Space
-  // and Enter for itself.
+  // The game (SDL) listens for keys on the whole window and keeps from the browser those it
+  // would act on itself. While one of the page's own controls has the focus, its keys are the
+  // control's: they never reach the game, and Enter or Space press the button. Tab is always the
+  // browser's, so that the controls can be reached from the picture.
+  function keyForThePage(event) {
+    const focused = document.activeElement;
+    return event.key === 'Tab' || (focused !== null && focused.matches('button, a'));
+  }
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    window.addEventListener(type, (event) => {
+      if (keyForThePage(event)) event.stopImmediatePropagation();
+    }, true);
+  }
+
+  // After the full screen button, keys go to the game again.
   function giveFocusBack(event) {
     event.currentTarget.blur();
     canvas.focus();
@@ -58,7 +75,9 @@
     // Alt+Enter as in the desktop game. Browsers allow full screen only inside the key's own
     // event handler, so the page switches here and the game leaves the key alone.
     window.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter' && event.altKey && !event.repeat) toggleFullscreen();
+      if (event.key !== 'Enter' || !event.altKey) return;
+      event.preventDefault(); // nor does a focused button take it as a press
+      if (!event.repeat) toggleFullscreen();
     }, true);
   } else {
     fullscreenButton.hidden = true;
@@ -71,13 +90,35 @@
     loadingBar.style.width = Math.round(100 * Math.min(1, fraction)) + '%';
   }
 
-  function showEnded(text) {
+  // The game is over, one way or another: a message in place of the picture, with one button
+  // that takes the focus (the overlay is an alert, so screen readers say it at once).
+  let over = false;
+  function showOver(text, buttonText) {
+    over = true;
     loading.hidden = true;
-    document.getElementById('ended-text').textContent = text;
+    endedText.textContent = text;
+    endedButton.textContent = buttonText;
     ended.hidden = false;
-    if (document.fullscreenElement) document.exitFullscreen();
+    endedButton.focus();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   }
-  document.getElementById('again').addEventListener('click', () => location.reload());
+  endedButton.addEventListener('click', () => location.reload());
+
+  // The first failure says what went wrong; what follows from it does not replace it.
+  function showFailure(text) {
+    if (!over) showOver(text, pageText('reload'));
+  }
+  function describe(error) {
+    return (error && error.message) || String(error);
+  }
+  window.addEventListener('error', (event) => showFailure(pageText('stopped', { reason: describe(event.error || event.message) })));
+  window.addEventListener('unhandledrejection', (event) => showFailure(pageText('stopped', { reason: describe(event.reason) })));
+
+  // A line about the game's files under the picture, named by its key in texts.js.
+  function showNotice(key) {
+    notice.textContent = pageText(key);
+    fitPicture();
+  }
 
   // The program file with a progress bar. Compressed transfers do not tell the unpacked size:
   // then the bar only creeps on.
@@ -107,6 +148,21 @@
     return bytes;
   }
 
+  // What the game writes on its error output. A game that stops on an error says why there:
+  // right after its window closed (in the same task), or, when it never got as far as waiting
+  // for its first frame, before.
+  const errorOutput = [];
+  function gameEnded(hadStarted) {
+    const linesBefore = errorOutput.length;
+    const whileStarting = !hadStarted;
+    setTimeout(() => {
+      const why = errorOutput.slice(whileStarting ? 0 : linesBefore).join('\n');
+      if (whileStarting) showFailure(why || pageText('couldNotStart'));
+      else if (why) showFailure(why);
+      else if (!over) showOver(pageText('ended'), pageText('playAgain'));
+    });
+  }
+
   window.Module = {
     canvas: canvas,
     instantiateWasm(imports, receiveInstance) {
@@ -116,7 +172,7 @@
           return WebAssembly.instantiate(bytes, imports);
         })
         .then((result) => receiveInstance(result.instance, result.module))
-        .catch((error) => showEnded(pageText('couldNotStart', { reason: error.message })));
+        .catch((error) => showFailure(pageText('couldNotLoad', { reason: describe(error) })));
       return {};
     },
     // The game has shown its first picture and waits for the browser.
@@ -124,7 +180,19 @@
       loading.hidden = true;
       canvas.focus();
     }],
-    onAbort: (what) => showEnded(pageText('stopped', { reason: what })),
-    onGameEnded: () => showEnded(pageText('ended')),
+    printErr(text) {
+      console.error(text);
+      errorOutput.push(text);
+    },
+    onAbort: (what) => showFailure(pageText('stopped', { reason: what })),
+    onNotice: showNotice,
+    onGameEnded: gameEnded,
   };
+
+  // The program itself. A file that does not arrive is told on the page, instead of "Loading".
+  const program = document.createElement('script');
+  program.src = 'zandrel.js';
+  program.async = true;
+  program.addEventListener('error', () => showFailure(pageText('didNotArrive', { file: 'zandrel.js' })));
+  document.body.appendChild(program);
 })();

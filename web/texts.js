@@ -18,8 +18,17 @@ const pageText = (function () {
       starting: 'Starting…',
       ended: 'The game has ended.',
       playAgain: 'Play again',
-      couldNotStart: 'Zandrel could not start in this browser: {reason}',
+      reload: 'Reload',
+      couldNotLoad: 'Zandrel could not be loaded: {reason}',
+      didNotArrive: 'Zandrel could not be loaded: {file} did not arrive.',
+      couldNotStart: 'Zandrel could not start.',
       stopped: 'Zandrel stopped: {reason}',
+      filesNotKept: 'This browser keeps no files for this page: your name and high scores ' +
+        'will not be kept this time.',
+      filesNotLoaded: 'Your saved name and high scores could not be loaded: they will not be ' +
+        'kept this time, and the saved ones stay as they are.',
+      writeFailed: 'Your name and high scores can no longer be saved in this browser: the ' +
+        'game goes on and keeps them while this page is open.',
     },
     de: {
       controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
@@ -33,8 +42,17 @@ const pageText = (function () {
       starting: 'Zandrel startet…',
       ended: 'Das Spiel ist zu Ende.',
       playAgain: 'Noch einmal spielen',
-      couldNotStart: 'Zandrel kann in diesem Browser nicht starten: {reason}',
+      reload: 'Neu laden',
+      couldNotLoad: 'Zandrel konnte nicht geladen werden: {reason}',
+      didNotArrive: 'Zandrel konnte nicht geladen werden: {file} ist nicht angekommen.',
+      couldNotStart: 'Zandrel konnte nicht starten.',
       stopped: 'Zandrel wurde abgebrochen: {reason}',
+      filesNotKept: 'Dieser Browser speichert für diese Seite keine Dateien: Name und ' +
+        'Bestenliste werden diesmal nicht behalten.',
+      filesNotLoaded: 'Der gespeicherte Name und die Bestenliste konnten nicht geladen werden: ' +
+        'Diesmal wird nichts behalten, und die gespeicherten bleiben, wie sie sind.',
+      writeFailed: 'Name und Bestenliste können in diesem Browser nicht mehr gespeichert ' +
+        'werden: Das Spiel geht weiter und behält sie, solange die Seite offen ist.',
     },
   };
 

@@ -2,10 +2,13 @@
 //
 // Rests and frame waits suspend the game with Asyncify and hand the browser its thread; `wake`
 // resumes whichever is in progress. The game's files live in a folder kept in IndexedDB by
-// Emscripten's IDBFS: loaded before the game starts, and every replaced file written straight
-// into the database. When the page goes away (closed, reloaded, left) the game is woken once
-// more with its quit request set, runs its normal way out — which saves the player's name — and
-// from then on never waits again, so all of that happens before the page is gone.
+// Emscripten's IDBFS: loaded before the game starts, and every replaced or deleted file written
+// into the database. Where IndexedDB is missing or the files cannot be loaded, the game runs
+// with files that last as long as the page and never writes into the database, so a stored table
+// it could not read is never replaced; a write that fails is told once on the page and the game
+// goes on. When the page goes away (closed, reloaded, left) the game is woken once more with its
+// quit request set, runs its normal way out — which saves the player's name — and from then on
+// never waits again, so all of that happens before the page is gone.
 mergeInto(LibraryManager.library, {
   // SDL's Web Audio code calls autoResumeAudioContext and dynCall, which emscripten's own SDL
   // port would have brought in.
@@ -21,6 +24,11 @@ mergeInto(LibraryManager.library, {
       // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
       addOnPreRun(ZandrelHost.loadFiles);
+      // When the program's start returns, the game is either suspended (Asyncify holds its
+      // stack meanwhile) or it has ended already: then it could not start.
+      addOnPostRun(function() {
+        if (!Asyncify.currData && !ZandrelHost.closing) ZandrelHost.ended();
+      });
       // beforeunload comes first and leaves the most time to store the files; pagehide is the
       // one event every browser sends, also when the page goes into its cache.
       window.addEventListener('beforeunload', ZandrelHost.close);
@@ -31,21 +39,124 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Whether replaced files are written into IndexedDB: only once they were loaded from it.
+    keepingFiles: false,
+    toldWriteFailure: false,
+
     loadFiles: function() {
       FS.mkdir(ZandrelHost.folder);
-      // Without IndexedDB (switched off, some private windows) the files last as long as the
-      // page. Merely asking can throw where storage is forbidden.
+      // Merely asking can throw where storage is forbidden.
+      var available = false;
       try {
-        if (!window.indexedDB) return;
+        available = !!window.indexedDB;
       } catch (error) {
+      }
+      if (!available) {
+        ZandrelHost.tell('filesNotKept', 'IndexedDB is not available');
         return;
       }
       FS.mount(IDBFS, {}, ZandrelHost.folder);
       addRunDependency('zandrel-files');
       FS.syncfs(true, function(error) {
-        if (error) err('Zandrel: the saved files cannot be loaded: ' + error);
+        if (error) {
+          ZandrelHost.tell('filesNotLoaded', 'the saved files could not be loaded: ' + ZandrelHost.reason(error));
+        } else {
+          ZandrelHost.keepingFiles = true;
+        }
         removeRunDependency('zandrel-files');
       });
+    },
+
+    // A file of the game was replaced or deleted: so it is in IndexedDB too, when the files
+    // came from there.
+    fileChanged: function(path) {
+      if (!ZandrelHost.keepingFiles) return;
+      ZandrelHost.writeThrough(path, function(error) {
+        if (!error || ZandrelHost.toldWriteFailure) return;
+        ZandrelHost.toldWriteFailure = true;
+        ZandrelHost.tell('writeFailed', 'a file could not be saved: ' + ZandrelHost.reason(error));
+      });
+    },
+
+    // Writes one changed file into IndexedDB (stores it, or deletes it where it is gone), then
+    // calls done(error). Emscripten has no public call for a single file: where IDBFS's
+    // internals are those this code was written for, the file alone is written and committed at
+    // once (a closing page may not last long); otherwise the public FS.syncfs writes every
+    // changed file.
+    writeThrough: function(path, done) {
+      var db = IDBFS.dbs && IDBFS.dbs[ZandrelHost.folder];
+      if (!db || !IDBFS.DB_STORE_NAME || typeof IDBFS.loadLocalEntry != 'function' ||
+          typeof IDBFS.storeRemoteEntry != 'function' ||
+          typeof IDBFS.removeRemoteEntry != 'function') {
+        try {
+          FS.syncfs(false, function(error) { done(error || null); });
+        } catch (error) {
+          done(error);
+        }
+        return;
+      }
+      var finished = false;
+      var finish = function(error) {
+        if (finished) return;
+        finished = true;
+        done(error);
+      };
+      var inTransaction = function(change) {
+        try {
+          // Throws once the database has been closed (the site's data cleared, say).
+          var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          transaction.oncomplete = function() { finish(null); };
+          transaction.onabort = function() { finish(transaction.error || 'the write was cancelled'); };
+          change(transaction.objectStore(IDBFS.DB_STORE_NAME), function(error) {
+            if (error) finish(error);
+          });
+          if (transaction.commit) transaction.commit();
+        } catch (error) {
+          finish(error);
+        }
+      };
+      if (!FS.analyzePath(path).exists) {
+        inTransaction(function(store, callback) { IDBFS.removeRemoteEntry(store, path, callback); });
+        return;
+      }
+      // The folders between the kept one and the file (recordings/) are entries of their own,
+      // which the next load needs before it can put the file back.
+      var paths = [path];
+      for (var folder = path.substring(0, path.lastIndexOf('/'));
+           folder.length > ZandrelHost.folder.length;
+           folder = folder.substring(0, folder.lastIndexOf('/'))) {
+        paths.unshift(folder);
+      }
+      inTransaction(function(store, callback) {
+        paths.forEach(function(each) {
+          IDBFS.loadLocalEntry(each, function(error, entry) {
+            if (error) return callback(error);
+            IDBFS.storeRemoteEntry(store, each, entry, callback);
+          });
+        });
+      });
+    },
+
+    // The game is over: its window has closed, or it ended before it ever waited. The page
+    // learns whether it had got as far as waiting for its first frame.
+    hasWaited: false,
+    hasEnded: false,
+    ended: function() {
+      if (ZandrelHost.hasEnded) return;
+      ZandrelHost.hasEnded = true;
+      if (Module['onGameEnded']) Module['onGameEnded'](ZandrelHost.hasWaited);
+    },
+
+    // A line for the player on the page, named by its key among the page's texts (page.js
+    // shows it in the page's language); the console gets what happened, in English.
+    tell: function(key, what) {
+      console.warn('Zandrel: ' + what);
+      if (Module['onNotice']) Module['onNotice'](key);
+    },
+
+    // An error from IndexedDB or IDBFS: an exception, an event's error or a text.
+    reason: function(error) {
+      return (error && error.message) || String(error);
     },
 
     close: function() {
@@ -61,6 +172,7 @@ mergeInto(LibraryManager.library, {
     suspend: function(arm) {
       // While rewinding, the game comes back through here for the value it was woken with.
       if (ZandrelHost.closing && Asyncify.state == Asyncify.State.Normal) return 0;
+      ZandrelHost.hasWaited = true;
       return Asyncify.handleSleep(function(wakeUp) {
         var cancel = arm(function(value) {
           ZandrelHost.wake = null;
@@ -99,44 +211,16 @@ mergeInto(LibraryManager.library, {
 
   zandrel_host_file_replaced__deps: ['$ZandrelHost'],
   zandrel_host_file_replaced: function(path) {
-    path = UTF8ToString(path);
-    var db = IDBFS.dbs[ZandrelHost.folder];
-    if (!db) return;
-    // The folders between the kept one and the file (recordings/) are entries of their own,
-    // which the next load needs before it can put the file back.
-    var paths = [path];
-    for (var folder = path.substring(0, path.lastIndexOf('/'));
-         folder.length > ZandrelHost.folder.length;
-         folder = folder.substring(0, folder.lastIndexOf('/'))) {
-      paths.unshift(folder);
-    }
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    paths.forEach(function(each) {
-      IDBFS.loadLocalEntry(each, function(error, entry) {
-        if (error) return;
-        IDBFS.storeRemoteEntry(store, each, entry, function(error) {
-          if (error) err('Zandrel: ' + each + ' could not be stored: ' + error);
-        });
-      });
-    });
-    // Committed at once rather than when this task ends: a closing page may not get that far.
-    if (transaction.commit) transaction.commit();
+    ZandrelHost.fileChanged(UTF8ToString(path));
   },
 
   zandrel_host_file_removed__deps: ['$ZandrelHost'],
   zandrel_host_file_removed: function(path) {
-    path = UTF8ToString(path);
-    var db = IDBFS.dbs[ZandrelHost.folder];
-    if (!db) return;
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    IDBFS.removeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, function(error) {
-      if (error) err('Zandrel: ' + path + ' could not be deleted: ' + error);
-    });
-    if (transaction.commit) transaction.commit();
+    ZandrelHost.fileChanged(UTF8ToString(path));
   },
 
+  zandrel_host_window_closed__deps: ['$ZandrelHost'],
   zandrel_host_window_closed: function() {
-    if (Module['onGameEnded']) Module['onGameEnded']();
+    ZandrelHost.ended();
   },
 });

@@ -1,7 +1,9 @@
 // The browser version in a real browser: serves build-web/ on 127.0.0.1, drives Debian's
 // Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
-// that the name and the table were kept, and measures the page's frame cost. Screenshots of every
-// step land in build-web/test-output/.
+// that the name and the table were kept, and measures the page's frame cost. Then it checks the
+// page where things go wrong: IndexedDB missing, failing to load, or gone while playing; the
+// program's files not arriving; an error while starting and during the game. Screenshots of
+// every step land in build-web/test-output/.
 //
 //   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR
 // (scripts/test-web installs puppeteer-core and runs it.)
@@ -17,6 +19,10 @@ const puppeteer = require('puppeteer-core');
 const [webDir, assetsDir] = process.argv.slice(2);
 const outDir = path.join(webDir, 'test-output');
 const PLAYER = 'Puppet';
+// The security policy the page ships (web/index.html).
+const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+// What the page says when the game has ended, in the German browser that plays the game.
+const ENDED = 'Das Spiel ist zu Ende.';
 
 let passed = 0;
 let failed = 0;
@@ -196,6 +202,14 @@ async function hold(page, key, ms = 250) {
   await page.keyboard.up(key);
 }
 
+// The browser's next `count` animation frames, each of which runs one frame of the game.
+async function waitFrames(page, count) {
+  await page.evaluate((frames) => new Promise((resolve) => {
+    const next = () => (--frames > 0 ? requestAnimationFrame(next) : resolve());
+    requestAnimationFrame(next);
+  }), count);
+}
+
 async function waitForGame(page) {
   await page.waitForSelector('#loading', { hidden: true, timeout: PATIENCE_SECONDS * 2000 });
 }
@@ -268,11 +282,31 @@ const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
 const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
 const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
 
-// Fires eight shots, and more while a cartridge is left: two presses within one frame make one
+// The cartridges still shown: they stand right-aligned 12 pixels apart, and the leftmost goes
+// first. The magazine is drawn over everything else, so a cartridge that is there looks exactly
+// as it did at the round's start.
+function cartridgesLeft(rgb, roundStart) {
+  let left = 0;
+  for (let i = 1; i <= 8; i += 1) {
+    if (alike(rgb, roundStart, { x: 640 - 12 * i, y: 399, w: 10, h: 79 }) > 0.5) left += 1;
+  }
+  return left;
+}
+
+// One press (a click, a tap) and what is left of a full magazine once the shot has landed and
+// thirty more frames have passed, time enough for a press that fires twice to fire again.
+async function cartridgesAfterOnePress(page, roundStart, name, press) {
+  await press();
+  await shotUntil(page, name, (rgb) => cartridgesLeft(rgb, roundStart) < 8);
+  await waitFrames(page, 30);
+  return cartridgesLeft(await shot(page), roundStart);
+}
+
+// Fires `shots` shots, and more while a cartridge is left: two presses within one frame make one
 // shot, and a loaded machine may take that long for a frame.
-async function fireUntilEmpty(page, roundStart, name, fire) {
+async function fireUntilEmpty(page, roundStart, name, fire, shots) {
   const empty = (rgb) => alike(rgb, roundStart, LAST_CARTRIDGE) < 0.5;
-  for (let i = 0; i < 8; i += 1) {
+  for (let i = 0; i < shots; i += 1) {
     await fire(i);
     await sleep(120);
   }
@@ -294,11 +328,149 @@ async function touch(page, points) {
   await session.detach();
 }
 
+// A new tab with one game pixel per screen pixel and a touch screen besides mouse and keyboard.
+// `prepare` runs in the page before any of its own scripts. What the page reports as errors, and
+// what the security policy refused, are collected.
+async function openPage(browser, prepare) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  await recordRefusals(page);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
+  return { page, problems };
+}
+
+// What the page's security policy refuses, kept in the page's `refusedByPolicy`.
+async function recordRefusals(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.refusedByPolicy = [];
+    document.addEventListener('securitypolicyviolation',
+      (event) => window.refusedByPolicy.push(event.violatedDirective + ' ' + event.blockedURI));
+  });
+}
+
+// What the page shows in place of the picture when the game is over: its text and whether its
+// button has the keyboard's focus, or null while it is hidden.
+function overlay(page) {
+  return page.$eval('#ended', (element) => (element.hidden ? null : {
+    text: document.getElementById('ended-text').textContent,
+    role: element.getAttribute('role'),
+    focused: document.activeElement === document.getElementById('again'),
+  }));
+}
+
+async function waitForOverlay(page) {
+  await page.waitForSelector('#ended', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
+  return overlay(page);
+}
+
+async function noticeLine(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
+    { timeout: PATIENCE_SECONDS * 1000 }, pattern.source).catch(() => {});
+  return page.$eval('#notice', (element) => element.textContent);
+}
+
+// From the first title picture to the high score table: Space, Space, NAME typed into name
+// entry, Enter and F12 in the round. True when the table appeared.
+async function playToTable(page, pictures, name, prefix) {
+  const { isTitle1, isTitle2, isNameEntry, hasYellow } = pictures;
+  if (!(await shotUntil(page, prefix + '-title', isTitle1))) return false;
+  await hold(page, 'Space');
+  if (!(await shotUntil(page, prefix + '-second-title', isTitle2))) return false;
+  if (!(await pressUntil(page, prefix + '-name-entry', () => hold(page, 'Space'), isNameEntry))) return false;
+  const nameEmpty = lastShot;
+  await page.keyboard.type(name, { delay: 100 });
+  if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
+  const nameTyped = lastShot;
+  await hold(page, 'Enter');
+  if (!(await shotUntil(page, prefix + '-round', (rgb) => alike(rgb, nameTyped) < 0.5))) return false;
+  await steadyShot(page, prefix + '-round', MAGAZINE);
+  await hold(page, 'F12');
+  return shotUntil(page, prefix + '-table', hasYellow);
+}
+
+// The page without its storage: where IndexedDB is missing it says that nothing is kept this
+// time and the game runs all the same; where loading fails it says so too, and the game never
+// writes over the files it could not read. Runs while the files of the first page are stored.
+async function storageThatFails(browser, url, pictures, stored) {
+  console.log('== IndexedDB not available');
+  let { page, problems } = await openPage(browser, () => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('The user denied access to storage.', 'SecurityError'); },
+    });
+  });
+  await page.goto(url);
+  await waitForGame(page);
+  check(/diesmal nicht behalten/.test(await noticeLine(page, /behalten/)), 'the page says that nothing is kept this time');
+  check(await playToTable(page, pictures, 'Nemo', 'no-storage'), 'the game plays as ever, up to the high score table');
+  check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+  await page.close();
+
+  console.log('== IndexedDB failing to load the saved files');
+  ({ page, problems } = await openPage(browser, () => {
+    // Reading is refused; writing would work, so a write over the saved files would show.
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode) {
+      if (mode !== 'readwrite') throw new DOMException('Reading failed.', 'UnknownError');
+      return transaction.apply(this, arguments);
+    };
+  }));
+  await page.goto(url);
+  await waitForGame(page);
+  check(/nicht geladen werden.*nichts behalten/.test(await noticeLine(page, /behalten/)),
+    'the page says that the files could not be loaded and will not be kept this time');
+  check(await playToTable(page, pictures, 'Nemo', 'load-failed'), 'the game plays as ever, up to the high score table');
+  check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+  await page.close();
+  const scores = await storedFile(stored.page, 'Highscore.dat');
+  const settings = await storedFile(stored.page, 'Zandrel.ini');
+  check(scores && scores.equals(stored.scores) && settings && settings.equals(stored.settings),
+    'the saved table and settings are as they were');
+}
+
+// The page where the program cannot come or cannot run: a message in place of the picture,
+// never "Loading" for ever nor "The game has ended".
+async function failuresShown(browser, url, pictures) {
+  console.log('== failures are shown on the page');
+  const failing = async (what, prepare, provoke) => {
+    const { page } = await openPage(browser, prepare && prepare.inPage);
+    if (prepare && prepare.refuse) {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => (request.url().endsWith(prepare.refuse)
+        ? request.respond({ status: 404, body: '' }) : request.continue()));
+    }
+    await page.goto(url);
+    if (provoke) await provoke(page);
+    const shown = await waitForOverlay(page);
+    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
+    await page.close();
+    check(shown && shown.text !== ENDED && what.test(shown.text) && shown.focused,
+      'the page shows ' + what + ' with its button in focus: ' + JSON.stringify(shown && shown.text));
+  };
+  await failing(/zandrel\.js/, { refuse: '/zandrel.js' });
+  await failing(/zandrel\.wasm: 404/, { refuse: '/zandrel.wasm' });
+  // A browser whose canvas gives no drawing context: the game cannot start.
+  await failing(/./, { inPage: () => { HTMLCanvasElement.prototype.getContext = () => null; } });
+  // The browser stops giving frames in the middle of the game.
+  await failing(/no more frames/, null, async (page) => {
+    await waitForGame(page);
+    await shotUntil(page, 'before-failure', pictures.isTitle1);
+    await page.evaluate(() => {
+      window.requestAnimationFrame = () => { throw new Error('the browser gives no more frames'); };
+    });
+  });
+}
+
 async function main() {
   fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(path.resolve(webDir), '/games/zandrel/');
-  const url = 'http://127.0.0.1:' + server.address().port + '/games/zandrel/';
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const url = origin + '/games/zandrel/';
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
   // The closed network here refuses Chromium's own connections: none are made. The browser's
   // language chooses the game's and the page's: German for the whole game, English after it.
@@ -323,6 +495,7 @@ async function main() {
     });
     // One game pixel per screen pixel, and a touch screen besides mouse and keyboard.
     await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+    await recordRefusals(page);
 
     const title1 = rgbOfDib(path.join(assetsDir, 'Title1.dib'));
     const title2 = rgbOfDib(path.join(assetsDir, 'Title2.dib'));
@@ -333,6 +506,12 @@ async function main() {
     await waitForGame(page);
     check(await page.$eval('#controls p', (p) => document.documentElement.lang === 'de' &&
       p.textContent.startsWith('Maus zielt')), 'in a German browser the page speaks German');
+    const head = await page.evaluate(() => ({
+      policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
+      viewport: document.querySelector('meta[name="viewport"]')?.content,
+    }));
+    check(head.policy && head.policy.startsWith(POLICY), 'the page ships its security policy: ' + head.policy);
+    check(!/user-scalable|maximum-scale/.test(head.viewport), 'the page lets the reader zoom: ' + head.viewport);
     // The font and the libraries inside zandrel.wasm ask for their notices beside every copy.
     const notices = await page.evaluate(async () => {
       const link = document.querySelector('a[href="NOTICES.txt"]');
@@ -346,6 +525,26 @@ async function main() {
     const isTitle1 = (rgb) => alike(rgb, title1) > 0.99;
     const isTitle2 = (rgb) => alike(rgb, title2) > 0.99;
     check(await shotUntil(page, 'title', isTitle1), 'the first title picture appears in its colours');
+
+    // Tab reaches the full screen button, which shows its focus; Space presses it and goes no
+    // further: the title stays. Then the picture has the keys again.
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    const button = await page.evaluate(() => {
+      const focused = document.activeElement;
+      return { id: focused.id, outline: getComputedStyle(focused).outlineStyle };
+    });
+    check(button.id === 'fullscreen' && button.outline !== 'none',
+      'Tab, Tab: the full screen button has the focus, with a visible ring: ' + JSON.stringify(button));
+    await hold(page, 'Space');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => {});
+    const fullscreen = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    await waitFrames(page, 30);
+    check(fullscreen === 'stage' && isTitle1(await shot(page)),
+      'Space on it: the page fills the screen, and the game does not see the key: ' + fullscreen);
+    await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+    check(await page.evaluate(() => document.activeElement.id) === 'canvas', 'then the picture has the focus again');
+
     await hold(page, 'Space');
     check(await shotUntil(page, 'second-title', isTitle2), 'Space: the second title picture');
     check(await pressUntil(page, 'name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
@@ -359,7 +558,9 @@ async function main() {
     const roundStart = await steadyShot(page, 'round', MAGAZINE);
 
     await page.mouse.move(320, 200);
-    check(await fireUntilEmpty(page, roundStart, 'magazine-empty', (i) => page.mouse.click(300 + 10 * i, 200)),
+    const afterClick = await cartridgesAfterOnePress(page, roundStart, 'one-click', () => page.mouse.click(300, 200));
+    check(afterClick === 7, 'one click fires one shot: 7 cartridges left, ' + afterClick + ' shown');
+    check(await fireUntilEmpty(page, roundStart, 'magazine-empty', (i) => page.mouse.click(310 + 10 * i, 200), 7),
       'left clicks empty the magazine');
     await page.mouse.click(320, 200, { button: 'right' });
     const refilled = (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.9;
@@ -414,6 +615,10 @@ async function main() {
     scores = await storedFile(page, 'Highscore.dat');
     check(scores && scores.equals(storedTable), 'which the game saved again byte for byte');
 
+    const pictures = { isTitle1, isTitle2, isNameEntry: (rgb) => alike(rgb, namePicture) > 0.95, hasYellow };
+    await storageThatFails(browser, url, pictures, { page, scores: storedTable, settings });
+    await page.bringToFront();
+
     console.log('== touch');
     await touch(page, [[320, 240]]);
     check(await shotUntil(page, 'touch-title', isTitle1), 'a tap on the table: the title');
@@ -424,28 +629,47 @@ async function main() {
     await touch(page, [[320, 240]]);
     check(await shotUntil(page, 'touch-round', (rgb) => alike(rgb, nameTyped) < 0.5), 'a tap: the round');
     const touchRound = await steadyShot(page, 'touch-round', MAGAZINE);
-    check(await fireUntilEmpty(page, touchRound, 'touch-magazine-empty', (i) => touch(page, [[200 + 20 * i, 150]])),
-      'a tap fires: taps empty the magazine');
+    const afterTap = await cartridgesAfterOnePress(page, touchRound, 'one-tap', () => touch(page, [[200, 150]]));
+    check(afterTap === 7, 'one tap fires one shot: 7 cartridges left, ' + afterTap + ' shown');
+    check(await fireUntilEmpty(page, touchRound, 'touch-magazine-empty', (i) => touch(page, [[220 + 20 * i, 150]]), 7),
+      'taps empty the magazine');
     await touch(page, [[300, 200], [400, 200]]);
     check(await shotUntil(page, 'touch-magazine-refilled', (rgb) => alike(rgb, touchRound, MAGAZINE) > 0.9),
       'a two-finger tap reloads');
 
-    console.log('== Escape at the second title picture ends the game');
+    console.log('== the site\'s data cleared while playing');
+    const warnings = [];
+    page.on('console', (message) => {
+      if (/a file could not be saved/.test(message.text())) warnings.push(message.text());
+    });
+    const session = await page.createCDPSession();
+    await session.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    await session.detach();
     await hold(page, 'F12');
     check(await shotUntil(page, 'last-table', hasYellow), 'F12: the table');
+    check(/nicht mehr gespeichert/.test(await noticeLine(page, /gespeichert/)), 'the page says that the table could not be saved');
+
+    console.log('== Escape at the second title picture ends the game');
     await hold(page, 'Space');
     check(await shotUntil(page, 'last-title', isTitle1), 'Space: the title');
     await hold(page, 'Escape');
     check(await shotUntil(page, 'last-second-title', isTitle2), 'Escape: the second title picture');
     // Pressed until the page says so: the picture waits before it looks at the keys.
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
-    while (!(await page.$eval('#ended', (element) => !element.hidden)) && Date.now() < endedDeadline) {
+    while (!(await overlay(page)) && Date.now() < endedDeadline) {
       await hold(page, 'Escape', 300);
       await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
     }
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-ended.png') });
-    check(await page.$eval('#ended', (element) => !element.hidden), 'Escape: the page says that the game has ended');
+    const ended = await overlay(page);
+    check(ended && ended.text === ENDED && ended.role === 'alert' && ended.focused,
+      'Escape: the page says that the game has ended, as an alert with its button in focus: ' + JSON.stringify(ended));
+    check(warnings.length === 1, 'the failed writes (the table, then the name) were told once: ' + warnings.length);
+    const refused = await page.evaluate(() => window.refusedByPolicy);
+    check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+
+    await failuresShown(browser, url, pictures);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
