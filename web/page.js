@@ -159,7 +159,28 @@
       const why = errorOutput.slice(whileStarting ? 0 : linesBefore).join('\n');
       if (whileStarting) showFailure(why || pageText('couldNotStart'));
       else if (why) showFailure(why);
+      else if (!over && watching) showOver(pageText('recordingEnded'), pageText('watchAgain'));
       else if (!over) showOver(pageText('ended'), pageText('playAgain'));
+    });
+  }
+
+  // ?play=ADDRESS: the page shows that recorded round instead of the game. The address is
+  // relative to the page, so the recording comes from the page's own site.
+  const watchAddress = new URLSearchParams(location.search).get('play');
+  const watching = watchAddress !== null;
+  function fetchRecording(address) {
+    let url = null;
+    try {
+      if (!/^\s*([a-z][a-z\d+.-]*:|[\\/]{2})/i.test(address)) url = new URL(address, location.href);
+    } catch (error) {
+      // not an address at all
+    }
+    if (url === null || url.origin !== location.origin) {
+      return Promise.reject(new Error(pageText('recordingNotHere')));
+    }
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error(address + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
     });
   }
 
@@ -188,6 +209,46 @@
     onNotice: showNotice,
     onGameEnded: gameEnded,
   };
+  if (watching) {
+    // platform/web/host.js writes the bytes where --play finds them before the game starts.
+    Module.recordingToPlay = fetchRecording(watchAddress);
+    Module.recordingToPlay.catch((error) => showFailure(pageText('recordingDidNotArrive', { reason: describe(error) })));
+    Module.arguments = ['--play', '/recording.zrec'];
+  }
+
+  // The rounds kept in this browser, each a link that saves its recording. Listed afresh every
+  // time the list opens, since every round that ends adds one.
+  const recordingsButton = document.getElementById('recordings-button');
+  const recordingsList = document.getElementById('recordings');
+  let recordingLinks = [];
+  function listRecordings() {
+    for (const link of recordingLinks) URL.revokeObjectURL(link);
+    recordingLinks = [];
+    const kept = Module.keptRecordings ? Module.keptRecordings() : [];
+    const items = kept.map(({ name, bytes }) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = name;
+      link.textContent = name;
+      recordingLinks.push(link.href);
+      const item = document.createElement('li');
+      item.appendChild(link);
+      return item;
+    });
+    if (items.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = pageText('noRecordings');
+      items.push(item);
+    }
+    recordingsList.replaceChildren(...items);
+  }
+  recordingsButton.addEventListener('click', () => {
+    const opening = recordingsList.hidden;
+    if (opening) listRecordings();
+    recordingsList.hidden = !opening;
+    recordingsButton.setAttribute('aria-expanded', String(opening));
+    fitPicture();
+  });
 
   // The program itself. A file that does not arrive is told on the page, instead of "Loading".
   const program = document.createElement('script');

@@ -24,6 +24,8 @@ mergeInto(LibraryManager.library, {
       // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
       addOnPreRun(ZandrelHost.loadFiles);
+      addOnPreRun(ZandrelHost.loadRecording);
+      Module['keptRecordings'] = ZandrelHost.keptRecordings;
       // When the program's start returns, the game is either suspended (Asyncify holds its
       // stack meanwhile) or it has ended already: then it could not start.
       addOnPostRun(function() {
@@ -65,6 +67,31 @@ mergeInto(LibraryManager.library, {
         }
         removeRunDependency('zandrel-files');
       });
+    },
+
+    // Where the page has a recording to watch (its address's ?play=), the bytes it fetched,
+    // written where the command line it gave the game (--play) names them, before the game
+    // starts. A recording that does not arrive keeps the game from starting; the page says why.
+    recordingPath: '/recording.zrec',
+    loadRecording: function() {
+      var arriving = Module['recordingToPlay'];
+      if (!arriving) return;
+      addRunDependency('zandrel-recording');
+      arriving.then(function(bytes) {
+        FS.writeFile(ZandrelHost.recordingPath, new Uint8Array(bytes));
+        removeRunDependency('zandrel-recording');
+      }, function() {});
+    },
+
+    // The recordings in the game's files folder, newest first (their names are their times):
+    // [{name, bytes}].
+    keptRecordings: function() {
+      var folder = ZandrelHost.folder + '/recordings';
+      if (!FS.analyzePath(folder).exists) return [];
+      return FS.readdir(folder)
+        .filter(function(name) { return /\.zrec$/.test(name); })
+        .sort().reverse()
+        .map(function(name) { return { name: name, bytes: FS.readFile(folder + '/' + name) }; });
     },
 
     // A file of the game was replaced or deleted: so it is in IndexedDB too, when the files

@@ -374,6 +374,56 @@ async function noticeLine(page, pattern) {
   return page.$eval('#notice', (element) => element.textContent);
 }
 
+// Opens the page's list of kept rounds, saves the newest recording into the test's output as
+// NAME and closes the list. The saved file's path, or null when the list had none.
+async function saveNewestRecording(page, name) {
+  const folder = fs.mkdtempSync(path.join(outDir, 'downloads-'));
+  const session = await page.browser().target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#recordings-button');
+  const listed = await page.$$eval('#recordings a', (links) => links.map((link) => link.download));
+  let saved = null;
+  if (listed.length > 0) {
+    await page.click('#recordings a');
+    const arrived = path.join(folder, listed[0]);
+    const deadline = Date.now() + 20000;
+    while (!fs.existsSync(arrived) && Date.now() < deadline) await sleep(100);
+    if (fs.existsSync(arrived)) {
+      saved = path.join(outDir, name);
+      fs.renameSync(arrived, saved);
+    }
+  }
+  await page.click('#recordings-button');
+  await session.detach();
+  fs.rmSync(folder, { recursive: true, force: true });
+  // The picture takes the keys again, as a click on it would make it.
+  await page.focus('#canvas');
+  return saved;
+}
+
+// The page with ?play=: the round of the recording saved above plays (its magazine shows, as in
+// the round), and the page says when it has ended. A recording from another site is refused.
+async function watchRecording(browser, url, roundStart, recording) {
+  console.log('== a recording watched in the page (?play=)');
+  let { page, problems } = await openPage(browser);
+  await page.goto(url + '?play=' + encodeURIComponent('test-output/' + path.basename(recording)));
+  await waitForGame(page);
+  check(await shotUntil(page, 'watched-round', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
+    'the recorded round plays');
+  const shown = await waitForOverlay(page);
+  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.focused,
+    'and the page says when it has ended: ' + JSON.stringify(shown && shown.text));
+  check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+  await page.close();
+
+  ({ page } = await openPage(browser));
+  await page.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
+  const refused = await waitForOverlay(page);
+  check(refused && /nur Aufzeichnungen von dieser Seite/.test(refused.text),
+    'a recording from another site is refused: ' + JSON.stringify(refused && refused.text));
+  await page.close();
+}
+
 // From the first title picture to the high score table: Space, Space, NAME typed into name
 // entry, Enter and F12 in the round. True when the table appeared.
 async function playToTable(page, pictures, name, prefix) {
@@ -526,8 +576,10 @@ async function main() {
     const isTitle2 = (rgb) => alike(rgb, title2) > 0.99;
     check(await shotUntil(page, 'title', isTitle1), 'the first title picture appears in its colours');
 
-    // Tab reaches the full screen button, which shows its focus; Space presses it and goes no
-    // further: the title stays. Then the picture has the keys again.
+    // Tab leads through the licences link and the recordings button to the full screen button,
+    // which shows its focus; Space presses it and goes no further: the title stays. Then the
+    // picture has the keys again.
+    await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     const button = await page.evaluate(() => {
@@ -535,7 +587,7 @@ async function main() {
       return { id: focused.id, outline: getComputedStyle(focused).outlineStyle };
     });
     check(button.id === 'fullscreen' && button.outline !== 'none',
-      'Tab, Tab: the full screen button has the focus, with a visible ring: ' + JSON.stringify(button));
+      'Tab three times: the full screen button has the focus, with a visible ring: ' + JSON.stringify(button));
     await hold(page, 'Space');
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => {});
     const fullscreen = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
@@ -586,6 +638,10 @@ async function main() {
     let scores = await storedFile(page, 'Highscore.dat');
     check(scores && scores.length === 188 && occurrences(scores, PLAYER) === 1,
       'Highscore.dat (188 bytes) holds the name in IndexedDB');
+    // The round just played, saved from the page: scripts/test-web has the native build verify
+    // it, and the page plays it again below.
+    const recording = await saveNewestRecording(page, 'chromium-round.zrec');
+    check(recording !== null, 'the page lists the round\'s recording and saves it: ' + recording);
     await hold(page, 'Space');
     check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
     // Every score so far is 0; a stored table with a score of the test's own shows that the game
@@ -669,6 +725,7 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
+    if (recording) await watchRecording(browser, url, roundStart, recording);
     await failuresShown(browser, url, pictures);
   } finally {
     await browser.close();
