@@ -537,15 +537,7 @@ async function main() {
   const browser = await launch('de-DE', profile);
   const figures = {};
   try {
-    const page = await browser.newPage();
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(message.text());
-    });
-    // One game pixel per screen pixel, and a touch screen besides mouse and keyboard.
-    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
-    await recordRefusals(page);
+    const { page, problems } = await openPage(browser);
 
     const title1 = rgbOfDib(path.join(assetsDir, 'Title1.dib'));
     const title2 = rgbOfDib(path.join(assetsDir, 'Title2.dib'));
