@@ -16,13 +16,15 @@
   const endedButton = document.getElementById('again');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
+  const online = document.getElementById('online');
 
   // The 640x480 picture as large as fits, its aspect kept: a whole number of device pixels per
   // game pixel wherever at least one fits, so that every game pixel is equally sharp.
   function fitPicture() {
     const ratio = window.devicePixelRatio || 1;
     const fullscreen = document.fullscreenElement === stage;
-    const width = stage.clientWidth;
+    const besidePicture = fullscreen || online.hidden ? 0 : online.offsetWidth + 16;
+    const width = stage.clientWidth - besidePicture;
     const height = stage.clientHeight - (fullscreen ? 0 : controls.offsetHeight);
     const scale = Math.min(width / 640, height / 480) * ratio;
     const devicePixels = scale >= 1 ? Math.floor(scale) : scale;
@@ -208,12 +210,15 @@
     onAbort: (what) => showFailure(pageText('stopped', { reason: what })),
     onNotice: showNotice,
     onGameEnded: gameEnded,
+    onRoundKept: (bytes) => onlineTable.roundKept(bytes),
   };
   if (watching) {
     // platform/web/host.js writes the bytes where --play finds them before the game starts.
     Module.recordingToPlay = fetchRecording(watchAddress);
     Module.recordingToPlay.catch((error) => showFailure(pageText('recordingDidNotArrive', { reason: describe(error) })));
     Module.arguments = ['--play', '/recording.zrec'];
+  } else {
+    onlineTable.start(fitPicture);
   }
 
   // The rounds kept in this browser, each a link that saves its recording. Listed afresh every

@@ -94,6 +94,13 @@ mergeInto(LibraryManager.library, {
         .map(function(name) { return { name: name, bytes: FS.readFile(folder + '/' + name) }; });
     },
 
+    // A round that reached its end was kept as a recording: the page may offer it to the
+    // online table.
+    roundKept: function(path) {
+      if (!/\/recordings\/[^\/]+\.zrec$/.test(path) || !Module['onRoundKept']) return;
+      Module['onRoundKept'](FS.readFile(path));
+    },
+
     // A file of the game was replaced or deleted: so it is in IndexedDB too, when the files
     // came from there.
     fileChanged: function(path) {
@@ -238,7 +245,9 @@ mergeInto(LibraryManager.library, {
 
   zandrel_host_file_replaced__deps: ['$ZandrelHost'],
   zandrel_host_file_replaced: function(path) {
-    ZandrelHost.fileChanged(UTF8ToString(path));
+    path = UTF8ToString(path);
+    ZandrelHost.fileChanged(path);
+    ZandrelHost.roundKept(path);
   },
 
   zandrel_host_file_removed__deps: ['$ZandrelHost'],

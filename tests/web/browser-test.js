@@ -5,7 +5,7 @@
 // program's files not arriving; an error while starting and during the game. Screenshots of
 // every step land in build-web/test-output/.
 //
-//   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR
+//   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR [SCORES_URL]
 // (scripts/test-web installs puppeteer-core and runs it.)
 'use strict';
 
@@ -16,7 +16,8 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [webDir, assetsDir] = process.argv.slice(2);
+// SCORES_URL, where given, is a score service (zandrel-scores) serving the same build.
+const [webDir, assetsDir, scoresUrl] = process.argv.slice(2);
 const outDir = path.join(webDir, 'test-output');
 const PLAYER = 'Puppet';
 // The security policy the page ships (web/index.html).
@@ -336,7 +337,9 @@ async function openPage(browser, prepare) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
+    // Where no score service answers, the browser logs the page's one look for it.
+    const lookForService = /\/api\/v1\/scores/.test(message.location().url || '');
+    if (message.type() === 'error' && !lookForService) problems.push(message.text());
   });
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
   await recordRefusals(page);
@@ -421,6 +424,36 @@ async function watchRecording(browser, url, roundStart, recording) {
   const refused = await waitForOverlay(page);
   check(refused && /nur Aufzeichnungen von dieser Seite/.test(refused.text),
     'a recording from another site is refused: ' + JSON.stringify(refused && refused.text));
+  await page.close();
+}
+
+// The page served by the score service: its online table shows; a round played to its end is
+// offered, sent on the player's word, found in the table marked as the player's, and watched
+// from there.
+async function onlineTable(browser, serviceUrl, pictures) {
+  console.log('== the online table, served by zandrel-scores');
+  const { page, problems } = await openPage(browser);
+  await page.goto(serviceUrl);
+  await waitForGame(page);
+  await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+  check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
+  check(await playToTable(page, pictures, 'Online', 'online'), 'a round played to its end');
+  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
+  check(await page.$eval('#online-offer', (element) => !element.hidden), 'the page offers to send the round');
+  await page.click('#online-send');
+  await page.waitForFunction(() => document.querySelector('#online li.own') !== null,
+    { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
+  const own = await page.$eval('#online li.own .name', (element) => element.textContent).catch(() => null);
+  const said = await page.$eval('#online-status', (element) => element.textContent);
+  check(own === 'Online' && /Platz 1 /.test(said),
+    'sent, it is first on the table, marked as the player\'s: ' + own + ', "' + said + '"');
+  await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-online-table.png') });
+  await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
+  await waitForGame(page);
+  const shown = await waitForOverlay(page);
+  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.', 'its round is watched from the table: ' +
+    JSON.stringify(shown && shown.text));
+  check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 }
 
@@ -719,6 +752,9 @@ async function main() {
 
     if (recording) await watchRecording(browser, url, roundStart, recording);
     await failuresShown(browser, url, pictures);
+    check(await page.$eval('#online', (element) => element.hidden),
+      'on a static host, where no score service answers, the page shows no online table');
+    if (scoresUrl) await onlineTable(browser, scoresUrl, pictures);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -751,7 +787,7 @@ async function main() {
   // The page's transfer size with gzip, as a static host would send it.
   const zlib = require('zlib');
   let gzipped = 0;
-  for (const file of ['index.html', 'texts.js', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js',
+  for (const file of ['index.html', 'texts.js', 'online.js', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js',
     'zandrel.wasm']) {
     gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
   }

@@ -1,0 +1,143 @@
+// The online high score table beside the game, where a score service (zandrel-scores) answers:
+// the best ten, the entries sent from this browser marked, and after each round that reached its
+// end an offer to send it. The service is the page's own site unless
+// <meta name="zandrel-scores" content="https://..."> names another (which the page's security
+// policy must then allow in connect-src). Where no service answers, nothing of this shows and
+// the game is as it always is. Everything shown from the table is set as text, never as HTML.
+'use strict';
+
+const onlineTable = (function () {
+  const panel = document.getElementById('online');
+  const list = document.getElementById('online-scores');
+  const offer = document.getElementById('online-offer');
+  const sendButton = document.getElementById('online-send');
+  const status = document.getElementById('online-status');
+  const TABLE_LENGTH = 10;
+  // The ids of the entries this browser sent, to mark them in the table.
+  const OWN_ENTRIES_KEY = 'zandrel-online-entries';
+
+  const configured = document.querySelector('meta[name="zandrel-scores"]');
+  const service = new URL((configured && configured.content) || '/', location.href);
+  const sameSite = service.origin === location.origin;
+  const api = (path) => new URL('api/v1/' + path, service);
+
+  let onChange = () => {};
+  let roundToSend = null;
+
+  function ownEntries() {
+    try {
+      return new Set(JSON.parse(localStorage.getItem(OWN_ENTRIES_KEY) || '[]'));
+    } catch (error) {
+      return new Set(); // storage switched off: nothing marked
+    }
+  }
+  function rememberOwnEntry(id) {
+    const entries = ownEntries();
+    entries.add(id);
+    try {
+      localStorage.setItem(OWN_ENTRIES_KEY, JSON.stringify([...entries].slice(-100)));
+    } catch (error) {
+      // storage switched off: the entry is not marked next time
+    }
+  }
+
+  async function askService(path, options) {
+    const response = await fetch(api(path), options);
+    const answer = await response.json().catch(() => null);
+    return { status: response.status, answer };
+  }
+
+  function entryRow(entry, own) {
+    const item = document.createElement('li');
+    if (own.has(entry.id)) item.classList.add('own');
+    const rank = document.createElement('span');
+    rank.className = 'rank';
+    rank.textContent = String(entry.rank);
+    const name = document.createElement('span');
+    name.className = 'name';
+    name.textContent = String(entry.name);
+    const score = document.createElement('span');
+    score.className = 'score';
+    score.textContent = String(entry.score);
+    item.append(rank, name, score);
+    // Watched in this page, which plays only recordings of its own site.
+    if (sameSite && Number.isInteger(entry.id)) {
+      const watch = document.createElement('a');
+      watch.href = '?play=' + encodeURIComponent(api('rounds/' + entry.id + '/recording').pathname);
+      watch.textContent = pageText('watch');
+      watch.title = pageText('watchTitle', { name: String(entry.name) });
+      item.append(watch);
+    }
+    return item;
+  }
+
+  // Fetches the best ten and shows them; false where no service answers as one.
+  async function refresh() {
+    let scores;
+    try {
+      const { status: code, answer } = await askService('scores?limit=' + TABLE_LENGTH);
+      if (code !== 200 || !answer || !Array.isArray(answer.scores)) return false;
+      scores = answer.scores;
+    } catch (error) {
+      return false;
+    }
+    const own = ownEntries();
+    list.replaceChildren(...scores.map((entry) => entryRow(entry, own)));
+    if (scores.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = pageText('onlineEmpty');
+      list.append(item);
+    }
+    if (panel.hidden) {
+      panel.hidden = false;
+      onChange();
+    }
+    return true;
+  }
+
+  async function send() {
+    if (!roundToSend) return;
+    const bytes = roundToSend;
+    roundToSend = null;
+    offer.hidden = true;
+    status.textContent = pageText('sending');
+    let text;
+    try {
+      const { status: code, answer } = await askService('rounds', { method: 'POST', body: bytes });
+      if ((code === 201 || code === 200) && answer) {
+        rememberOwnEntry(answer.id);
+        text = pageText('sent', { rank: String(answer.rank), score: String(answer.score) });
+      } else if (code === 429 || code === 503) {
+        text = pageText('sendLater');
+      } else {
+        text = pageText('refused', { reason: (answer && answer.error) || code });
+      }
+    } catch (error) {
+      text = pageText('notReached');
+    }
+    status.textContent = text;
+    await refresh();
+  }
+  sendButton.addEventListener('click', () => {
+    send();
+    // The keys go back to the game.
+    sendButton.blur();
+    document.getElementById('canvas').focus();
+  });
+
+  return {
+    // `changed` is called when the panel appears, since the picture then has less room.
+    start(changed) {
+      onChange = changed;
+      refresh();
+    },
+    // A round reached its end and was kept as a recording: offered for the table, never sent
+    // unasked. A newer round replaces an offer not taken.
+    roundKept(bytes) {
+      if (panel.hidden) return;
+      roundToSend = bytes;
+      status.textContent = '';
+      offer.hidden = false;
+    },
+  };
+})();
