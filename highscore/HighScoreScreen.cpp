@@ -1,7 +1,9 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
-// saved and shown with the new entry in yellow until Space or Escape is held.
+// saved and shown with the new entry in yellow until Space or Escape is held. Where the round
+// went to an online table, its answer appears in the footer when it comes.
 #include "highscore/ZandrelHighScore.h"
 #include "platform/Exception.h"
+#include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
 #include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
@@ -18,12 +20,27 @@ constexpr int32_t kRowHeight = 40;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0x00FFFF; // red and green full
 constexpr uint32_t kPollSleepMs = 10;
+// The online answer, left of the footer's own words.
+constexpr int32_t kOnlineLineX = 12;
+constexpr int32_t kOnlineLineY = 456;
+
+std::string OnlineLine(const TGameTexts& texts, const platform::ScoreAnswer& answer) {
+    switch (answer.outcome) {
+    case platform::ScoreAnswer::Outcome::OnTheTable:
+        return texts.OnlineRank + std::to_string(answer.rank);
+    case platform::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
+    case platform::ScoreAnswer::Outcome::Busy:
+    case platform::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
+    }
+    return {};
+}
 
 } // namespace
 
 void TAAForm::RunHighScores() {
+    TZandrelHighScore table(kTableEntries);
+    int32_t place = 0;
     {
-        TZandrelHighScore table(kTableEntries);
         const std::string fileName = FFilesDir + kHighScoreFileName;
         try {
             table.Load(fileName);
@@ -32,7 +49,7 @@ void TAAForm::RunHighScores() {
             // whole table again.
             table.SetDefaults();
         }
-        const int32_t place = table.Insert(FPlayerName, FScore);
+        place = table.Insert(FPlayerName, FScore);
         try {
             table.Save(fileName);
         } catch (const EInOutError& error) {
@@ -43,20 +60,39 @@ void TAAForm::RunHighScores() {
         ShowHighScores(table, place);
     }
     // No window messages meanwhile: keys typed here reach the window after the flow.
+    bool answerShown = !OnlineAnswer;
     do {
+        if (!answerShown) {
+            if (const std::optional<platform::ScoreAnswer> answer = OnlineAnswer()) {
+                ShowOnlineAnswer(table, place, *answer);
+                answerShown = true;
+            }
+        }
         System.Sleep(kPollSleepMs);
     } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
 }
 
 void TAAForm::ShowHighScores(THighScore& Table, int32_t Place) {
-    ShowPictureScreen(*this, "HighScore", [&] {
-        for (int32_t i = 1; i <= Table.Count(); ++i) {
-            THighScoreEntry entry;
-            Table.GetEntry(i, entry);
-            const int32_t y = kFirstRowY + kRowHeight * (i - 1);
-            const uint32_t colour = i == Place ? kYellow : kWhite;
-            DrawOutlinedText(kNameX, y, entry.Name, colour);
-            DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
-        }
-    });
+    ShowPictureScreen(*this, "HighScore", [&] { DrawHighScoreTable(Table, Place); });
+}
+
+void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
+    for (int32_t i = 1; i <= Table.Count(); ++i) {
+        THighScoreEntry entry;
+        Table.GetEntry(i, entry);
+        const int32_t y = kFirstRowY + kRowHeight * (i - 1);
+        const uint32_t colour = i == Place ? kYellow : kWhite;
+        DrawOutlinedText(kNameX, y, entry.Name, colour);
+        DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
+    }
+}
+
+// The shown table again, with the online answer in its footer; the palette stays.
+void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
+                               const platform::ScoreAnswer& Answer) {
+    TPalette picture;
+    LoadPicture("HighScore", true, picture);
+    DrawHighScoreTable(Table, Place);
+    DrawFooterText(kOnlineLineX, kOnlineLineY, OnlineLine(GameTexts(FLanguage), Answer), kWhite);
+    GKScreen.Flip();
 }

@@ -2,9 +2,14 @@
 
 namespace {
 
-// In the glyph font, which draws capitals, digits and a little punctuation (GlyphTable.h).
-constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", ""};
-constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en"};
+// The round's words are in the glyph font, which draws capitals, digits and a little
+// punctuation (GlyphTable.h).
+constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "",
+                                "Online: Platz ", "Online: abgelehnt",
+                                "Online: kommt mit der nächsten Runde"};
+constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en",
+                                 "Online: rank ", "Online: refused",
+                                 "Online: goes with the next round"};
 
 } // namespace
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kOutlineCellHeight = 28;
+constexpr int kFooterCellHeight = 18;
 
 // The black copies around the text, in the order they are drawn.
 constexpr TPoint kOutlineOffsets[9] = {{-1, 0}, {-1, -1}, {-1, 1}, {0, 0}, {0, -1},
@@ -30,22 +31,36 @@ void PaintInk(TGKSurface& surface, int X, int Y, const TGKFont::Mask& mask, int 
     }
 }
 
+// Text in `font` with the outline, in a Windows colour value.
+void DrawOutlined(TAAForm& form, TGKFont& font, int32_t X, int32_t Y, const std::string& Text,
+                  uint32_t Colour) {
+    const TPoint box = font.Measure(Text);
+    const TGKFont::Mask mask = font.Render(Text);
+    TGKScreen& screen = form.GKScreen;
+
+    // A Windows colour value: red in the low byte, then green, then blue.
+    const uint8_t red = Colour & 0xFF, green = (Colour >> 8) & 0xFF, blue = (Colour >> 16) & 0xFF;
+    const uint8_t black = screen.MatchColor(0, 0, 0);
+    const uint8_t ink = screen.MatchColor(red, green, blue);
+
+    TGKSurface& back = screen.BackSurface();
+    for (const TPoint& offset : kOutlineOffsets)
+        PaintInk(back, X + offset.X, Y + offset.Y, mask, box.X, box.Y, black);
+    PaintInk(back, X, Y, mask, platform::kScreenWidth, platform::kScreenHeight, ink);
+}
+
 } // namespace
 
 void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
     if (!FOutlineFont)
         FOutlineFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
                                                  kOutlineCellHeight);
-    const TPoint box = FOutlineFont->Measure(Text);
-    const TGKFont::Mask mask = FOutlineFont->Render(Text);
+    DrawOutlined(*this, *FOutlineFont, X, Y, Text, Colour);
+}
 
-    // A Windows colour value: red in the low byte, then green, then blue.
-    const uint8_t red = Colour & 0xFF, green = (Colour >> 8) & 0xFF, blue = (Colour >> 16) & 0xFF;
-    const uint8_t black = GKScreen.MatchColor(0, 0, 0);
-    const uint8_t ink = GKScreen.MatchColor(red, green, blue);
-
-    TGKSurface& back = GKScreen.BackSurface();
-    for (const TPoint& offset : kOutlineOffsets)
-        PaintInk(back, X + offset.X, Y + offset.Y, mask, box.X, box.Y, black);
-    PaintInk(back, X, Y, mask, platform::kScreenWidth, platform::kScreenHeight, ink);
+void TAAForm::DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
+    if (!FFooterFont)
+        FFooterFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
+                                                kFooterCellHeight);
+    DrawOutlined(*this, *FFooterFont, X, Y, Text, Colour);
 }

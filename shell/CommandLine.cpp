@@ -8,6 +8,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     bool help = false, version = false;
     constexpr std::string_view kLanguage = "--language";
+    constexpr std::string_view kServer = "--server";
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if ((argument == "--play" || argument == "--verify") && i + 1 < arguments.size()) {
@@ -18,6 +19,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.language = arguments[++i];
         } else if (argument.starts_with(std::string(kLanguage) + "=")) {
             line.language = argument.substr(kLanguage.size() + 1);
+        } else if (argument == kServer && i + 1 < arguments.size()) {
+            line.server = arguments[++i];
+        } else if (argument.starts_with(std::string(kServer) + "=")) {
+            line.server = argument.substr(kServer.size() + 1);
         } else if (argument == "--help") {
             help = true;
         } else if (argument == "--version") {
@@ -40,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return "Usage: zandrel [--window | --fullscreen] [--language de|en]\n"
+    return "Usage: zandrel [--window | --fullscreen] [--language de|en] [--server URL]\n"
            "       zandrel [--window | --fullscreen] [--language de|en] --play FILE\n"
            "       zandrel --verify FILE\n"
            "       zandrel --help | --version\n"
@@ -52,6 +57,8 @@ std::string UsageText() {
            "  --language CODE  speak German (de) or English (en)\n"
            "Without it the game speaks Language= of its settings file, else the first of the\n"
            "two among the languages the system prefers, else English.\n"
+           "  --server URL     send every round that reaches its end to the online score\n"
+           "                   table at URL (else Server= in the settings file's [Online])\n"
            "  --play FILE      watch a recorded round (F: four times as fast, Escape: stop)\n"
            "  --verify FILE    replay a recorded round without a window and print its result\n"
            "                   as one line of JSON\n"

@@ -17,12 +17,14 @@ struct CommandLine {
     DisplayChoice display = DisplayChoice::Remembered;
     // --language CODE (or --language=CODE) as given; the game checks it (shell/Language.h).
     std::optional<std::string> language;
+    // --server URL (or --server=URL): the online score table to send rounds to.
+    std::optional<std::string> server;
     std::string recording; // the file of WatchRecording and VerifyRecording
     std::string refused;   // the first argument not understood, for Action::Refuse
 };
 
 // The arguments after the program name. The last of --window and --fullscreen wins, the last
-// --language, and the last of --play FILE and --verify FILE; --help and --version win over all;
+// --language and --server, and the last of --play FILE and --verify FILE; --help and --version win over all;
 // anything else (an option without its file or language too) refuses the whole line.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

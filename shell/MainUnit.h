@@ -15,6 +15,7 @@
 #include "platform/GKScreen.h"
 #include "platform/GKSystem.h"
 #include "platform/PaletteTypes.h"
+#include "platform/ScoreClient.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -107,6 +108,9 @@ class TAAForm {
     // clock, or F12). A round abandoned with Escape, or by closing the window, never ends.
     std::function<void(uint32_t RandomState)> OnRoundOpening;
     std::function<void()> OnRoundOver;
+    // What the online score table answered for the round just ended, once it has; asked by
+    // the high score screen, which shows it in its footer. Unset without an online table.
+    std::function<std::optional<platform::ScoreAnswer>()> OnlineAnswer;
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
 
@@ -145,12 +149,16 @@ class TAAForm {
     void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
     void DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text);
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
+    // The same, smaller: a line in a picture's footer.
+    void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     void TitleSequence();
     void EnterName();
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
     void ShowHighScores(THighScore& Table, int32_t Place);
+    void DrawHighScoreTable(THighScore& Table, int32_t Place);
+    void ShowOnlineAnswer(THighScore& Table, int32_t Place, const platform::ScoreAnswer& Answer);
 
     // A uniform integer 0 ... N - 1 from the game's one generator.
     int32_t Random(int32_t N) { return FRandom.Random(N); }
@@ -182,6 +190,7 @@ class TAAForm {
     TRandomGenerator FRandom;
     std::string FProgramFile;
     std::unique_ptr<TGKFont> FOutlineFont;
+    std::unique_ptr<TGKFont> FFooterFont; // the same letters, smaller: a line in a footer
     bool FDestroyed = false;
     // How the picture was shown when the game last ended, from the settings file.
     std::optional<platform::DisplayMode> FRememberedDisplay;

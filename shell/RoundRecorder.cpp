@@ -115,6 +115,7 @@ void RoundRecorder::write(const platform::Recording& recording) {
     }
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
         platform::RemoveFile(folderPath + name);
+    if (onKept) onKept(path);
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,

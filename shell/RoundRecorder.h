@@ -10,6 +10,7 @@
 #include "shell/MainUnit.h"
 #include "shell/RoundTally.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class RoundRecorder {
     std::string folder() const;
     // The path of the last recording written, empty before the first.
     const std::string& lastWritten() const { return FLastWritten; }
+    // Told the path of every recording written.
+    std::function<void(const std::string& path)> onKept;
 
   private:
     void roundOpening(uint32_t randomState);

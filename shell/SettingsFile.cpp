@@ -14,6 +14,9 @@ constexpr std::string_view kNameKey = "Name";
 constexpr size_t kMaxNameRead = 2047;
 constexpr std::string_view kLanguageKey = "Language";
 
+constexpr std::string_view kOnlineSection = "Online";
+constexpr std::string_view kServerKey = "Server";
+
 constexpr std::string_view kWindowSection = "Window";
 constexpr std::string_view kFullscreenKey = "Fullscreen";
 constexpr std::string_view kWidthKey = "Width";
@@ -61,6 +64,9 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     if (std::optional<std::string> language = ini.value(kNameSection, kLanguageKey);
         language && !language->empty())
         settings.language = std::move(language);
+    if (std::optional<std::string> server = ini.value(kOnlineSection, kServerKey);
+        server && !server->empty())
+        settings.scoreService = std::move(server);
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {

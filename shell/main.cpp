@@ -9,11 +9,14 @@
 #include "shell/CommandLine.h"
 #include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
+#include "shell/OnlineRounds.h"
 #include "shell/RecordingCommands.h"
 #include "shell/RoundRecorder.h"
+#include "shell/SettingsFile.h"
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 // The host this build runs in: a web page or a desktop.
@@ -27,10 +30,30 @@ using ThisHost = platform::DesktopHost;
 
 namespace {
 
+// Where the player named an online table, every kept round goes there too.
+std::unique_ptr<OnlineRounds> ConnectOnlineTable(TAAForm& form, RoundRecorder& rounds,
+                                                 const std::optional<std::string>& server) {
+    const std::string address =
+        ScoreServiceAddress(server, ReadSettings(form.SettingsFileName(), "").scoreService);
+    if (address.empty()) return nullptr;
+    std::unique_ptr<platform::ScoreClient> client = platform::MakeScoreClient(address);
+    if (!client) {
+        std::fprintf(stderr, "Zandrel: this build has no online table; %s is not used\n",
+                     address.c_str());
+        return nullptr;
+    }
+    auto online = std::make_unique<OnlineRounds>(std::move(client), rounds.folder());
+    OnlineRounds* table = online.get();
+    rounds.onKept = [table](const std::string& path) { table->roundKept(path); };
+    form.OnlineAnswer = [table] { return table->latestAnswer(); };
+    return online;
+}
+
 // The game as the player plays it, every round that reaches its end kept as a recording.
 void PlayGame(platform::Backend& machine, const std::string& programFolder,
               const std::string& filesFolder, std::optional<bool> fullscreen,
-              const std::optional<std::string>& language) {
+              const std::optional<std::string>& language,
+              const std::optional<std::string>& server) {
     platform::RecordingBackend recorder(machine);
     TApplication Application(recorder);
     Application.Title = "Zandrel";
@@ -39,6 +62,7 @@ void PlayGame(platform::Backend& machine, const std::string& programFolder,
     Application.PreferredLanguages = platform::PreferredLanguages();
     TAAForm AAForm(Application, programFolder, filesFolder);
     RoundRecorder rounds(AAForm, recorder);
+    const std::unique_ptr<OnlineRounds> online = ConnectOnlineTable(AAForm, rounds, server);
     AAForm.Run();
 }
 
@@ -69,7 +93,7 @@ int main(int argc, char** argv) {
         if (line.action == CommandLine::Action::WatchRecording)
             return WatchRecordingFile(line.recording, backend, filesFolder, fullscreen,
                                       line.language);
-        PlayGame(backend, programFolder, filesFolder, fullscreen, line.language);
+        PlayGame(backend, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());
         return 1;

@@ -103,6 +103,14 @@ TEST(CommandLine, LanguageOption) {
     EXPECT_EQ(ParseCommandLine({"--language"}).refused, "--language");
 }
 
+// --server takes the next argument, or the text after "=": the online table's address.
+TEST(CommandLine, ServerOption) {
+    EXPECT_EQ(ParseCommandLine({"--server", "http://127.0.0.1:8080/"}).server, "http://127.0.0.1:8080/");
+    EXPECT_EQ(ParseCommandLine({"--server=https://a.example/", "--window"}).server, "https://a.example/");
+    EXPECT_EQ(ParseCommandLine({"--window"}).server, std::nullopt);
+    EXPECT_EQ(ParseCommandLine({"--server"}).action, Action::Refuse);
+}
+
 TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)")))
         << VersionText();

@@ -372,3 +372,26 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
     EXPECT_GE(world.backend.totalSleptMs() - slept, 20000u - 2000u); // minus the fade's frames
     EXPECT_TRUE(world.backend.isKeyDown(27));
 }
+
+TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
+    TBitmap picture;
+    picture.LoadFromResourceName("HighScore");
+    const auto footerChanged = [&] {
+        int changed = 0;
+        const auto& shown = world.backend.lastFrame().pixels;
+        for (int y = 450; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) changed += shown[y * 640 + x] != picture.Pixel(x, y);
+        return changed;
+    };
+    using Outcome = platform::ScoreAnswer::Outcome;
+    const std::optional<platform::ScoreAnswer> answers[] = {
+        std::nullopt, platform::ScoreAnswer{Outcome::OnTheTable, 3, 40, {}},
+        platform::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
+    for (const std::optional<platform::ScoreAnswer>& answer : answers) {
+        form.FScore = 40;
+        form.OnlineAnswer = [answer] { return answer; };
+        form.RunHighScores();
+        EXPECT_EQ(footerChanged() > 0, answer.has_value())
+            << (answer ? "an answer is shown" : "nothing while the answer is on its way");
+    }
+}

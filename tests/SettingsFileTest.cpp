@@ -190,6 +190,14 @@ TEST(SettingsFile, LanguageIsReadFromTheGamesSectionAndLeftAsItIs) {
     EXPECT_EQ(ReadText(path), "[Zandrel]\r\nLanguage=en\r\nName=Ada\r\n");
 }
 
+// The online table's address, read from its own section and never written.
+TEST(SettingsFile, ServerIsReadFromTheOnlineSection) {
+    EXPECT_EQ(ParseSettings("[Online]\nServer=http://127.0.0.1:8080/\n", "").scoreService,
+              "http://127.0.0.1:8080/");
+    EXPECT_EQ(ParseSettings("[Online]\r\nServer=\r\n", "").scoreService, std::nullopt);
+    EXPECT_EQ(ParseSettings("[Zandrel]\nServer=http://a/\n", "").scoreService, std::nullopt);
+}
+
 TEST(SettingsFile, ALargeFileIsReadAndWrittenWhole) {
     TempDir folder;
     const std::string path = (folder.path() / "Zandrel.ini").string();
