@@ -11,9 +11,11 @@
 namespace {
 
 // One palette object for every surface: blits between surfaces with the same palette object
-// never remap, and our own copies ignore palettes altogether.
+// never remap, and our own copies ignore palettes altogether. One per thread: SDL counts a
+// palette's users without atomics, so games replayed side by side (the score service) must
+// not share one.
 SDL_Palette* SharedPalette() {
-    static SDL_Palette* palette = SDL_AllocPalette(256);
+    thread_local SDL_Palette* palette = SDL_AllocPalette(256);
     return palette;
 }
 
