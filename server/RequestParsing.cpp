@@ -67,6 +67,8 @@ std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor)
     const size_t comma = forwardedFor.rfind(',');
     const std::string last =
         Trimmed(comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1));
+    // inet_pton reads up to a zero byte: whatever follows one must not ride along.
+    if (last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos) return std::nullopt;
     unsigned char address[sizeof(in6_addr)];
     if (inet_pton(AF_INET, last.c_str(), address) == 1 ||
         inet_pton(AF_INET6, last.c_str(), address) == 1)
