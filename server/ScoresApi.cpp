@@ -100,6 +100,7 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
     entry.recording = std::move(recording);
     // Answered only once the store has committed it.
     const StoredRound stored = parts.store.add(entry);
+    parts.tableCache.forget();
     Reply(response, stored.alreadyThere ? 200 : 201, EntryJson(stored.entry));
 }
 
@@ -110,6 +111,13 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 400, error);
         return;
     }
+    response.set_header("Cache-Control", "no-cache");
+    const auto now = TableCache::Clock::now();
+    if (std::optional<std::string> kept = parts.tableCache.find(*page, now)) {
+        response.set_content(*kept, kJson);
+        return;
+    }
+    const uint64_t version = parts.tableCache.version();
     json lines = json::array();
     for (const TableEntry& entry : parts.store.table(page->limit, page->offset))
         lines.push_back({{"rank", entry.rank},
@@ -117,8 +125,9 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
                          {"score", entry.score},
                          {"date", IsoDate(entry.submittedAt)},
                          {"id", entry.id}});
-    response.set_header("Cache-Control", "no-cache");
-    Reply(response, 200, json{{"scores", std::move(lines)}});
+    const std::string answer = json{{"scores", std::move(lines)}}.dump();
+    parts.tableCache.keep(*page, answer, version, now);
+    response.set_content(answer, kJson);
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
@@ -157,6 +166,7 @@ void RemoveEntry(ServiceParts& parts, const Request& request, Response& response
         Refuse(response, 404, "no such entry");
         return;
     }
+    parts.tableCache.forget();
     response.status = 204;
 }
 

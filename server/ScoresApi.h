@@ -6,6 +6,7 @@
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/Settings.h"
+#include "server/TableCache.h"
 #include "server/VerificationPool.h"
 
 #include <httplib.h>
@@ -24,6 +25,7 @@ struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
     RateLimiter& limiter;
+    TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
 };

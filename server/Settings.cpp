@@ -26,6 +26,8 @@ constexpr char kUsage[] =
     "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
     "  --allow-origin ORIGIN  send CORS headers to pages of this origin (repeatable)\n"
     "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
+    "  --table-cache MS     reuse a page of the table this long (default 1000; 0: never);\n"
+    "                       rounds this process accepts show at once\n"
     "  --help, --version\n"
     "\n"
     "ZANDREL_SCORES_ADMIN_TOKEN in the environment enables DELETE /api/v1/rounds/ID with\n"
@@ -101,6 +103,9 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--replay-cpu-limit") {
             if (!numberIn(1, 600000)) return std::nullopt;
             settings.replayCpuLimit = std::chrono::milliseconds(number);
+        } else if (option == "--table-cache") {
+            if (!numberIn(0, 60000)) return std::nullopt;
+            settings.tableCacheLifetime = std::chrono::milliseconds(number);
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

@@ -21,6 +21,7 @@ struct Settings {
     bool trustForwardedFor = false;             // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins;    // sent CORS headers
     std::chrono::milliseconds replayCpuLimit{0}; // 0: server/RoundCheck.h's default
+    std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
 };
 
 // The settings, or nothing with `message` set: the usage for --help (`exitCode` 0), the

@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
                               return CheckRound(recording, cpuLimit);
                           });
     RateLimiter limiter(settings.rateLimit);
-    ServiceParts parts{*store, pool, limiter, settings, AdminToken::FromEnvironment()};
+    TableCache tableCache(settings.tableCacheLifetime);
+    ServiceParts parts{*store, pool, limiter, tableCache, settings,
+                       AdminToken::FromEnvironment()};
 
     httplib::Server server;
     const int httpThreads = settings.httpThreads;

@@ -76,6 +76,8 @@ TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
     EXPECT_EQ(entry["score"], 560); // what the replay reaches (tests/data/round.json)
     EXPECT_EQ(entry["rank"], 1);
 
+    EXPECT_EQ(Table(client).size(), 1u); // and the next round shows at once, below
+
     const auto again = Submit(client, round);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->status, 200);
@@ -242,6 +244,7 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     auto client = service.client();
     const auto id = json::parse(Submit(client, RenamedRound("Ada"))->body)["id"].get<int64_t>();
     const std::string path = "/api/v1/rounds/" + std::to_string(id);
+    EXPECT_EQ(Table(client).size(), 1u);
     for (const char* authorization :
          {"", "Bearer a-long-secret-toke", "Bearer a-long-secret-token2", "a-long-secret-token"}) {
         const auto refused = client.Delete(path, {{"Authorization", authorization}});
