@@ -15,8 +15,13 @@ namespace {
 // palette's users without atomics, so games replayed side by side (the score service) must
 // not share one.
 SDL_Palette* SharedPalette() {
-    thread_local SDL_Palette* palette = SDL_AllocPalette(256);
-    return palette;
+    // Let go when the thread ends; SDL frees it once the last surface using it is gone.
+    struct ThreadPalette {
+        SDL_Palette* palette = SDL_AllocPalette(256);
+        ~ThreadPalette() { SDL_FreePalette(palette); }
+    };
+    thread_local ThreadPalette shared;
+    return shared.palette;
 }
 
 // The keyed row copy, sixteen pixels at a time as one vector blend (SSE2, NEON, WebAssembly
