@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <future>
 
 using namespace scores_testing;
@@ -205,6 +207,32 @@ TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
     EXPECT_GE(busy, 1);
     auto client = service.client();
     EXPECT_EQ(Table(client, "?limit=100").size(), size_t(created));
+}
+
+TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
+    const std::filesystem::path page =
+        std::filesystem::temp_directory_path() / ("zandrel-page-" + std::to_string(getpid()));
+    std::filesystem::create_directories(page);
+    for (const char* name : {"index.html", "zandrel.wasm"}) {
+        std::FILE* file = std::fopen((page / name).c_str(), "w");
+        std::fputs(name, file);
+        std::fclose(file);
+    }
+    {
+        ServiceProcess service({"--web", page.string()});
+        auto client = service.client();
+        const auto index = client.Get("/");
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->status, 200);
+        EXPECT_EQ(index->body, "index.html");
+        const auto program = client.Get("/zandrel.wasm");
+        ASSERT_TRUE(program);
+        // Browsers compile WebAssembly as it streams in only when it is served as such.
+        EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
+        EXPECT_TRUE(Table(client).empty());
+        EXPECT_EQ(client.Get("/missing.js")->status, 404);
+    }
+    std::filesystem::remove_all(page);
 }
 
 TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
