@@ -69,6 +69,10 @@ BENCHMARK_DEFINE_F(SqliteTable, AddCommitted)(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(CheckRoundsSideBySide)->Unit(benchmark::kMillisecond)->Threads(1)->Threads(2)->UseRealTime();
+BENCHMARK(CheckRoundsSideBySide)
+    ->Unit(benchmark::kMillisecond)
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime();
 BENCHMARK_REGISTER_F(SqliteTable, ReadFirstPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK_REGISTER_F(SqliteTable, AddCommitted)->Unit(benchmark::kMicrosecond)->Iterations(200);

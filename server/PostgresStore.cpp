@@ -27,8 +27,8 @@ constexpr const char* kStatements[][2] = {
      " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
      " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
      " FROM entries AS e WHERE recording_hash = $1"},
-    {"table_page",
-     "SELECT id, name, score, submitted_at FROM entries ORDER BY score DESC, id LIMIT $1 OFFSET $2"},
+    {"table_page", "SELECT id, name, score, submitted_at FROM entries ORDER BY score DESC, id "
+                   "LIMIT $1 OFFSET $2"},
     {"recording", "SELECT recording FROM entries WHERE id = $1"},
     {"remove", "DELETE FROM entries WHERE id = $1"},
     {"ping", "SELECT 1"},
@@ -79,10 +79,9 @@ class PostgresStore final : public ScoreStore {
             pqxx::nontransaction transaction(connection);
             std::vector<TableEntry> lines;
             for (const pqxx::row& row : transaction.exec_prepared("table_page", limit, offset))
-                lines.push_back({row[0].as<int64_t>(),
-                                 offset + static_cast<int64_t>(lines.size()) + 1,
-                                 row[1].as<std::string>(), row[2].as<int32_t>(),
-                                 row[3].as<int64_t>()});
+                lines.push_back(
+                    {row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
+                     row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
             return lines;
         });
     }
@@ -130,9 +129,8 @@ class PostgresStore final : public ScoreStore {
       public:
         explicit Lease(PostgresStore& store) : FStore(store) {
             std::unique_lock lock(store.FLock);
-            store.FFreed.wait(lock, [&] {
-                return !store.FIdle.empty() || store.FOpen < store.FMaxConnections;
-            });
+            store.FFreed.wait(
+                lock, [&] { return !store.FIdle.empty() || store.FOpen < store.FMaxConnections; });
             if (!store.FIdle.empty()) {
                 FConnection = std::move(store.FIdle.back());
                 store.FIdle.pop_back();

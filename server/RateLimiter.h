@@ -18,8 +18,7 @@ class RateLimiter {
     explicit RateLimiter(int perMinute) : FPerMinute(perMinute) {}
 
     // Whether `address` may submit now; if not, `retryAfter` is the wait until it may.
-    bool allow(const std::string& address, Clock::time_point now,
-               std::chrono::seconds& retryAfter);
+    bool allow(const std::string& address, Clock::time_point now, std::chrono::seconds& retryAfter);
 
   private:
     struct Bucket {

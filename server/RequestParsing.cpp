@@ -8,10 +8,12 @@ namespace scores {
 namespace {
 
 std::optional<int64_t> ParseDecimal(const std::string& text) {
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0'))
+        return std::nullopt;
     int64_t value = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    if (failure != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
     return value;
 }
 
@@ -68,7 +70,8 @@ std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor)
     const std::string last =
         Trimmed(comma == std::string::npos ? forwardedFor : forwardedFor.substr(comma + 1));
     // inet_pton reads up to a zero byte: whatever follows one must not ride along.
-    if (last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos) return std::nullopt;
+    if (last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
+        return std::nullopt;
     unsigned char address[sizeof(in6_addr)];
     if (inet_pton(AF_INET, last.c_str(), address) == 1 ||
         inet_pton(AF_INET6, last.c_str(), address) == 1)

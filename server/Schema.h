@@ -42,6 +42,7 @@ inline constexpr Migration kMigrations[] = {
      "CREATE INDEX entries_by_rank ON entries (score DESC, id);"},
 };
 
-inline constexpr int kSchemaVersion = kMigrations[sizeof kMigrations / sizeof *kMigrations - 1].version;
+inline constexpr int kSchemaVersion =
+    kMigrations[sizeof kMigrations / sizeof *kMigrations - 1].version;
 
 } // namespace scores

@@ -19,9 +19,9 @@ struct NewEntry {
     int32_t shots = 0;
     int32_t hits = 0;
     uint32_t frames = 0;
-    std::string digest;      // the replay's digest, 16 hex digits
-    std::string gameVersion; // of the game that replayed it
-    int64_t submittedAt = 0; // seconds since 1970 (UTC)
+    std::string digest;        // the replay's digest, 16 hex digits
+    std::string gameVersion;   // of the game that replayed it
+    int64_t submittedAt = 0;   // seconds since 1970 (UTC)
     std::string recordingHash; // SHA-256 of the recording's bytes, hex: one entry per recording
     std::vector<uint8_t> recording;
 };

@@ -56,8 +56,8 @@ int64_t SecondsSince1970() {
 
 void Submit(ServiceParts& parts, const Request& request, Response& response) {
     std::chrono::seconds retryAfter{};
-    if (!parts.limiter.allow(ClientAddress(request, parts.settings),
-                             RateLimiter::Clock::now(), retryAfter)) {
+    if (!parts.limiter.allow(ClientAddress(request, parts.settings), RateLimiter::Clock::now(),
+                             retryAfter)) {
         response.set_header("Retry-After", std::to_string(retryAfter.count()));
         Refuse(response, 429, "too many submissions from this address; try again later");
         return;
@@ -147,16 +147,16 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
 void Health(ServiceParts& parts, const Request&, Response& response) {
     try {
         parts.store.ping();
-        Reply(response, 200,
-              json{{"status", "ok"}, {"database", parts.store.kind()}, {"version", kZandrelVersion}});
+        Reply(
+            response, 200,
+            json{{"status", "ok"}, {"database", parts.store.kind()}, {"version", kZandrelVersion}});
     } catch (const StoreError&) {
         Refuse(response, 503, "the database does not answer");
     }
 }
 
 void RemoveEntry(ServiceParts& parts, const Request& request, Response& response) {
-    const std::optional<std::string> token =
-        BearerToken(request.get_header_value("Authorization"));
+    const std::optional<std::string> token = BearerToken(request.get_header_value("Authorization"));
     if (!token || !parts.adminToken->matches(*token)) {
         Refuse(response, 403, "not allowed");
         return;
@@ -171,9 +171,9 @@ void RemoveEntry(ServiceParts& parts, const Request& request, Response& response
 }
 
 bool AllowedOrigin(const Settings& settings, const std::string& origin) {
-    return !origin.empty() && std::find(settings.allowedOrigins.begin(),
-                                        settings.allowedOrigins.end(),
-                                        origin) != settings.allowedOrigins.end();
+    return !origin.empty() &&
+           std::find(settings.allowedOrigins.begin(), settings.allowedOrigins.end(), origin) !=
+               settings.allowedOrigins.end();
 }
 
 } // namespace
@@ -181,7 +181,8 @@ bool AllowedOrigin(const Settings& settings, const std::string& origin) {
 void AddRoutes(httplib::Server& server, ServiceParts& parts) {
     server.Post("/api/v1/rounds",
                 [&parts](const Request& rq, Response& rs) { Submit(parts, rq, rs); });
-    server.Get("/api/v1/scores", [&parts](const Request& rq, Response& rs) { Table(parts, rq, rs); });
+    server.Get("/api/v1/scores",
+               [&parts](const Request& rq, Response& rs) { Table(parts, rq, rs); });
     server.Get(R"(/api/v1/rounds/([^/]+)/recording)",
                [&parts](const Request& rq, Response& rs) { Recording(parts, rq, rs); });
     server.Get("/healthz", [&parts](const Request& rq, Response& rs) { Health(parts, rq, rs); });
@@ -224,18 +225,18 @@ void AddRoutes(httplib::Server& server, ServiceParts& parts) {
 
     // Errors the library answers itself (an over-large body, an unknown path) in the API's
     // JSON too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const Request& request, Response& response) {
-        if (!response.body.empty() || request.path.rfind("/api/", 0) != 0)
-            return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413)
-            Refuse(response, 413, "a recording is at most 64 KiB");
-        else if (response.status == 404)
-            Refuse(response, 404, "no such resource");
-        else
-            Refuse(response, response.status, "the request cannot be answered");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const Request& request, Response& response) {
+            if (!response.body.empty() || request.path.rfind("/api/", 0) != 0)
+                return httplib::Server::HandlerResponse::Unhandled;
+            if (response.status == 413)
+                Refuse(response, 413, "a recording is at most 64 KiB");
+            else if (response.status == 404)
+                Refuse(response, 404, "no such resource");
+            else
+                Refuse(response, response.status, "the request cannot be answered");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     // The database failing: the request fails, nothing is acknowledged, and the reason goes to
     // the log, not to the client.
     server.set_exception_handler(

@@ -62,9 +62,8 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
             continue;
         }
         if (i + 1 >= argc) {
-            message = "zandrel-scores: " + option + (option.rfind("--", 0) == 0
-                                                         ? " needs a value\n"
-                                                         : ": unknown argument\n");
+            message = "zandrel-scores: " + option +
+                      (option.rfind("--", 0) == 0 ? " needs a value\n" : ": unknown argument\n");
             return std::nullopt;
         }
         const char* value = argv[++i];

@@ -18,9 +18,9 @@ struct Settings {
     int queue = 0;                              // waiting submissions; 0: four per worker
     int httpThreads = 0;                        // 0: enough for workers, queue and readers
     int rateLimit = 30;                         // submissions per address and minute; 0: none
-    bool trustForwardedFor = false;             // behind a proxy: its X-Forwarded-For names the client
-    std::vector<std::string> allowedOrigins;    // sent CORS headers
-    std::chrono::milliseconds replayCpuLimit{0}; // 0: server/RoundCheck.h's default
+    bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
+    std::vector<std::string> allowedOrigins; // sent CORS headers
+    std::chrono::milliseconds replayCpuLimit{0};        // 0: server/RoundCheck.h's default
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
 };
 

@@ -49,9 +49,8 @@ class Connection {
     // The statement prepared once for this connection, reset and unbound.
     sqlite3_stmt* prepared(const char* sql) {
         sqlite3_stmt*& statement = FStatements[sql];
-        if (!statement &&
-            sqlite3_prepare_v3(FDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-                SQLITE_OK)
+        if (!statement && sqlite3_prepare_v3(FDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                             nullptr) != SQLITE_OK)
             fail();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);

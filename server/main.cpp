@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
                           });
     RateLimiter limiter(settings.rateLimit);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store, pool, limiter, tableCache, settings,
-                       AdminToken::FromEnvironment()};
+    ServiceParts parts{*store, pool, limiter, tableCache, settings, AdminToken::FromEnvironment()};
 
     httplib::Server server;
     const int httpThreads = settings.httpThreads;
@@ -87,13 +86,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int port = settings.port == 0 ? server.bind_to_any_port(settings.bind)
-                                        : (server.bind_to_port(settings.bind, settings.port)
-                                               ? settings.port
-                                               : -1);
+    const int port = settings.port == 0
+                         ? server.bind_to_any_port(settings.bind)
+                         : (server.bind_to_port(settings.bind, settings.port) ? settings.port : -1);
     if (port <= 0) {
-        std::fprintf(stderr, "zandrel-scores: cannot listen on %s port %d\n",
-                     settings.bind.c_str(), settings.port);
+        std::fprintf(stderr, "zandrel-scores: cannot listen on %s port %d\n", settings.bind.c_str(),
+                     settings.port);
         return 1;
     }
     std::printf("zandrel-scores: listening on http://%s:%d (%s, %d workers)%s\n",

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (error.empty()) {
         std::abort();
     }
-    if (const auto id = scores::ParseEntryId(lines[1]); id && (*id < 1 || std::to_string(*id) != lines[1]))
+    if (const auto id = scores::ParseEntryId(lines[1]);
+        id && (*id < 1 || std::to_string(*id) != lines[1]))
         std::abort();
     if (const auto token = scores::BearerToken(lines[2]); token && token->empty()) std::abort();
     if (const auto address = scores::LastForwardedAddress(lines[3]);

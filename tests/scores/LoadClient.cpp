@@ -40,8 +40,8 @@ struct Latencies {
     double percentile(double p) {
         if (milliseconds.empty()) return 0;
         std::sort(milliseconds.begin(), milliseconds.end());
-        const size_t index = std::min(milliseconds.size() - 1,
-                                      static_cast<size_t>(p / 100.0 * milliseconds.size()));
+        const size_t index =
+            std::min(milliseconds.size() - 1, static_cast<size_t>(p / 100.0 * milliseconds.size()));
         return milliseconds[index];
     }
 };
@@ -92,7 +92,8 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
                     ++accepted;
                     const json entry = json::parse(answer->body);
                     std::lock_guard guard(logLock);
-                    std::fprintf(log, "%lld %s\n", static_cast<long long>(entry["id"].get<int64_t>()),
+                    std::fprintf(log, "%lld %s\n",
+                                 static_cast<long long>(entry["id"].get<int64_t>()),
                                  entry["name"].get<std::string>().c_str());
                     std::fflush(log);
                 } else {
@@ -151,8 +152,7 @@ int Check(int port, const std::string& acceptedPath, int expected) {
     std::set<int64_t> ids;
     std::set<std::string> names;
     for (int64_t offset = 0;; offset += 100) {
-        const auto answer =
-            client.Get("/api/v1/scores?limit=100&offset=" + std::to_string(offset));
+        const auto answer = client.Get("/api/v1/scores?limit=100&offset=" + std::to_string(offset));
         if (!answer || answer->status != 200) {
             std::printf("FAILED: the table cannot be read\n");
             return 1;
@@ -176,8 +176,8 @@ int Check(int port, const std::string& acceptedPath, int expected) {
         }
     }
     bool ok = missing == 0;
-    std::printf("table: %zu entries; %d acknowledged submissions, %d of them missing\n",
-                ids.size(), acknowledged, missing);
+    std::printf("table: %zu entries; %d acknowledged submissions, %d of them missing\n", ids.size(),
+                acknowledged, missing);
     if (expected >= 0) {
         const bool onlyValid = std::all_of(names.begin(), names.end(), [](const std::string& n) {
             return n.rfind("Load ", 0) == 0;

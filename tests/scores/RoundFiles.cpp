@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
         case 0: bytes = TamperedRound(name); break;
         case 1: bytes = TruncatedRound(name); break;
         case 2: bytes = SlowedClockRound(name); break;
-        default: bytes = ForeignFile(); bytes.push_back(static_cast<uint8_t>(i)); break;
+        default:
+            bytes = ForeignFile();
+            bytes.push_back(static_cast<uint8_t>(i));
+            break;
         }
         if (!write("invalid", i, bytes)) return 1;
     }

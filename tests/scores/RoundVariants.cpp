@@ -11,8 +11,8 @@ namespace {
 
 platform::Recording KeptRound(const std::string& name) {
     std::string error;
-    auto recording = platform::DecodeRecording(testing_support::KeptRoundBytes(),
-                                               kZandrelVersion, error);
+    auto recording =
+        platform::DecodeRecording(testing_support::KeptRoundBytes(), kZandrelVersion, error);
     if (!recording) throw std::runtime_error("the kept round: " + error);
     recording->playerName = name;
     return *recording;

@@ -2,8 +2,8 @@
 // entry per recording, recordings kept with their entries, removal, the schema created and kept
 // across reopening, and many writers at once. PostgreSQL runs where ZANDREL_TEST_POSTGRES_URL
 // names a server (scripts/test-scores starts one).
-#include "server/Schema.h"
 #include "server/ScoreStore.h"
+#include "server/Schema.h"
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* PostgresUrl() { return std::getenv("ZANDREL_TEST_POSTGRES_URL"); }
+const char* PostgresUrl() {
+    return std::getenv("ZANDREL_TEST_POSTGRES_URL");
+}
 
 // An empty database of one kind, opened as often as a test asks.
 class StoreTest : public testing::TestWithParam<std::string> {
@@ -82,8 +84,8 @@ TEST_P(StoreTest, BestScoresComeFirstAndEqualScoresInTheOrderTheyCame) {
         int32_t score;
         int64_t rankOnArrival;
     };
-    const Step steps[] = {{"Ada", 560, 1}, {"Bo", 900, 1}, {"Cy", 560, 3}, {"Di", 700, 2},
-                          {"Ed", -20, 5}, {"Fay §", 900, 2}};
+    const Step steps[] = {{"Ada", 560, 1}, {"Bo", 900, 1}, {"Cy", 560, 3},
+                          {"Di", 700, 2},  {"Ed", -20, 5}, {"Fay §", 900, 2}};
     for (const Step& step : steps) {
         const StoredRound stored = store->add(Entry(step.name, step.score));
         EXPECT_FALSE(stored.alreadyThere) << step.name;

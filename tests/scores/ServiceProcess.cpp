@@ -18,9 +18,9 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& options,
     char folder[] = "/tmp/zandrel-scores-test-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("no scratch folder");
     FFolder = folder;
-    std::vector<std::string> arguments = {ZANDREL_SCORES_PROGRAM, "--bind",   "127.0.0.1",
-                                          "--port",               "0",        "--db",
-                                          (FFolder / "scores.db").string()};
+    std::vector<std::string> arguments = {
+        ZANDREL_SCORES_PROGRAM,          "--bind", "127.0.0.1", "--port", "0", "--db",
+        (FFolder / "scores.db").string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());

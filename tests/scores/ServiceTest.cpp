@@ -21,7 +21,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string Body(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Body(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 httplib::Result Submit(httplib::Client& client, const std::vector<uint8_t>& recording) {
     return client.Post("/api/v1/rounds", Body(recording), "application/octet-stream");
@@ -253,7 +255,8 @@ TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
     EXPECT_EQ(preflight->status, 204);
     EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"),
               std::string::npos);
-    const auto refusedPreflight = client.Options("/api/v1/rounds", {{"Origin", "https://evil.example"}});
+    const auto refusedPreflight =
+        client.Options("/api/v1/rounds", {{"Origin", "https://evil.example"}});
     ASSERT_TRUE(refusedPreflight);
     EXPECT_FALSE(refusedPreflight->has_header("Access-Control-Allow-Origin"));
 }

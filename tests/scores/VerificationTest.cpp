@@ -84,10 +84,17 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     EXPECT_EQ(page({})->limit, 10);
     EXPECT_EQ(page({{"limit", "100"}, {"offset", "250"}})->offset, 250);
     EXPECT_EQ(page({{"limit", "1"}, {"other", "x"}})->limit, 1);
-    for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{
-             {{"limit", "101"}}, {{"limit", "0"}}, {{"limit", ""}}, {{"limit", "+5"}},
-             {{"limit", " 5"}}, {{"limit", "5x"}}, {{"limit", "05"}}, {{"offset", "-1"}},
-             {{"offset", "9223372036854775808"}}, {{"limit", "1"}, {"limit", "2"}}})
+    for (const auto& bad :
+         std::vector<std::multimap<std::string, std::string>>{{{"limit", "101"}},
+                                                              {{"limit", "0"}},
+                                                              {{"limit", ""}},
+                                                              {{"limit", "+5"}},
+                                                              {{"limit", " 5"}},
+                                                              {{"limit", "5x"}},
+                                                              {{"limit", "05"}},
+                                                              {{"offset", "-1"}},
+                                                              {{"offset", "9223372036854775808"}},
+                                                              {{"limit", "1"}, {"limit", "2"}}})
         EXPECT_FALSE(page(bad)) << bad.begin()->second;
 
     EXPECT_EQ(ParseEntryId("42"), 42);
