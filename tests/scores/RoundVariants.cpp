@@ -9,19 +9,26 @@
 namespace scores_testing {
 namespace {
 
-platform::Recording KeptRound(const std::string& name) {
+platform::Recording Renamed(const std::vector<uint8_t>& bytes, const std::string& name) {
     std::string error;
-    auto recording =
-        platform::DecodeRecording(testing_support::KeptRoundBytes(), kZandrelVersion, error);
-    if (!recording) throw std::runtime_error("the kept round: " + error);
+    auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
+    if (!recording) throw std::runtime_error("a recorded round: " + error);
     recording->playerName = name;
     return *recording;
+}
+
+platform::Recording KeptRound(const std::string& name) {
+    return Renamed(testing_support::KeptRoundBytes(), name);
 }
 
 } // namespace
 
 std::vector<uint8_t> RenamedRound(const std::string& name) {
     return platform::EncodeRecording(KeptRound(name));
+}
+
+std::vector<uint8_t> RenamedRound(const std::vector<uint8_t>& recording, const std::string& name) {
+    return platform::EncodeRecording(Renamed(recording, name));
 }
 
 std::vector<uint8_t> TamperedRound(const std::string& name) {

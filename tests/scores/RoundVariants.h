@@ -10,6 +10,8 @@ namespace scores_testing {
 
 // The kept round as played by `name` (the name rules' characters, at most 20).
 std::vector<uint8_t> RenamedRound(const std::string& name);
+// Another recorded round as played by `name`.
+std::vector<uint8_t> RenamedRound(const std::vector<uint8_t>& recording, const std::string& name);
 
 // The kept round with one byte flipped.
 std::vector<uint8_t> TamperedRound(const std::string& name);
