@@ -11,10 +11,17 @@
 namespace {
 
 // One palette object for every surface: blits between surfaces with the same palette object
-// never remap, and our own copies ignore palettes altogether.
+// never remap, and our own copies ignore palettes altogether. One per thread: SDL counts a
+// palette's users without atomics, so games replayed side by side (the score service) must
+// not share one.
 SDL_Palette* SharedPalette() {
-    static SDL_Palette* palette = SDL_AllocPalette(256);
-    return palette;
+    // Let go when the thread ends; SDL frees it once the last surface using it is gone.
+    struct ThreadPalette {
+        SDL_Palette* palette = SDL_AllocPalette(256);
+        ~ThreadPalette() { SDL_FreePalette(palette); }
+    };
+    thread_local ThreadPalette shared;
+    return shared.palette;
 }
 
 // The keyed row copy, sixteen pixels at a time as one vector blend (SSE2, NEON, WebAssembly

@@ -11,7 +11,8 @@ PACKAGES="g++ cmake ninja-build pkg-config
   libcairo2-dev libimagequant-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick openbox"
+  xvfb xdotool imagemagick openbox
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
 
 # Installs those of the given Debian packages that are not installed yet.
 install_packages() {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -202,4 +203,20 @@ TEST(Screen, MatchColorKeepsExactEntriesAndFindsTheNearest) {
     EXPECT_EQ(screen.MatchColor(200, 10, 10), 3);
     EXPECT_EQ(screen.MatchColor(250, 250, 240), 9);
     EXPECT_EQ(screen.MatchColor(0, 0, 0), 0);
+}
+
+// The score service replays games side by side: surfaces made and freed on several threads at
+// once must not share SDL's user count of one palette object (freed twice, or never).
+TEST(Surface, SurfacesComeAndGoOnSeveralThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 20000; ++i) {
+                TGKSurface surface(4, 4);
+                surface.Erase(static_cast<uint8_t>(i));
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    TGKSurface after(2, 2);
+    EXPECT_EQ(after.Width(), 2);
 }

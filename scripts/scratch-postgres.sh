@@ -1,0 +1,35 @@
+# A PostgreSQL 15 server of its own in a scratch folder, for the score service's tests: started
+# as an unprivileged user (initdb and postgres refuse root), listening on 127.0.0.1 only, with
+# trust authentication. Sourced, not run; the caller stops it on exit, failures included:
+#   trap stop_scratch_postgres EXIT
+#   start_scratch_postgres      sets POSTGRES_URL
+PG_BIN=/usr/lib/postgresql/15/bin
+
+# Runs a command as the scratch server's owner.
+as_postgres_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u nobody -- "$@"
+    else
+        "$@"
+    fi
+}
+
+stop_scratch_postgres() {
+    if [ -n "${PG_DIR:-}" ] && [ -d "$PG_DIR" ]; then
+        as_postgres_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m fast stop >/dev/null 2>&1 || true
+        rm -rf "$PG_DIR"
+    fi
+}
+
+start_scratch_postgres() {
+    PG_DIR=$(mktemp -d /tmp/zandrel-postgres-XXXXXX)
+    [ "$(id -u)" -eq 0 ] && chown nobody "$PG_DIR"
+    # A port of this run's own, away from a system server on 5432.
+    PG_PORT=$((20000 + $$ % 20000))
+    as_postgres_owner "$PG_BIN/initdb" -D "$PG_DIR/data" -A trust -U zandrel >"$PG_DIR/initdb.log" 2>&1 ||
+        { cat "$PG_DIR/initdb.log"; return 1; }
+    as_postgres_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" \
+        -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=on" start -w >/dev/null ||
+        { cat "$PG_DIR/server.log"; return 1; }
+    POSTGRES_URL="postgresql://zandrel@127.0.0.1:$PG_PORT/postgres"
+}

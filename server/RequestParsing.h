@@ -1,0 +1,36 @@
+#pragma once
+// What the service reads from a request besides the recording: the table's page, an entry's
+// id, the admin's bearer token, the client's address behind a proxy. Outside input, all of it:
+// anything that is not exactly what is expected is refused (fuzzed: tests/fuzz).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace scores {
+
+inline constexpr int kDefaultPageSize = 10;
+inline constexpr int kLargestPageSize = 100;
+
+struct TablePage {
+    int limit = kDefaultPageSize;
+    int64_t offset = 0;
+};
+
+// `limit` (1…100, default 10) and `offset` (0 or more, default 0) from the query; nothing, with
+// `error` saying why, when either is not a plain decimal number in its range.
+std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
+                                        std::string& error);
+
+// A decimal number from 1 to 2^63 - 1 with no sign, spaces or leading zeros.
+std::optional<int64_t> ParseEntryId(const std::string& text);
+
+// The token of an "Authorization: Bearer TOKEN" header; nothing for any other form.
+std::optional<std::string> BearerToken(const std::string& authorization);
+
+// The address the last proxy saw the client come from: the last entry of an X-Forwarded-For
+// header (the one the service's own proxy added); nothing when it is not an IPv4 or IPv6
+// address.
+std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor);
+
+} // namespace scores

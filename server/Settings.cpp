@@ -1,0 +1,116 @@
+#include "server/Settings.h"
+
+#include "ZandrelVersion.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace scores {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: zandrel-scores [OPTION]...\n"
+    "The online high score table of Zandrel: every entry a recorded round that this service\n"
+    "replayed with the game's own code.\n"
+    "\n"
+    "  --bind ADDR          listen on this address (default 127.0.0.1)\n"
+    "  --port N             listen on this port (default 8080)\n"
+    "  --db FILE            keep the table in this SQLite file (default zandrel-scores.db)\n"
+    "  --postgres URL       keep the table in PostgreSQL instead (libpq connection string;\n"
+    "                       give a password through PGPASSWORD or ~/.pgpass, not here)\n"
+    "  --web DIR            serve the browser build's folder at /\n"
+    "  --workers N          rounds replayed side by side (default: one per core)\n"
+    "  --queue N            submissions that may wait for a worker (default: four per worker)\n"
+    "  --http-threads N     requests answered side by side\n"
+    "  --rate-limit N       submissions per address and minute (default 30; 0: no limit)\n"
+    "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
+    "  --allow-origin ORIGIN  send CORS headers to pages of this origin (repeatable)\n"
+    "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
+    "  --table-cache MS     reuse a page of the table this long (default 1000; 0: never);\n"
+    "                       rounds this process accepts show at once\n"
+    "  --help, --version\n"
+    "\n"
+    "ZANDREL_SCORES_ADMIN_TOKEN in the environment enables DELETE /api/v1/rounds/ID with\n"
+    "\"Authorization: Bearer TOKEN\".\n";
+
+bool ParseNumber(const char* text, int lowest, int highest, int& value) {
+    const char* end = text + std::strlen(text);
+    const auto [stop, failure] = std::from_chars(text, end, value);
+    return failure == std::errc() && stop == end && value >= lowest && value <= highest;
+}
+
+} // namespace
+
+std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std::string& message,
+                                         int& exitCode) {
+    Settings settings;
+    exitCode = 2;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            message = kUsage;
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (option == "--version") {
+            message = std::string("zandrel-scores ") + kZandrelVersion + "\n";
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (option == "--trust-forwarded-for") {
+            settings.trustForwardedFor = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            message = "zandrel-scores: " + option +
+                      (option.rfind("--", 0) == 0 ? " needs a value\n" : ": unknown argument\n");
+            return std::nullopt;
+        }
+        const char* value = argv[++i];
+        int number = 0;
+        const auto numberIn = [&](int lowest, int highest) {
+            if (ParseNumber(value, lowest, highest, number)) return true;
+            message = "zandrel-scores: " + option + " takes a number from " +
+                      std::to_string(lowest) + " to " + std::to_string(highest) + "\n";
+            return false;
+        };
+        if (option == "--bind") {
+            settings.bind = value;
+        } else if (option == "--port") {
+            if (!numberIn(0, 65535)) return std::nullopt;
+            settings.port = number;
+        } else if (option == "--db") {
+            settings.database = value;
+        } else if (option == "--postgres") {
+            settings.postgres = value;
+        } else if (option == "--web") {
+            settings.webFolder = value;
+        } else if (option == "--workers") {
+            if (!numberIn(1, 256)) return std::nullopt;
+            settings.workers = number;
+        } else if (option == "--queue") {
+            if (!numberIn(1, 100000)) return std::nullopt;
+            settings.queue = number;
+        } else if (option == "--http-threads") {
+            if (!numberIn(1, 4096)) return std::nullopt;
+            settings.httpThreads = number;
+        } else if (option == "--rate-limit") {
+            if (!numberIn(0, 1000000)) return std::nullopt;
+            settings.rateLimit = number;
+        } else if (option == "--allow-origin") {
+            settings.allowedOrigins.push_back(value);
+        } else if (option == "--replay-cpu-limit") {
+            if (!numberIn(1, 600000)) return std::nullopt;
+            settings.replayCpuLimit = std::chrono::milliseconds(number);
+        } else if (option == "--table-cache") {
+            if (!numberIn(0, 60000)) return std::nullopt;
+            settings.tableCacheLifetime = std::chrono::milliseconds(number);
+        } else {
+            message = "zandrel-scores: unknown option " + option + "\n";
+            return std::nullopt;
+        }
+    }
+    return settings;
+}
+
+} // namespace scores

@@ -1,0 +1,32 @@
+#pragma once
+// The service's settings, from its command line. Secrets are never taken from here (a command
+// line is visible to every user of the machine): the admin token comes from the environment.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scores {
+
+struct Settings {
+    std::string bind = "127.0.0.1";
+    int port = 8080;
+    std::string database = "zandrel-scores.db"; // SQLite file, unless postgres is set
+    std::string postgres;                       // libpq connection string or URI
+    std::string webFolder;                      // served as static files at /, when set
+    int workers = 0;                            // 0: one per core
+    int queue = 0;                              // waiting submissions; 0: four per worker
+    int httpThreads = 0;                        // 0: enough for workers, queue and readers
+    int rateLimit = 30;                         // submissions per address and minute; 0: none
+    bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
+    std::vector<std::string> allowedOrigins; // sent CORS headers
+    std::chrono::milliseconds replayCpuLimit{0};        // 0: server/RoundCheck.h's default
+    std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
+};
+
+// The settings, or nothing with `message` set: the usage for --help (`exitCode` 0), the
+// version for --version (0), or what is wrong (2).
+std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std::string& message,
+                                         int& exitCode);
+
+} // namespace scores

@@ -1,0 +1,270 @@
+// The table in an SQLite file. WAL mode: readers never wait for the writer, and a commit is
+// one append to the log, synced before add() returns (synchronous=FULL), so an acknowledged
+// round survives a crash of the process or the machine. One connection writes, under a lock;
+// readers borrow connections of their own, each keeping its prepared statements.
+#include "server/Schema.h"
+#include "server/ScoreStore.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <mutex>
+
+namespace scores {
+namespace {
+
+class Connection {
+  public:
+    explicit Connection(const std::string& path) {
+        const int opened = sqlite3_open_v2(
+            path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+            nullptr);
+        if (opened != SQLITE_OK) {
+            const std::string why = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+            sqlite3_close(FDb);
+            throw StoreError(path + ": " + why);
+        }
+        // Another connection holding the write lock makes this one wait, not fail.
+        sqlite3_busy_timeout(FDb, 10000);
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=FULL");
+    }
+    ~Connection() {
+        for (auto& [sql, statement] : FStatements) sqlite3_finalize(statement);
+        sqlite3_close(FDb);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Runs fixed SQL of this file (never built from input).
+    void execute(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(FDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string why = message ? message : sqlite3_errmsg(FDb);
+            sqlite3_free(message);
+            throw StoreError(why);
+        }
+    }
+
+    // The statement prepared once for this connection, reset and unbound.
+    sqlite3_stmt* prepared(const char* sql) {
+        sqlite3_stmt*& statement = FStatements[sql];
+        if (!statement && sqlite3_prepare_v3(FDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                             nullptr) != SQLITE_OK)
+            fail();
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return statement;
+    }
+
+    [[noreturn]] void fail() { throw StoreError(sqlite3_errmsg(FDb)); }
+    sqlite3* handle() const { return FDb; }
+
+  private:
+    sqlite3* FDb = nullptr;
+    std::map<const char*, sqlite3_stmt*> FStatements;
+};
+
+// One run of a prepared statement: parameters bound by position (from 1), rows stepped.
+class Query {
+  public:
+    Query(Connection& connection, const char* sql)
+        : FConnection(connection), FStatement(connection.prepared(sql)) {}
+    ~Query() { sqlite3_reset(FStatement); }
+
+    Query& bind(int64_t value) {
+        check(sqlite3_bind_int64(FStatement, ++FBound, value));
+        return *this;
+    }
+    Query& bind(const std::string& text) {
+        check(sqlite3_bind_text(FStatement, ++FBound, text.data(), static_cast<int>(text.size()),
+                                SQLITE_STATIC));
+        return *this;
+    }
+    Query& bind(const std::vector<uint8_t>& bytes) {
+        check(sqlite3_bind_blob(FStatement, ++FBound, bytes.data(), static_cast<int>(bytes.size()),
+                                SQLITE_STATIC));
+        return *this;
+    }
+    // True with a row to read, false when done.
+    bool step() {
+        const int stepped = sqlite3_step(FStatement);
+        if (stepped == SQLITE_ROW) return true;
+        if (stepped == SQLITE_DONE) return false;
+        FConnection.fail();
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(FStatement, column); }
+    std::string text(int column) const {
+        const auto* text = sqlite3_column_text(FStatement, column);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(FStatement, column)))
+                    : std::string();
+    }
+    std::vector<uint8_t> blob(int column) const {
+        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(FStatement, column));
+        return std::vector<uint8_t>(bytes, bytes + sqlite3_column_bytes(FStatement, column));
+    }
+
+  private:
+    void check(int result) {
+        if (result != SQLITE_OK) FConnection.fail();
+    }
+    Connection& FConnection;
+    sqlite3_stmt* FStatement;
+    int FBound = 0;
+};
+
+constexpr const char* kEntryByHash =
+    "SELECT id, name, score, submitted_at,"
+    " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
+    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
+    " FROM entries AS e WHERE recording_hash = ?";
+
+std::optional<TableEntry> EntryByHash(Connection& connection, const std::string& hash) {
+    Query query(connection, kEntryByHash);
+    query.bind(hash);
+    if (!query.step()) return std::nullopt;
+    return TableEntry{query.integer(0), query.integer(4), query.text(1),
+                      static_cast<int32_t>(query.integer(2)), query.integer(3)};
+}
+
+class SqliteStore final : public ScoreStore {
+  public:
+    explicit SqliteStore(const std::string& path) : FPath(path), FWriter(path) { migrate(); }
+
+    StoredRound add(const NewEntry& entry) override {
+        std::lock_guard lock(FWriterLock);
+        FWriter.execute("BEGIN IMMEDIATE");
+        try {
+            Query insert(FWriter, "INSERT INTO entries (name, score, shots, hits, frames, digest,"
+                                  " game_version, submitted_at, recording_hash, recording)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " ON CONFLICT (recording_hash) DO NOTHING");
+            insert.bind(entry.name).bind(entry.score).bind(entry.shots).bind(entry.hits);
+            insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
+            insert.bind(entry.submittedAt).bind(entry.recordingHash).bind(entry.recording);
+            insert.step();
+            const bool inserted = sqlite3_changes(FWriter.handle()) > 0;
+            std::optional<TableEntry> stored = EntryByHash(FWriter, entry.recordingHash);
+            FWriter.execute("COMMIT");
+            if (!stored) throw StoreError("the entry just stored cannot be read");
+            return {*stored, !inserted};
+        } catch (...) {
+            sqlite3_exec(FWriter.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::optional<TableEntry> findByHash(const std::string& recordingHash) override {
+        Lease reader(*this);
+        return EntryByHash(*reader, recordingHash);
+    }
+
+    std::vector<TableEntry> table(int limit, int64_t offset) override {
+        Lease reader(*this);
+        Query query(*reader, "SELECT id, name, score, submitted_at FROM entries"
+                             " ORDER BY score DESC, id LIMIT ? OFFSET ?");
+        query.bind(int64_t{limit}).bind(offset);
+        std::vector<TableEntry> lines;
+        while (query.step())
+            lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
+                             query.text(1), static_cast<int32_t>(query.integer(2)),
+                             query.integer(3)});
+        return lines;
+    }
+
+    std::optional<std::vector<uint8_t>> recording(int64_t id) override {
+        Lease reader(*this);
+        Query query(*reader, "SELECT recording FROM entries WHERE id = ?");
+        query.bind(id);
+        if (!query.step()) return std::nullopt;
+        return query.blob(0);
+    }
+
+    bool remove(int64_t id) override {
+        std::lock_guard lock(FWriterLock);
+        Query query(FWriter, "DELETE FROM entries WHERE id = ?");
+        query.bind(id);
+        query.step();
+        return sqlite3_changes(FWriter.handle()) > 0;
+    }
+
+    void ping() override {
+        Lease reader(*this);
+        Query query(*reader, "SELECT 1");
+        query.step();
+    }
+
+    int schemaVersion() override {
+        Lease reader(*this);
+        Query query(*reader, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+        return query.step() ? static_cast<int>(query.integer(0)) : 0;
+    }
+
+    const char* kind() const override { return "sqlite"; }
+
+  private:
+    // A reader connection borrowed for one call, made when none is free.
+    class Lease {
+      public:
+        explicit Lease(SqliteStore& store) : FStore(store) {
+            {
+                std::lock_guard lock(store.FReadersLock);
+                if (!store.FIdleReaders.empty()) {
+                    FConnection = std::move(store.FIdleReaders.back());
+                    store.FIdleReaders.pop_back();
+                }
+            }
+            if (!FConnection) FConnection = std::make_unique<Connection>(store.FPath);
+        }
+        ~Lease() {
+            std::lock_guard lock(FStore.FReadersLock);
+            FStore.FIdleReaders.push_back(std::move(FConnection));
+        }
+        Connection& operator*() { return *FConnection; }
+
+      private:
+        SqliteStore& FStore;
+        std::unique_ptr<Connection> FConnection;
+    };
+
+    void migrate() {
+        FWriter.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        FWriter.execute("BEGIN IMMEDIATE");
+        try {
+            int64_t version = 0;
+            {
+                Query query(FWriter, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+                if (query.step()) version = query.integer(0);
+            }
+            if (version > kSchemaVersion)
+                throw StoreError("the database's schema (version " + std::to_string(version) +
+                                 ") is newer than this program's");
+            for (const Migration& step : kMigrations) {
+                if (step.version <= version) continue;
+                FWriter.execute(step.sqlite);
+                Query record(FWriter, "INSERT INTO schema_version (version) VALUES (?)");
+                record.bind(int64_t{step.version});
+                record.step();
+            }
+            FWriter.execute("COMMIT");
+        } catch (...) {
+            sqlite3_exec(FWriter.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    std::string FPath;
+    std::mutex FWriterLock;
+    Connection FWriter;
+    std::mutex FReadersLock;
+    std::vector<std::unique_ptr<Connection>> FIdleReaders;
+};
+
+} // namespace
+
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
+
+} // namespace scores

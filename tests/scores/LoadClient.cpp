@@ -1,0 +1,206 @@
+// zandrel-scores-load: the load test's clients (scripts/load-scores), on loopback only.
+//
+//   zandrel-scores-load send PORT FOLDER ACCEPTED [CLIENTS] [READERS] [SECONDS]
+//     CLIENTS threads (8) send every *.zrec file of FOLDER, in a fixed shuffled order, each
+//     submission until it is answered other than 503; READERS threads (2) read the table's
+//     first page meanwhile. Every entry answered 201 or 200 goes into ACCEPTED as it comes
+//     ("id name"). Prints throughput and latency percentiles. Stops after SECONDS (120) or when
+//     the service cannot be reached. Exit 1 when a valid-* file was refused or another
+//     accepted.
+//   zandrel-scores-load check PORT ACCEPTED [EXPECTED]
+//     Reads the whole table: every entry of ACCEPTED must be there, and with EXPECTED, exactly
+//     that many entries, all of them "Load NNNN" (the valid files' names).
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+namespace {
+
+struct Latencies {
+    std::mutex lock;
+    std::vector<double> milliseconds;
+    void add(Clock::duration elapsed) {
+        std::lock_guard guard(lock);
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
+    }
+    double percentile(double p) {
+        if (milliseconds.empty()) return 0;
+        std::sort(milliseconds.begin(), milliseconds.end());
+        const size_t index =
+            std::min(milliseconds.size() - 1, static_cast<size_t>(p / 100.0 * milliseconds.size()));
+        return milliseconds[index];
+    }
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int Send(int port, const fs::path& folder, const std::string& acceptedPath, int clients,
+         int readers, int seconds) {
+    std::vector<fs::path> files;
+    for (const auto& item : fs::directory_iterator(folder))
+        if (item.path().extension() == ".zrec") files.push_back(item.path());
+    std::sort(files.begin(), files.end());
+    std::shuffle(files.begin(), files.end(), std::mt19937(2026));
+
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> submitting{true}, unreachable{false};
+    std::atomic<int> accepted{0}, refused{0}, busy{0}, wrong{0}, failed{0};
+    Latencies submissionTimes, readTimes;
+    std::mutex logLock;
+    FILE* log = std::fopen(acceptedPath.c_str(), "a");
+    if (!log) return 1;
+
+    const auto submitter = [&] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60);
+        for (size_t i; !unreachable && Clock::now() < deadline && (i = next++) < files.size();) {
+            const std::string body = ReadFile(files[i]);
+            const bool valid = files[i].filename().string().rfind("valid-", 0) == 0;
+            for (;;) {
+                const auto sent = Clock::now();
+                const auto answer = client.Post("/api/v1/rounds", body, "application/octet-stream");
+                if (!answer) {
+                    ++failed;
+                    unreachable = true; // the service is gone (the crash test kills it)
+                    break;
+                }
+                submissionTimes.add(Clock::now() - sent);
+                if (answer->status == 503 && Clock::now() < deadline) {
+                    ++busy;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    continue;
+                }
+                if (answer->status == 201 || answer->status == 200) {
+                    ++accepted;
+                    const json entry = json::parse(answer->body);
+                    std::lock_guard guard(logLock);
+                    std::fprintf(log, "%lld %s\n",
+                                 static_cast<long long>(entry["id"].get<int64_t>()),
+                                 entry["name"].get<std::string>().c_str());
+                    std::fflush(log);
+                } else {
+                    ++refused;
+                }
+                if (valid != (answer->status == 201 || answer->status == 200)) {
+                    ++wrong;
+                    std::fprintf(stderr, "%s: answered %d %s\n", files[i].filename().c_str(),
+                                 answer->status, answer->body.c_str());
+                }
+                break;
+            }
+        }
+    };
+    const auto reader = [&] {
+        httplib::Client client("127.0.0.1", port);
+        int reads = 0;
+        while (submitting && !unreachable && Clock::now() < deadline) {
+            const auto sent = Clock::now();
+            const auto answer = client.Get("/api/v1/scores?limit=10");
+            if (!answer) break;
+            readTimes.add(Clock::now() - sent);
+            ++reads;
+        }
+    };
+
+    const auto started = Clock::now();
+    std::vector<std::thread> threads;
+    for (int r = 0; r < readers; ++r) threads.emplace_back(reader);
+    std::vector<std::thread> senders;
+    for (int c = 0; c < clients; ++c) senders.emplace_back(submitter);
+    for (std::thread& thread : senders) thread.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    submitting = false;
+    for (std::thread& thread : threads) thread.join();
+    std::fclose(log);
+
+    const int answered = accepted + refused;
+    std::printf("submissions: %d answered (%d accepted, %d refused) of %zu in %.1f s, %.1f per s;"
+                " %d answers 503 (retried), %d not answered\n",
+                answered, accepted.load(), refused.load(), files.size(), elapsed,
+                answered / elapsed, busy.load(), failed.load());
+    std::printf("submission latency: p50 %.1f ms, p90 %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                submissionTimes.percentile(50), submissionTimes.percentile(90),
+                submissionTimes.percentile(99), submissionTimes.percentile(100));
+    if (!readTimes.milliseconds.empty())
+        std::printf("table reads meanwhile: %zu, %.0f per s; p50 %.2f ms, p99 %.2f ms\n",
+                    readTimes.milliseconds.size(), readTimes.milliseconds.size() / elapsed,
+                    readTimes.percentile(50), readTimes.percentile(99));
+    if (wrong > 0) std::printf("FAILED: %d files answered wrongly\n", wrong.load());
+    return wrong > 0 ? 1 : 0;
+}
+
+int Check(int port, const std::string& acceptedPath, int expected) {
+    httplib::Client client("127.0.0.1", port);
+    std::set<int64_t> ids;
+    std::set<std::string> names;
+    for (int64_t offset = 0;; offset += 100) {
+        const auto answer = client.Get("/api/v1/scores?limit=100&offset=" + std::to_string(offset));
+        if (!answer || answer->status != 200) {
+            std::printf("FAILED: the table cannot be read\n");
+            return 1;
+        }
+        const json page = json::parse(answer->body)["scores"];
+        for (const json& line : page) {
+            ids.insert(line["id"].get<int64_t>());
+            names.insert(line["name"].get<std::string>());
+        }
+        if (page.size() < 100) break;
+    }
+    int acknowledged = 0, missing = 0;
+    std::ifstream log(acceptedPath);
+    long long id;
+    std::string name;
+    while (log >> id && std::getline(log, name)) {
+        ++acknowledged;
+        if (!ids.count(id)) {
+            ++missing;
+            std::printf("missing: entry %lld%s\n", id, name.c_str());
+        }
+    }
+    bool ok = missing == 0;
+    std::printf("table: %zu entries; %d acknowledged submissions, %d of them missing\n", ids.size(),
+                acknowledged, missing);
+    if (expected >= 0) {
+        const bool onlyValid = std::all_of(names.begin(), names.end(), [](const std::string& n) {
+            return n.rfind("Load ", 0) == 0;
+        });
+        if (static_cast<int>(ids.size()) != expected || !onlyValid) {
+            std::printf("FAILED: expected exactly the %d valid rounds on the table\n", expected);
+            ok = false;
+        }
+    }
+    if (!ok && missing) std::printf("FAILED: acknowledged submissions are missing\n");
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "send" && argc >= 5)
+        return Send(std::atoi(argv[2]), argv[3], argv[4], argc > 5 ? std::atoi(argv[5]) : 8,
+                    argc > 6 ? std::atoi(argv[6]) : 2, argc > 7 ? std::atoi(argv[7]) : 120);
+    if (mode == "check" && argc >= 4)
+        return Check(std::atoi(argv[2]), argv[3], argc > 4 ? std::atoi(argv[4]) : -1);
+    std::fprintf(stderr, "Usage: zandrel-scores-load send PORT FOLDER ACCEPTED [CLIENTS] [READERS]"
+                         " [SECONDS]\n       zandrel-scores-load check PORT ACCEPTED [EXPECTED]\n");
+    return 2;
+}

@@ -1,0 +1,64 @@
+#include "RoundVariants.h"
+
+#include "ZandrelVersion.h"
+#include "platform/RecordingFile.h"
+#include "support/KeptRound.h"
+
+#include <stdexcept>
+
+namespace scores_testing {
+namespace {
+
+platform::Recording Renamed(const std::vector<uint8_t>& bytes, const std::string& name) {
+    std::string error;
+    auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
+    if (!recording) throw std::runtime_error("a recorded round: " + error);
+    recording->playerName = name;
+    return *recording;
+}
+
+platform::Recording KeptRound(const std::string& name) {
+    return Renamed(testing_support::KeptRoundBytes(), name);
+}
+
+} // namespace
+
+std::vector<uint8_t> RenamedRound(const std::string& name) {
+    return platform::EncodeRecording(KeptRound(name));
+}
+
+std::vector<uint8_t> RenamedRound(const std::vector<uint8_t>& recording, const std::string& name) {
+    return platform::EncodeRecording(Renamed(recording, name));
+}
+
+std::vector<uint8_t> TamperedRound(const std::string& name) {
+    std::vector<uint8_t> bytes = RenamedRound(name);
+    bytes[bytes.size() / 2] ^= 0x20;
+    return bytes;
+}
+
+std::vector<uint8_t> TruncatedRound(const std::string& name) {
+    std::vector<uint8_t> bytes = RenamedRound(name);
+    bytes.resize(bytes.size() - 9);
+    return bytes;
+}
+
+std::vector<uint8_t> SlowedClockRound(const std::string& name) {
+    platform::Recording recording = KeptRound(name);
+    platform::RoundAnswers slowed;
+    platform::AnswerWriter writer(slowed);
+    platform::AnswerReader reader(recording.answers);
+    for (platform::Answer answer; !reader.atEnd() && reader.next(answer);) {
+        if (answer.kind == platform::AnswerKind::Clock) answer.clockMs /= 2;
+        if (answer.kind == platform::AnswerKind::Tick) answer.tick /= 2;
+        writer.add(answer);
+    }
+    recording.answers = slowed;
+    return platform::EncodeRecording(recording);
+}
+
+std::vector<uint8_t> ForeignFile() {
+    return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+}
+
+} // namespace scores_testing

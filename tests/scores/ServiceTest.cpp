@@ -1,0 +1,310 @@
+// The API against the real zandrel-scores program on 127.0.0.1: a real round accepted and kept
+// with its recording, each kind of bad file refused for its own reason with nothing stored,
+// bodies over the limit refused before they are read, the rate limit, a full queue, CORS, the
+// admin's removal, and a clean stop.
+#include "RoundVariants.h"
+#include "ServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+
+using namespace scores_testing;
+using nlohmann::json;
+
+namespace {
+
+std::string Body(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+httplib::Result Submit(httplib::Client& client, const std::vector<uint8_t>& recording) {
+    return client.Post("/api/v1/rounds", Body(recording), "application/octet-stream");
+}
+
+json Table(httplib::Client& client, const std::string& query = "") {
+    const auto response = client.Get("/api/v1/scores" + query);
+    EXPECT_TRUE(response && response->status == 200);
+    return response ? json::parse(response->body)["scores"] : json::array();
+}
+
+// Sends only the head of a request that announces a body, and returns what the service
+// answers without waiting for the body.
+std::string AnswerToHeadOnly(int port, size_t announcedLength) {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "";
+    timeval timeout{5, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const std::string head = "POST /api/v1/rounds HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                             "Content-Type: application/octet-stream\r\nContent-Length: " +
+                             std::to_string(announcedLength) + "\r\n\r\n";
+    send(sock, head.data(), head.size(), 0);
+    std::string answer;
+    char buffer[4096];
+    // Until the answer's head and its Content-Length of body are in.
+    const auto complete = [&answer] {
+        const size_t headEnd = answer.find("\r\n\r\n");
+        const size_t length = answer.find("Content-Length: ");
+        return headEnd != std::string::npos && length != std::string::npos &&
+               answer.size() >= headEnd + 4 + std::stoul(answer.substr(length + 16));
+    };
+    for (ssize_t got; !complete() && (got = recv(sock, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, got);
+    close(sock);
+    return answer;
+}
+
+} // namespace
+
+TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
+    ServiceProcess service;
+    auto client = service.client();
+    const std::vector<uint8_t> round = RenamedRound("Ada");
+
+    const auto created = Submit(client, round);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(created->status, 201) << created->body;
+    const json entry = json::parse(created->body);
+    EXPECT_EQ(entry["name"], "Ada");
+    EXPECT_EQ(entry["score"], 560); // what the replay reaches (tests/data/round.json)
+    EXPECT_EQ(entry["rank"], 1);
+
+    EXPECT_EQ(Table(client).size(), 1u); // and the next round shows at once, below
+
+    const auto again = Submit(client, round);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(json::parse(again->body), entry);
+
+    // The section sign is the one name character beyond ASCII; the table speaks UTF-8.
+    const auto second = Submit(client, RenamedRound("Bo \xA7"));
+    ASSERT_TRUE(second && second->status == 201) << (second ? second->body : "");
+    EXPECT_EQ(json::parse(second->body)["rank"], 2); // the same score, sent later
+
+    const json table = Table(client);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0]["id"], entry["id"]);
+    EXPECT_EQ(table[0]["rank"], 1);
+    EXPECT_EQ(table[1]["name"], "Bo \u00A7");
+    EXPECT_EQ(table[0]["date"].get<std::string>().size(), 20u); // 2026-12-15T22:55:00Z
+    EXPECT_EQ(Table(client, "?limit=1&offset=1")[0]["rank"], 2);
+
+    const auto recording =
+        client.Get("/api/v1/rounds/" + std::to_string(entry["id"].get<int64_t>()) + "/recording");
+    ASSERT_TRUE(recording);
+    EXPECT_EQ(recording->status, 200);
+    EXPECT_EQ(recording->body, Body(round));
+    for (const char* path : {"/api/v1/rounds/999/recording", "/api/v1/rounds/01/recording",
+                             "/api/v1/rounds/-1/recording", "/api/v1/nothing"}) {
+        const auto missing = client.Get(path);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->status, 404) << path;
+        EXPECT_TRUE(json::parse(missing->body).contains("error")) << path;
+    }
+
+    const auto health = client.Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(json::parse(health->body)["database"], "sqlite");
+}
+
+TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
+    ServiceProcess service;
+    auto client = service.client();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"a byte flipped", TamperedRound("Ada"), "its checksum does not match"},
+        {"cut short", TruncatedRound("Ada"), "truncated"},
+        {"a slowed clock", SlowedClockRound("Ada"), "the clock runs slower than the frames"},
+        {"not a recording", ForeignFile(), "not a recording"},
+        {"nothing", {}, "not a recording"},
+        {"a name the game refuses", RenamedRound("<img src=x>"), "name rules"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = Submit(client, c.bytes);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->status, 422) << c.what;
+        const std::string error = json::parse(refused->body)["error"];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_TRUE(Table(client).empty());
+
+    for (const char* query : {"?limit=101", "?limit=0", "?limit=ten", "?offset=-1",
+                              "?limit=1&limit=2", "?offset=99999999999999999999"}) {
+        const auto refused = client.Get(std::string("/api/v1/scores") + query);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << query;
+    }
+}
+
+TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
+    ServiceProcess service;
+    // The head alone: the answer comes at once, though the announced body never does.
+    const std::string answer = AnswerToHeadOnly(service.port(), 65 * 1024);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    EXPECT_NE(answer.find("64 KiB"), std::string::npos) << answer;
+
+    auto client = service.client();
+    const auto refused = Submit(client, std::vector<uint8_t>(64 * 1024 + 1, 'x'));
+    if (refused) {
+        EXPECT_EQ(refused->status, 413); // or the connection is cut while sending
+    }
+    const auto accepted = Submit(client, RenamedRound("Ada"));
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 201);
+}
+
+TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
+    ServiceProcess service({"--rate-limit", "3"});
+    auto client = service.client();
+    for (int i = 0; i < 3; ++i) {
+        const auto allowed = Submit(client, ForeignFile());
+        ASSERT_TRUE(allowed);
+        EXPECT_EQ(allowed->status, 422);
+    }
+    const auto limited = Submit(client, RenamedRound("Ada"));
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
+    // Reading the table is not limited.
+    EXPECT_TRUE(Table(client).empty());
+}
+
+TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
+    ServiceProcess service({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
+    constexpr int kSubmissions = 12;
+    std::vector<std::future<std::pair<int, std::string>>> answers;
+    for (int i = 0; i < kSubmissions; ++i)
+        answers.push_back(std::async(std::launch::async, [&service, i] {
+            auto client = service.client();
+            const auto answer = Submit(client, RenamedRound("Queue " + std::to_string(i)));
+            return answer ? std::make_pair(answer->status, answer->get_header_value("Retry-After"))
+                          : std::make_pair(0, std::string());
+        }));
+    int created = 0, busy = 0;
+    for (auto& answer : answers) {
+        const auto [status, retryAfter] = answer.get();
+        if (status == 201) ++created;
+        if (status == 503) {
+            ++busy;
+            EXPECT_EQ(retryAfter, "5");
+        }
+        EXPECT_TRUE(status == 201 || status == 503) << status;
+    }
+    EXPECT_GE(created, 1);
+    EXPECT_GE(busy, 1);
+    auto client = service.client();
+    EXPECT_EQ(Table(client, "?limit=100").size(), size_t(created));
+}
+
+TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
+    const std::filesystem::path page =
+        std::filesystem::temp_directory_path() / ("zandrel-page-" + std::to_string(getpid()));
+    std::filesystem::create_directories(page);
+    for (const char* name : {"index.html", "zandrel.wasm"}) {
+        std::FILE* file = std::fopen((page / name).c_str(), "w");
+        std::fputs(name, file);
+        std::fclose(file);
+    }
+    {
+        ServiceProcess service({"--web", page.string()});
+        auto client = service.client();
+        const auto index = client.Get("/");
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->status, 200);
+        EXPECT_EQ(index->body, "index.html");
+        const auto program = client.Get("/zandrel.wasm");
+        ASSERT_TRUE(program);
+        // Browsers compile WebAssembly as it streams in only when it is served as such.
+        EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
+        EXPECT_TRUE(Table(client).empty());
+        EXPECT_EQ(client.Get("/missing.js")->status, 404);
+    }
+    std::filesystem::remove_all(page);
+}
+
+TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
+    ServiceProcess service({"--allow-origin", "https://zandrel.example.org"});
+    auto client = service.client();
+    const auto allowed = client.Get("/api/v1/scores", {{"Origin", "https://zandrel.example.org"}});
+    ASSERT_TRUE(allowed);
+    EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"),
+              "https://zandrel.example.org");
+    const auto other = client.Get("/api/v1/scores", {{"Origin", "https://evil.example"}});
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->has_header("Access-Control-Allow-Origin"));
+
+    const auto preflight =
+        client.Options("/api/v1/rounds", {{"Origin", "https://zandrel.example.org"},
+                                          {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"),
+              std::string::npos);
+    const auto refusedPreflight =
+        client.Options("/api/v1/rounds", {{"Origin", "https://evil.example"}});
+    ASSERT_TRUE(refusedPreflight);
+    EXPECT_FALSE(refusedPreflight->has_header("Access-Control-Allow-Origin"));
+}
+
+TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
+    {
+        ServiceProcess withoutToken;
+        auto client = withoutToken.client();
+        const auto id = json::parse(Submit(client, RenamedRound("Ada"))->body)["id"].get<int64_t>();
+        const auto refused = client.Delete("/api/v1/rounds/" + std::to_string(id));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 404); // there is no such action
+        EXPECT_EQ(Table(client).size(), 1u);
+    }
+    ServiceProcess service({}, "a-long-secret-token");
+    auto client = service.client();
+    const auto id = json::parse(Submit(client, RenamedRound("Ada"))->body)["id"].get<int64_t>();
+    const std::string path = "/api/v1/rounds/" + std::to_string(id);
+    EXPECT_EQ(Table(client).size(), 1u);
+    for (const char* authorization :
+         {"", "Bearer a-long-secret-toke", "Bearer a-long-secret-token2", "a-long-secret-token"}) {
+        const auto refused = client.Delete(path, {{"Authorization", authorization}});
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 403) << authorization;
+    }
+    const auto removed = client.Delete(path, {{"Authorization", "Bearer a-long-secret-token"}});
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->status, 204);
+    EXPECT_TRUE(Table(client).empty());
+    EXPECT_EQ(client.Get(path + "/recording")->status, 404);
+}
+
+TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
+    ServiceProcess service({"--workers", "1", "--queue", "8"});
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < 4; ++i)
+        answers.push_back(std::async(std::launch::async, [&service, i] {
+            auto client = service.client();
+            const auto answer = Submit(client, RenamedRound("Stop " + std::to_string(i)));
+            return answer ? answer->status : 0;
+        }));
+    // The stop comes while the submissions are being checked, one after the other.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(service.stop(), 0);
+    for (auto& answer : answers) {
+        const int status = answer.get();
+        // Every submission the service had taken is answered as if no stop came; one it had
+        // not yet taken finds the door closed.
+        EXPECT_TRUE(status == 201 || status == 0) << status;
+    }
+}

@@ -1,0 +1,113 @@
+// The service's parts below HTTP: rounds checked side by side on the pool reach the kept
+// result (the game's code shares nothing between threads), a replay over its CPU limit is
+// stopped, the rate limiter's buckets, and the parsing of what a request carries besides the
+// recording.
+#include "RoundVariants.h"
+#include "server/RateLimiter.h"
+#include "server/RequestParsing.h"
+#include "server/VerificationPool.h"
+
+#include <gtest/gtest.h>
+
+using namespace scores;
+using namespace scores_testing;
+
+TEST(VerificationPool, RoundsCheckedSideBySideReachTheKeptResult) {
+    VerificationPool pool(4, 16, [](const std::vector<uint8_t>& recording) {
+        return CheckRound(recording, kDefaultReplayCpuLimit);
+    });
+    std::vector<std::future<Verdict>> verdicts;
+    for (int i = 0; i < 8; ++i) {
+        auto pending = pool.submit(RenamedRound("Side " + std::to_string(i)));
+        ASSERT_TRUE(pending);
+        verdicts.push_back(std::move(*pending));
+    }
+    for (auto& pending : verdicts) {
+        const Verdict verdict = pending.get();
+        ASSERT_TRUE(verdict.ok()) << verdict.error;
+        EXPECT_EQ(verdict.result.score, 560); // tests/data/round.json
+        EXPECT_EQ(verdict.result.digest, 0x72c6d3289497516eull);
+    }
+}
+
+TEST(VerificationPool, AFullQueueTurnsSubmissionsAwayAndWhatWasTakenIsStillAnswered) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::optional<VerificationPool> pool;
+    pool.emplace(1, 2, [released](const std::vector<uint8_t>&) {
+        released.wait();
+        return Verdict{};
+    });
+    std::vector<std::future<Verdict>> taken;
+    int refused = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (auto pending = pool->submit({}))
+            taken.push_back(std::move(*pending));
+        else
+            ++refused;
+    }
+    // One is being checked or waits, two wait: at most three taken.
+    EXPECT_GE(taken.size(), 2u);
+    EXPECT_LE(taken.size(), 3u);
+    release.set_value();
+    pool.reset(); // stopping finishes everything taken
+    for (auto& pending : taken) EXPECT_TRUE(pending.get().ok());
+}
+
+TEST(RoundCheck, AReplayOverItsCpuLimitIsRefused) {
+    const Verdict verdict = CheckRound(RenamedRound("Ada"), std::chrono::milliseconds(1));
+    EXPECT_EQ(verdict.error, "the replay takes longer than a round may");
+}
+
+TEST(RateLimiter, EachAddressHasItsOwnBucketRefilledOverAMinute) {
+    RateLimiter limiter(3);
+    const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    std::chrono::seconds retryAfter{};
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("10.0.0.1", start, retryAfter));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start, retryAfter));
+    EXPECT_EQ(retryAfter, std::chrono::seconds(20)); // a token every 20 s
+    EXPECT_TRUE(limiter.allow("10.0.0.2", start, retryAfter));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(19), retryAfter));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
+
+    RateLimiter unlimited(0);
+    for (int i = 0; i < 1000; ++i) EXPECT_TRUE(unlimited.allow("10.0.0.1", start, retryAfter));
+}
+
+TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
+    std::string error;
+    const auto page = [&](std::multimap<std::string, std::string> query) {
+        return ParseTablePage(query, error);
+    };
+    ASSERT_TRUE(page({}));
+    EXPECT_EQ(page({})->limit, 10);
+    EXPECT_EQ(page({{"limit", "100"}, {"offset", "250"}})->offset, 250);
+    EXPECT_EQ(page({{"limit", "1"}, {"other", "x"}})->limit, 1);
+    for (const auto& bad :
+         std::vector<std::multimap<std::string, std::string>>{{{"limit", "101"}},
+                                                              {{"limit", "0"}},
+                                                              {{"limit", ""}},
+                                                              {{"limit", "+5"}},
+                                                              {{"limit", " 5"}},
+                                                              {{"limit", "5x"}},
+                                                              {{"limit", "05"}},
+                                                              {{"offset", "-1"}},
+                                                              {{"offset", "9223372036854775808"}},
+                                                              {{"limit", "1"}, {"limit", "2"}}})
+        EXPECT_FALSE(page(bad)) << bad.begin()->second;
+
+    EXPECT_EQ(ParseEntryId("42"), 42);
+    EXPECT_EQ(ParseEntryId("9223372036854775807"), INT64_MAX);
+    for (const char* bad : {"0", "-1", "042", "", "1e3", "9223372036854775808", "12/"})
+        EXPECT_FALSE(ParseEntryId(bad)) << bad;
+
+    EXPECT_EQ(BearerToken("Bearer abc"), "abc");
+    for (const char* bad : {"", "Bearer ", "Bearer", "bearer abc", "Basic abc", "abc"})
+        EXPECT_FALSE(BearerToken(bad)) << bad;
+
+    EXPECT_EQ(LastForwardedAddress("203.0.113.9"), "203.0.113.9");
+    EXPECT_EQ(LastForwardedAddress("1.2.3.4, 2001:db8::1"), "2001:db8::1");
+    for (const char* bad : {"", "1.2.3.4, ", "unknown", "1.2.3.4, <script>", "999.1.1.1"})
+        EXPECT_FALSE(LastForwardedAddress(bad)) << bad;
+}
