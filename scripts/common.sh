@@ -7,7 +7,7 @@ BUILD=${ZANDREL_BUILD_DIR:-$ROOT/build}
 
 PACKAGES="g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev zlib1g-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev
   libcairo2-dev libimagequant-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
