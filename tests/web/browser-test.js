@@ -433,13 +433,20 @@ async function watchRecording(browser, url, roundStart, recording) {
 async function onlineTable(browser, serviceUrl, pictures) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openPage(browser);
+  // Room for the table beside the picture at one game pixel per screen pixel.
+  await page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 1, hasTouch: true });
   await page.goto(serviceUrl);
   await waitForGame(page);
   await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
   check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
   check(await playToTable(page, pictures, 'Online', 'online'), 'a round played to its end');
   await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
-  check(await page.$eval('#online-offer', (element) => !element.hidden), 'the page offers to send the round');
+  const offered = await page.$eval('#online-offer', (element) => !element.hidden);
+  check(offered, 'the page offers to send the round');
+  if (!offered) {
+    await page.close();
+    return;
+  }
   await page.click('#online-send');
   await page.waitForFunction(() => document.querySelector('#online li.own') !== null,
     { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
@@ -448,7 +455,7 @@ async function onlineTable(browser, serviceUrl, pictures) {
   check(own === 'Online' && /Platz 1 /.test(said),
     'sent, it is first on the table, marked as the player\'s: ' + own + ', "' + said + '"');
   await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-online-table.png') });
-  await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
+  if (own !== null) await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
   await waitForGame(page);
   const shown = await waitForOverlay(page);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.', 'its round is watched from the table: ' +
