@@ -6,10 +6,10 @@ namespace {
 // punctuation (GlyphTable.h).
 constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "",
                                 "Online: Platz ", "Online: abgelehnt",
-                                "Online: kommt mit der nächsten Runde"};
+                                "Online: folgt später"};
 constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en",
                                  "Online: rank ", "Online: refused",
-                                 "Online: goes with the next round"};
+                                 "Online: sent later"};
 
 } // namespace
 
