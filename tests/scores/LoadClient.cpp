@@ -144,6 +144,9 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
                     readTimes.milliseconds.size(), readTimes.milliseconds.size() / elapsed,
                     readTimes.percentile(50), readTimes.percentile(99));
     if (wrong > 0) std::printf("FAILED: %d files answered wrongly\n", wrong.load());
+    if (next < files.size() && !unreachable)
+        std::printf("FAILED: only %zu of the %zu files were sent within %d s\n",
+                    std::min(next.load(), files.size()), files.size(), seconds);
     return wrong > 0 ? 1 : 0;
 }
 
