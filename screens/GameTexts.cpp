@@ -3,10 +3,11 @@
 namespace {
 
 // The round's words are in the glyph font, which draws capitals, digits and a little
-// punctuation (GlyphTable.h).
+// punctuation (GlyphTable.h); the online answers are Windows-1252, as the outline font reads
+// them.
 constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "",
                                 "Online: Platz ", "Online: abgelehnt",
-                                "Online: folgt später"};
+                                "Online: folgt sp\xE4ter"};
 constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en",
                                  "Online: rank ", "Online: refused",
                                  "Online: sent later"};

@@ -7,8 +7,8 @@ struct TGameTexts {
     const char* ClockLabel;    // before the round's clock, top left: "Zeit:"
     const char* Paused;        // in the middle of a paused round: "PAUSE"
     const char* PictureSuffix; // the language's full-screen pictures: "Title1" + suffix
-    // The online table's answer in the high score screen's footer (the outline font), short
-    // enough to stay left of the footer's own words.
+    // The online table's answer in the high score screen's footer: in the outline font, so in
+    // Windows-1252, and short enough to stay left of the footer's own words.
     const char* OnlineRank;    // before the rank: "Online: Platz "
     const char* OnlineRefused; // the service will not take the round
     const char* OnlineLater;   // not sent now; it goes with the next round

@@ -3,6 +3,7 @@
 #include "assets/Bitmap.h"
 #include "highscore/ZandrelHighScore.h"
 #include "platform/Exception.h"
+#include "screens/GameTexts.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -373,25 +374,35 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
     EXPECT_TRUE(world.backend.isKeyDown(27));
 }
 
+// The answer appears in the footer left of the footer's own words (which start at x 235 in both
+// languages), in every language and for every outcome; nothing while it is on its way.
 TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
-    TBitmap picture;
-    picture.LoadFromResourceName("HighScore");
-    const auto footerChanged = [&] {
-        int changed = 0;
-        const auto& shown = world.backend.lastFrame().pixels;
-        for (int y = 450; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) changed += shown[y * 640 + x] != picture.Pixel(x, y);
-        return changed;
-    };
+    constexpr int kFooterWordsX = 230;
     using Outcome = platform::ScoreAnswer::Outcome;
     const std::optional<platform::ScoreAnswer> answers[] = {
-        std::nullopt, platform::ScoreAnswer{Outcome::OnTheTable, 3, 40, {}},
+        std::nullopt, platform::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
+        platform::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
         platform::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
-    for (const std::optional<platform::ScoreAnswer>& answer : answers) {
-        form.FScore = 40;
-        form.OnlineAnswer = [answer] { return answer; };
-        form.RunHighScores();
-        EXPECT_EQ(footerChanged() > 0, answer.has_value())
-            << (answer ? "an answer is shown" : "nothing while the answer is on its way");
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        form.FLanguage = language;
+        TBitmap picture;
+        picture.LoadFromResourceName(std::string("HighScore") + GameTexts(language).PictureSuffix);
+        for (const std::optional<platform::ScoreAnswer>& answer : answers) {
+            form.FScore = 40;
+            form.OnlineAnswer = [answer] { return answer; };
+            form.RunHighScores();
+            int left = 0, right = 0;
+            const auto& shown = world.backend.lastFrame().pixels;
+            for (int y = 450; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    (x < kFooterWordsX ? left : right) += shown[y * 640 + x] != picture.Pixel(x, y);
+            EXPECT_EQ(left > 0, answer.has_value())
+                << (answer ? "an answer is shown" : "nothing while the answer is on its way");
+            EXPECT_EQ(right, 0) << "the answer reaches into the footer's words";
+        }
+        // The outline font reads Windows-1252: UTF-8 would show as two letters for one.
+        for (const char* text : {GameTexts(language).OnlineRank, GameTexts(language).OnlineRefused,
+                                 GameTexts(language).OnlineLater})
+            EXPECT_EQ(std::string(text).find('\xC3'), std::string::npos) << text;
     }
 }
