@@ -12,11 +12,13 @@ std::string CheckRoundPacing(const RoundAnswers& answers) {
     uint64_t clockMs = 0;
     bool clockRead = false, tickAsked = false;
     // A frame reads the tick (moving the figures) and then the clock: each tick is paired with
-    // the clock read next, and pairs must advance alike.
+    // the clock read next. The tick's offset from the clock (both measured from the first pair)
+    // must stay within a band.
     std::optional<uint32_t> unpairedTick;
-    uint32_t pairedTick = 0;
-    uint64_t pairedClockMs = 0;
+    uint32_t firstTick = 0;
+    uint64_t firstClockMs = 0;
     bool paired = false;
+    int64_t lowestOffset = 0, highestOffset = 0;
     int framesOfPlay = 0;
     double mostAhead = 0; // the largest (clock - frames x fastest frame) so far
     while (!reader.atEnd()) {
@@ -26,16 +28,20 @@ std::string CheckRoundPacing(const RoundAnswers& answers) {
             clockMs = answer.clockMs;
             clockRead = true;
             if (unpairedTick) {
-                if (paired) {
-                    const auto elapsed = static_cast<int64_t>(clockMs - pairedClockMs);
-                    const int64_t ticked = static_cast<int32_t>(*unpairedTick - pairedTick);
-                    if (std::llabs(ticked - elapsed) > kTickSlackMs)
-                        return "the tick and the clock disagree (" + std::to_string(ticked) +
-                               " ms against " + std::to_string(elapsed) + " ms)";
+                if (!paired) {
+                    firstTick = *unpairedTick;
+                    firstClockMs = clockMs;
+                    paired = true;
                 }
-                pairedTick = *unpairedTick;
-                pairedClockMs = clockMs;
-                paired = true;
+                const auto elapsed = static_cast<int64_t>(clockMs - firstClockMs);
+                const int64_t ticked = static_cast<int32_t>(*unpairedTick - firstTick);
+                lowestOffset = std::min(lowestOffset, elapsed - ticked);
+                highestOffset = std::max(highestOffset, elapsed - ticked);
+                const double band = kTickBandMs + kTickDriftPerSecondMs * elapsed / 1000.0;
+                if (highestOffset - lowestOffset > band)
+                    return "the tick and the clock part by " +
+                           std::to_string(highestOffset - lowestOffset) + " ms (" +
+                           std::to_string(elapsed) + " ms into the round)";
                 unpairedTick.reset();
             }
             break;

@@ -16,8 +16,13 @@ inline constexpr int kMostFramesOfPlay = 90 * 61 + 30;
 // How far the clock may fall behind the frames shown since any earlier frame: a frame's work
 // may take longer or shorter than the one before it.
 inline constexpr double kClockSlackMs = 50.0;
-// How far a tick may stray from the clock's reading: both come from the same clock, rounded.
-inline constexpr int kTickSlackMs = 5;
+// How far the tick may part from the clock over a round. A frame reads the tick, moves and
+// draws, then reads the clock, so the gap between the two readings is that work, which a busy
+// machine may stretch by a preemption; the two clocks may also drift apart slightly, as a
+// system clock being slewed does. A tick slowed against the clock (slower figures, an easier
+// round) leaves this band within seconds.
+inline constexpr double kTickBandMs = 250.0;
+inline constexpr double kTickDriftPerSecondMs = 1.0;
 
 // Empty when the answers are well formed and paced as a machine paces them; otherwise why not.
 std::string CheckRoundPacing(const RoundAnswers& answers);

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -177,6 +178,24 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
              });
          }),
          "the clock runs slower than the frames it shows"},
+        {"a clock read late once, as on a busy machine", encoded([](auto& r) {
+             int ticks = 0;
+             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
+                 if (a.kind == platform::AnswerKind::Tick && ++ticks == 700) a.tick -= 40;
+                 return true;
+             });
+         }),
+         ""},
+        {"the figures slowed 3% against the clock", encoded([](auto& r) {
+             std::optional<uint32_t> firstTick;
+             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
+                 if (a.kind != platform::AnswerKind::Tick) return true;
+                 if (!firstTick) firstTick = a.tick;
+                 a.tick = *firstTick + (a.tick - *firstTick) * 97 / 100;
+                 return true;
+             });
+         }),
+         "the tick and the clock part by"},
         {"the pointer off the screen", encoded([&](auto& r) {
              r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
                  if (a.kind == platform::AnswerKind::Pointer && ++pointers == 500) a.point.X = 700;
