@@ -47,6 +47,10 @@ void HeadlessBackend::focusGainedAt(double t) {
     schedule(t, [this] { changeFocus(true); });
 }
 
+void HeadlessBackend::sendAt(double t, const Event& e) {
+    schedule(t, [this, e] { send(e); });
+}
+
 void HeadlessBackend::setKey(int key, bool down) {
     if (down) {
         if (FKeysDown.insert(key).second)

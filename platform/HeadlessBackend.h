@@ -45,6 +45,8 @@ public:
     // The window losing focus (or being minimised) and getting it back.
     void focusLostAt(double timeMs);
     void focusGainedAt(double timeMs);
+    // Any event as a real backend sends it: a controller's button (KeyDown), one unplugged.
+    void sendAt(double timeMs, const Event& event);
 
     // Immediate input, for scripts that react to what they see.
     void setKey(int virtualKey, bool down);
@@ -53,6 +55,7 @@ public:
     void click(MouseButtonCode button);
     void requestQuit();
     void changeFocus(bool gained);
+    void send(const Event& event) { FEvents.push_back(event); }
 
     // Called after every present, with the frame just shown.
     std::function<void(const PresentedFrame&)> onPresent;
@@ -70,6 +73,8 @@ public:
     uint64_t totalSleptMs() const { return FSleptMs; }
     // The virtual times at which every sound was silenced.
     const std::vector<double>& soundStops() const { return FSoundStops; }
+    // The virtual times of every vibration asked for.
+    const std::vector<double>& vibrations() const { return FVibrations; }
     // How often the display mode was switched by Alt+Enter.
     int displayModeToggles() const { return FDisplayModeToggles; }
     // The colour a pixel of the last frame shows through its palette.
@@ -94,6 +99,7 @@ public:
     void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
     void stopSounds() override { FSoundStops.push_back(virtualMs()); }
+    void vibrate(uint32_t) override { FVibrations.push_back(virtualMs()); }
 
 private:
     void advance(uint64_t units);
@@ -119,6 +125,7 @@ private:
     DisplayMode FDisplayMode;
     int FDisplayModeToggles = 0;
     std::vector<double> FSoundStops;
+    std::vector<double> FVibrations;
     TPoint FPointer{320, 240};
     bool FQuit = false;
     std::deque<PresentedFrame> FFrames;

@@ -2,8 +2,8 @@
 // The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). Everything else in the file is kept byte for
-// byte when these are written back. The player may add Language= to [Zandrel]; the game
-// reads it and never writes it.
+// byte when these are written back. The player may add Language= to [Zandrel], and
+// Rumble=0 in a section [Input]; the game reads them and never writes them.
 #include "platform/Backend.h"
 
 #include <optional>
@@ -16,6 +16,9 @@ struct GameSettings {
     std::optional<platform::DisplayMode> display;
     // Language= in [Zandrel] as written, when it is there and not empty (shell/Language.h).
     std::optional<std::string> language;
+    // Rumble= in [Input]: 0 keeps the game controllers from vibrating on a hit. Read, never
+    // written.
+    bool rumble = true;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is
