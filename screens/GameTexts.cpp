@@ -3,8 +3,8 @@
 namespace {
 
 // In the glyph font, which draws capitals, digits and a little punctuation (GlyphTable.h).
-constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", ""};
-constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en"};
+constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "", "Leer", "L\xF6schen", "Ende"};
+constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en", "Space", "Delete", "End"};
 
 } // namespace
 

@@ -7,6 +7,10 @@ struct TGameTexts {
     const char* ClockLabel;    // before the round's clock, top left: "Zeit:"
     const char* Paused;        // in the middle of a paused round: "PAUSE"
     const char* PictureSuffix; // the language's full-screen pictures: "Title1" + suffix
+    // The name picker's actions, in the outlined font (Windows-1252).
+    const char* PickerSpace;
+    const char* PickerDelete;
+    const char* PickerEnd;
 };
 
 const TGameTexts& GameTexts(TLanguage language);

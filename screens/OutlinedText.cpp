@@ -32,11 +32,15 @@ void PaintInk(TGKSurface& surface, int X, int Y, const TGKFont::Mask& mask, int 
 
 } // namespace
 
-void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
+TPoint TAAForm::MeasureOutlinedText(const std::string& Text) {
     if (!FOutlineFont)
         FOutlineFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
                                                  kOutlineCellHeight);
-    const TPoint box = FOutlineFont->Measure(Text);
+    return FOutlineFont->Measure(Text);
+}
+
+void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
+    const TPoint box = MeasureOutlinedText(Text);
     const TGKFont::Mask mask = FOutlineFont->Render(Text);
 
     // A Windows colour value: red in the low byte, then green, then blue.
