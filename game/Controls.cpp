@@ -10,15 +10,9 @@ constexpr int32_t kRightButton = 2;
 } // namespace
 
 void TAAForm::FormKeyDown(int Key) {
-    if (FPhase != phPlaying) return;
-    switch (Key) {
-    case vk::PadStart: TogglePause(); return;
-    case vk::PadBack: FPhase = phAborted; return;
-    default: break;
-    }
-    // Enter ends name entry and A chooses in the name picker: presses from before the round's
-    // first frame of play, still queued as it opens, must not fire.
-    if (FRoundStart == -1.0) return;
+    // Enter ends name entry, Start or A the name picker: presses from before the round's first
+    // frame of play, still queued as it opens, must not fire, pause or end it.
+    if (FPhase != phPlaying || FRoundStart == -1.0) return;
     switch (Key) {
     case vk::Control:
     case vk::Return:
@@ -27,6 +21,8 @@ void TAAForm::FormKeyDown(int Key) {
     case vk::R:
     case vk::PadX:
     case vk::PadLeftTrigger: GKScreen.MouseButton = kRightButton; break;
+    case vk::PadStart: TogglePause(); break;
+    case vk::PadBack: FPhase = phAborted; break;
     default: break;
     }
 }

@@ -64,15 +64,18 @@ TEST_F(PadControls, FireAndReloadKeysAndButtonsActAsTheMouseButtons) {
     EXPECT_EQ(form.FPhase, phPlaying);
 }
 
-TEST_F(PadControls, PressesStillQueuedAsTheRoundOpensDoNotFire) {
-    // Enter that ended name entry, A that chose the picker's end: queued, then the round opens.
+TEST_F(PadControls, PressesStillQueuedAsTheRoundOpensDoNothing) {
+    // Enter that ended name entry, A or Start that ended the picker: queued, then the round
+    // opens.
     form.StartRound();
     form.FPhase = phPlaying;
     form.FRoundStart = -1.0;
-    world.backend.send(KeyDown(vk::Return));
-    world.backend.send(KeyDown(vk::PadA));
+    for (int key : {vk::Return, vk::PadA, vk::PadStart, vk::PadBack})
+        world.backend.send(KeyDown(key));
     for (int i = 0; i < 5; ++i) world.step();
     EXPECT_EQ(form.FShotsLeft, kMagazineSize);
+    EXPECT_FALSE(form.RoundPaused());
+    EXPECT_EQ(form.FPhase, phPlaying);
 }
 
 TEST_F(PadControls, StartPausesAndGoesOnAsPDoesAndBackEndsTheRound) {
