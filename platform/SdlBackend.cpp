@@ -363,8 +363,12 @@ void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
     const TRect picture = PictureRect(windowWidth, windowHeight);
     const TPoint p = FSteering.pointer();
     const int width = picture.Right - picture.Left, height = picture.Bottom - picture.Top;
+    // SDL on X11 leaves a mouse that a rectangle confines where it is: the rectangle goes
+    // while the mouse is moved.
+    SDL_SetWindowMouseRect(FWindow, nullptr);
     SDL_WarpMouseInWindow(FWindow, picture.Left + (2 * p.X + 1) * width / (2 * kScreenWidth),
                           picture.Top + (2 * p.Y + 1) * height / (2 * kScreenHeight));
+    updatePointerConfinement();
     SDL_PumpEvents();
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);

@@ -7,6 +7,8 @@
 //   hold BUTTON MS             hold a button for MS milliseconds: a b x y back start up down
 //                              left right (the D-pad), lt rt (the triggers, pulled all the way)
 //   stick X Y MS               push the left stick to X, Y (-1 ... 1) for MS milliseconds
+//   where                      print the pointer's last place as the game read it:
+//                              "pointer X Y" on standard output
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordingBackend.h"
@@ -94,7 +96,7 @@ class VirtualPadMachine : public platform::Backend {
         return FInner.pollEvent(event);
     }
     bool isKeyDown(int virtualKey) override { return FInner.isKeyDown(virtualKey); }
-    TPoint pointer() override { return FInner.pointer(); }
+    TPoint pointer() override { return FPointer = FInner.pointer(); }
     bool quitRequested() const override { return FInner.quitRequested(); }
     platform::DisplayMode displayMode() override { return FInner.displayMode(); }
     void setDisplayMode(const platform::DisplayMode& mode) override { FInner.setDisplayMode(mode); }
@@ -140,6 +142,10 @@ class VirtualPadMachine : public platform::Backend {
         words >> verb;
         if (verb == "plug") plug();
         if (verb == "unplug") unplug();
+        if (verb == "where") {
+            std::printf("pointer %d %d\n", FPointer.X, FPointer.Y);
+            std::fflush(stdout);
+        }
         if (verb == "hold") {
             std::string name;
             uint32_t ms = 0;
@@ -211,6 +217,7 @@ class VirtualPadMachine : public platform::Backend {
     SDL_Joystick* FJoystick = nullptr;
     std::deque<Release> FReleases;
     int FVibrations = 0;
+    TPoint FPointer{};
 };
 
 } // namespace

@@ -17,7 +17,8 @@ out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
-trap 'exec 4>&-; rm -rf "$work"' EXIT
+# The game's own output (the pointer's places, its messages) goes with any failure.
+trap 'exec 4>&-; [ "${passed:-}" ] || cat "$work/output.txt" 2>/dev/null; rm -rf "$work"' EXIT
 
 # shellcheck source=x_session.sh
 . "$(dirname "$0")/x_session.sh"
@@ -50,6 +51,17 @@ press_until_changed() {
         done
     done
     return 1
+}
+# The pointer's place as the game last read it: "X Y".
+where() {
+    pad where; sleep 0.5
+    sed -n 's/^pointer //p' "$work/output.txt" | tail -1
+}
+# Fails unless the pointer's X lies in LOW ... HIGH.
+expect_x() {
+    local at x
+    at=$(where); x=${at%% *}
+    [ -n "$x" ] && [ "$x" -ge "$1" ] && [ "$x" -le "$2" ] || fail "$3: the pointer is at ${at:-nowhere}, not in $1 ... $2"
 }
 # One step in the name picker: a tap, and time for the screen to take it.
 tap() { pad hold "$1" 120; sleep 0.35; }
@@ -91,6 +103,13 @@ pad hold start 200; sleep 3                                  # Start ends: fades
 # The round: aim with the stick, fire, reload, scroll at the edges.
 pad stick 1 0 700; sleep 1                                  # to the right edge: the view scrolls
 shot round-right-edge
+expect_x 639 639 "the stick pushed right"
+# The mouse takes over from where the stick left the crosshair (40 window pixels are 20 of the
+# picture's), and the arrow keys from where the mouse left it: never a jump.
+xdotool mousemove_relative -- -40 0; sleep 0.5
+expect_x 616 622 "the mouse moved after the stick"
+xdotool keydown Left; sleep 0.3; xdotool keyup Left; sleep 0.3
+expect_x 450 612 "Left held after the mouse"
 pad stick -0.6 0.3 500; sleep 0.8
 for _ in 1 2 3 4; do pad hold a 100; sleep 0.3; pad hold rt 100; sleep 0.3; done
 pad hold x 150; sleep 0.5                                  # the magazine was empty: reload
@@ -118,7 +137,6 @@ wait "$game_pid"
 status=$?
 game_pid=
 cleanup
-cat "$work/output.txt"
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -q '^Name=Pad$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
@@ -134,4 +152,5 @@ recordings=("$work"/recordings/*.zrec)
 result=$("$game" --verify "${recordings[0]}") || fail "the recording does not verify"
 echo "$result" | grep -q "\"name\":\"Pad\",\"score\":$table_score," ||
     fail "the replay reaches $result, the table holds $table_score"
+passed=1
 echo "PASS: $result; screenshots in $out"
