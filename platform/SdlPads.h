@@ -28,7 +28,6 @@ class SdlPads {
     const PadState& state() const { return FState; }
     // A short vibration on every pad that can.
     void rumble(uint32_t milliseconds);
-    int count() const { return static_cast<int>(FPads.size()); }
 
   private:
     void handle(const SDL_Event& event, std::deque<Event>& events);
