@@ -10,6 +10,7 @@
 //   where                      print the pointer's last place as the game read it:
 //                              "pointer X Y" on standard output
 #include "platform/AtomicFile.h"
+#include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordingBackend.h"
 #include "platform/SdlBackend.h"
@@ -233,6 +234,7 @@ int main() {
         platform::RecordingBackend recorder(withPad);
         TApplication application(recorder);
         application.Title = "Zandrel";
+        application.PreferredLanguages = platform::PreferredLanguages();
         TAAForm form(application, programFolder, filesFolder);
         RoundRecorder rounds(form, recorder);
         form.Run();
