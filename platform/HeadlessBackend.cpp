@@ -156,7 +156,16 @@ bool HeadlessBackend::isKeyDown(int key) {
 
 TPoint HeadlessBackend::pointer() {
     applyDue();
-    return FPointer;
+    FSteering.mouseAt(FPointer);
+    const uint64_t nowMs = FNowUnits / kUnitsPerMs;
+    if (IsSteering(FStick)) {
+        FSteering.steer(FStick, static_cast<uint32_t>(nowMs - FLastSteeredMs));
+    } else if (FSteering.mouseBehind()) {
+        FPointer = FSteering.pointer();
+        FSteering.mouseMovedTo(FPointer);
+    }
+    FLastSteeredMs = nowMs;
+    return FSteering.pointer();
 }
 
 uint32_t HeadlessBackend::tickMs() {

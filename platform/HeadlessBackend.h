@@ -4,6 +4,7 @@
 // of a second of real time. Input is scripted at virtual times; presented pages and palettes
 // and the sounds played are kept for inspection.
 #include "platform/Backend.h"
+#include "platform/PointerSteering.h"
 
 #include <deque>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void setKey(int virtualKey, bool down);
     void type(uint8_t character);
     void movePointer(int x, int y);
+    // A stick (or arrow keys) held at this deflection until steered otherwise: it moves the
+    // pointer by the virtual time between the game's readings, as the real backend does, and
+    // once it rests the mouse is put under the pointer.
+    void steer(Deflection deflection) { FStick = deflection; }
     void click(MouseButtonCode button);
     void requestQuit();
     void changeFocus(bool gained);
@@ -126,7 +131,10 @@ private:
     int FDisplayModeToggles = 0;
     std::vector<double> FSoundStops;
     std::vector<double> FVibrations;
-    TPoint FPointer{320, 240};
+    TPoint FPointer{320, 240}; // the mouse
+    PointerSteering FSteering;
+    Deflection FStick;
+    uint64_t FLastSteeredMs = 0;
     bool FQuit = false;
     std::deque<PresentedFrame> FFrames;
     std::deque<TPalette> FPalettes;

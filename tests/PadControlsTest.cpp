@@ -122,3 +122,39 @@ TEST_F(PadControls, AHitVibratesTheControllersUnlessTheSettingsSayNo) {
     form.ScoreHit(&zandrel);
     EXPECT_EQ(world.backend.vibrations().size(), 1u);
 }
+
+TEST_F(PadControls, TheStickScrollsAtTheEdgeAsThePointerDoesAndHandsOverToTheMouse) {
+    StartEmptyRound(form);
+    form.FRoundStart = -1.0;
+    world.backend.movePointer(600, 200);
+    world.step();
+    ASSERT_EQ(form.FView.Left, 0);
+
+    // Full right: the pointer reaches the last column within half a second, and from then on
+    // the view scrolls 20 pixels a frame, as with the mouse resting there.
+    world.backend.steer({1, 0});
+    for (int i = 0; i < 30; ++i) world.step();
+    EXPECT_EQ(form.System.GetCursorPos(), (TPoint{639, 200}));
+    const int32_t left = form.FView.Left;
+    EXPECT_GT(left, 0);
+    world.step();
+    EXPECT_EQ(form.FView.Left, left + 20);
+
+    // Released, the mouse takes over from there: 30 pixels left ends the scrolling.
+    world.backend.steer({});
+    world.step();
+    world.backend.movePointer(609, 200);
+    world.step();
+    EXPECT_EQ(form.System.GetCursorPos(), (TPoint{609, 200}));
+    const int32_t stopped = form.FView.Left;
+    world.step();
+    EXPECT_EQ(form.FView.Left, stopped);
+
+    // Slightly pushed, the stick moves the crosshair only a pixel or two in a second.
+    world.backend.steer({-0.2, 0});
+    for (int i = 0; i < 60; ++i) world.step();
+    world.backend.steer({});
+    const TPoint fine = form.System.GetCursorPos();
+    EXPECT_LT(fine.X, 609);
+    EXPECT_GE(fine.X, 600);
+}
