@@ -356,22 +356,22 @@ TPoint SdlBackend::pointer() {
 void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
     // Once the steering rests, the mouse goes under the pointer (into the middle of its pixel),
     // so that a mouse moved next moves the pointer from there and confinement stops it at the
-    // picture's edges as ever. Where the system does not let the mouse be moved (a browser),
-    // the mouse moves the pointer by its own movement instead.
+    // picture's edges as ever. Where the system does not let the mouse be moved, the mouse
+    // moves the pointer by its own movement instead (PointerSteering).
     FMouseBroughtBack = true;
     if (!FSteering.mouseBehind()) return;
     const TRect picture = PictureRect(windowWidth, windowHeight);
     const TPoint p = FSteering.pointer();
     const int width = picture.Right - picture.Left, height = picture.Bottom - picture.Top;
+    const int x = picture.Left + (2 * p.X + 1) * width / (2 * kScreenWidth);
+    const int y = picture.Top + (2 * p.Y + 1) * height / (2 * kScreenHeight);
     // SDL on X11 leaves a mouse that a rectangle confines where it is: the rectangle goes
     // while the mouse is moved.
     SDL_SetWindowMouseRect(FWindow, nullptr);
-    SDL_WarpMouseInWindow(FWindow, picture.Left + (2 * p.X + 1) * width / (2 * kScreenWidth),
-                          picture.Top + (2 * p.Y + 1) * height / (2 * kScreenHeight));
+    SDL_WarpMouseInWindow(FWindow, x, y);
     updatePointerConfinement();
-    SDL_PumpEvents();
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
+    // Taken as done without waiting for the system to report it: this runs within a frame,
+    // between the clock's and the tick's readings, which a recording expects to keep pace.
     FSteering.mouseMovedTo(WindowToScreen(x, y, windowWidth, windowHeight));
 }
 
