@@ -37,6 +37,12 @@ void TAAForm::TogglePause() {
     FPausedByPlayer = true;
 }
 
+void TAAForm::PadRemoved() {
+    if (FPhase != phPlaying || FPausedByPlayer) return;
+    if (!RoundPaused()) PauseRound();
+    FPausedByPlayer = true;
+}
+
 void TAAForm::PauseRound() {
     FPauseStart = System.Now();
     FPausePictureShown = false;

@@ -8,6 +8,7 @@
 namespace {
 constexpr int32_t kLabelCharWidth = 10; // the estimate used to centre the label
 constexpr int32_t kLabelBandHeight = 28;
+constexpr uint32_t kHitRumbleMs = 120;
 } // namespace
 
 // Called before the hit figure's kind and animation change, so its swimming frame's width
@@ -15,6 +16,7 @@ constexpr int32_t kLabelBandHeight = 28;
 void TAAForm::ScoreHit(TGKSimpleSprite* Sprite) {
     const int32_t points = PointsFor(Sprite->Kind);
     FScore += points;
+    if (FRumble) GKInput.Vibrate(kHitRumbleMs);
 
     const std::string text = std::to_string(points);
     const int32_t n = static_cast<int32_t>(text.size());

@@ -18,9 +18,13 @@ enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
 
 struct Event {
     // FocusLost also stands for the window being minimised; FocusGained for it being back.
-    enum class Type { Character, MouseDown, Quit, FocusLost, FocusGained };
+    // KeyDown: a key that the round uses as a button was pressed (Ctrl, Enter, R, a game
+    // controller's button), once per press, never repeated while held; PadRemoved: a game
+    // controller was unplugged.
+    enum class Type { Character, MouseDown, Quit, FocusLost, FocusGained, KeyDown, PadRemoved };
     Type type = Type::Character;
-    uint8_t character = 0; // Windows-1252; Escape 27, Backspace 8, Enter 13
+    // Windows-1252; Escape 27, Backspace 8, Enter 13. KeyDown: the key's virtual-key code.
+    uint8_t character = 0;
     MouseButtonCode button = MouseButtonCode::Other;
 };
 
@@ -84,6 +88,9 @@ public:
     virtual void playFromStart(int index) = 0;
     // Silences every sound that is still sounding.
     virtual void stopSounds() = 0;
+
+    // A short vibration of the game controllers that can; nothing where there are none.
+    virtual void vibrate(uint32_t milliseconds) { (void)milliseconds; }
 };
 
 } // namespace platform

@@ -47,6 +47,10 @@ void HeadlessBackend::focusGainedAt(double t) {
     schedule(t, [this] { changeFocus(true); });
 }
 
+void HeadlessBackend::sendAt(double t, const Event& e) {
+    schedule(t, [this, e] { send(e); });
+}
+
 void HeadlessBackend::setKey(int key, bool down) {
     if (down) {
         if (FKeysDown.insert(key).second)
@@ -152,7 +156,16 @@ bool HeadlessBackend::isKeyDown(int key) {
 
 TPoint HeadlessBackend::pointer() {
     applyDue();
-    return FPointer;
+    FSteering.mouseAt(FPointer);
+    const uint64_t nowMs = FNowUnits / kUnitsPerMs;
+    if (IsSteering(FStick)) {
+        FSteering.steer(FStick, static_cast<uint32_t>(nowMs - FLastSteeredMs));
+    } else if (FSteering.mouseBehind()) {
+        FPointer = FSteering.pointer();
+        FSteering.mouseMovedTo(FPointer);
+    }
+    FLastSteeredMs = nowMs;
+    return FSteering.pointer();
 }
 
 uint32_t HeadlessBackend::tickMs() {

@@ -4,6 +4,7 @@
 // of a second of real time. Input is scripted at virtual times; presented pages and palettes
 // and the sounds played are kept for inspection.
 #include "platform/Backend.h"
+#include "platform/PointerSteering.h"
 
 #include <deque>
 #include <functional>
@@ -45,14 +46,21 @@ public:
     // The window losing focus (or being minimised) and getting it back.
     void focusLostAt(double timeMs);
     void focusGainedAt(double timeMs);
+    // Any event as a real backend sends it: a controller's button (KeyDown), one unplugged.
+    void sendAt(double timeMs, const Event& event);
 
     // Immediate input, for scripts that react to what they see.
     void setKey(int virtualKey, bool down);
     void type(uint8_t character);
     void movePointer(int x, int y);
+    // A stick (or arrow keys) held at this deflection until steered otherwise: it moves the
+    // pointer by the virtual time between the game's readings, as the real backend does, and
+    // once it rests the mouse is put under the pointer.
+    void steer(Deflection deflection) { FStick = deflection; }
     void click(MouseButtonCode button);
     void requestQuit();
     void changeFocus(bool gained);
+    void send(const Event& event) { FEvents.push_back(event); }
 
     // Called after every present, with the frame just shown.
     std::function<void(const PresentedFrame&)> onPresent;
@@ -70,6 +78,8 @@ public:
     uint64_t totalSleptMs() const { return FSleptMs; }
     // The virtual times at which every sound was silenced.
     const std::vector<double>& soundStops() const { return FSoundStops; }
+    // The virtual times of every vibration asked for.
+    const std::vector<double>& vibrations() const { return FVibrations; }
     // How often the display mode was switched by Alt+Enter.
     int displayModeToggles() const { return FDisplayModeToggles; }
     // The colour a pixel of the last frame shows through its palette.
@@ -94,6 +104,7 @@ public:
     void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
     void stopSounds() override { FSoundStops.push_back(virtualMs()); }
+    void vibrate(uint32_t) override { FVibrations.push_back(virtualMs()); }
 
 private:
     void advance(uint64_t units);
@@ -119,7 +130,11 @@ private:
     DisplayMode FDisplayMode;
     int FDisplayModeToggles = 0;
     std::vector<double> FSoundStops;
-    TPoint FPointer{320, 240};
+    std::vector<double> FVibrations;
+    TPoint FPointer{320, 240}; // the mouse
+    PointerSteering FSteering;
+    Deflection FStick;
+    uint64_t FLastSteeredMs = 0;
     bool FQuit = false;
     std::deque<PresentedFrame> FFrames;
     std::deque<TPalette> FPalettes;

@@ -54,6 +54,7 @@ class PlaybackBackend : public Backend {
     }
     void playFromStart(int index) override;
     void stopSounds() override { FOutput.stopSounds(); }
+    void vibrate(uint32_t milliseconds) override { FOutput.vibrate(milliseconds); }
 
   private:
     // The next answer, which must be of this kind; false (and the replay failing) otherwise.

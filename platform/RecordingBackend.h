@@ -43,6 +43,7 @@ class RecordingBackend : public Backend {
     }
     void playFromStart(int index) override { FInner.playFromStart(index); }
     void stopSounds() override { FInner.stopSounds(); }
+    void vibrate(uint32_t milliseconds) override { FInner.vibrate(milliseconds); }
 
   private:
     void note(const Answer& answer);

@@ -1,6 +1,8 @@
 #include "platform/RoundAnswers.h"
 
+#include "platform/PadInput.h"
 #include "platform/VarInt.h"
+#include "platform/VirtualKeys.h"
 
 namespace platform {
 
@@ -20,13 +22,20 @@ bool IsRecordableEventType(uint8_t type) {
     case Event::Type::Character:
     case Event::Type::MouseDown:
     case Event::Type::FocusLost:
-    case Event::Type::FocusGained: return true;
+    case Event::Type::FocusGained:
+    case Event::Type::KeyDown:
+    case Event::Type::PadRemoved: return true;
     case Event::Type::Quit: return false;
     }
     return false;
 }
 
 } // namespace
+
+bool IsPressReportedKey(int virtualKey) {
+    return virtualKey == kVirtualKeyControl || virtualKey == kVirtualKeyReturn ||
+           virtualKey == kVirtualKeyR || IsPadKey(virtualKey);
+}
 
 bool IsTypedCharacter(uint8_t character) {
     return character >= 0x20 || character == 8 || character == 13 || character == 27;
@@ -104,9 +113,14 @@ bool AnswerReader::next(Answer& answer) {
         answer.event.type = static_cast<Event::Type>(type);
         const bool typed = answer.event.type == Event::Type::Character;
         const bool pressed = answer.event.type == Event::Type::MouseDown;
-        if (typed ? !IsTypedCharacter(character) : character != 0)
+        if (answer.event.type == Event::Type::KeyDown) {
+            if (!IsPressReportedKey(character))
+                return fail("a key press " + std::to_string(character) +
+                            " that no backend reports");
+        } else if (typed ? !IsTypedCharacter(character) : character != 0) {
             return fail("a typed character " + std::to_string(character) +
                         " that no keyboard sends");
+        }
         if (pressed ? button > 2 : button != 0)
             return fail("a mouse button " + std::to_string(button) + " that no backend reports");
         answer.event.character = character;

@@ -42,6 +42,10 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Touches are the game's own gestures (platform/TouchInput.h), not SDL's pretend mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Pads are read while the window is in the background too: a round there is paused, and
+    // the screens that wait go on with A as with Space.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    FPads = std::make_unique<SdlPads>();
 
     // Vsync only where it paces at about 60 Hz; on faster displays the pacer's timer alone
     // keeps the game at 60 frames per second.
@@ -103,6 +107,7 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
 
 SdlBackend::~SdlBackend() {
     SDL_DelEventWatch(&SdlBackend::WatchEvents, this);
+    FPads.reset();
     freeChunks();
     if (FAudioOpen) Mix_CloseAudio();
     if (FTextureFormat) SDL_FreeFormat(FTextureFormat);
@@ -177,6 +182,8 @@ void SdlBackend::pumpEvents() {
     // Touches too: the screens that wait for a held key only pump.
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_FINGERMOTION) > 0)
         translate(event);
+    // And the game controllers: plugged in, unplugged, buttons pressed.
+    FPads->takeEvents(FPending);
 }
 
 int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {
@@ -247,6 +254,16 @@ void SdlBackend::translate(const SDL_Event& event) {
             e.character = c;
             FPending.push_back(e);
         }
+        // The keys that fire and reload in a round, once per press.
+        int button = 0;
+        if (key == SDLK_LCTRL || key == SDLK_RCTRL) button = kVirtualKeyControl;
+        if (c == 13) button = kVirtualKeyReturn;
+        if (key == SDLK_r) button = kVirtualKeyR;
+        if (button != 0 && !event.key.repeat) {
+            e.type = Event::Type::KeyDown;
+            e.character = static_cast<uint8_t>(button);
+            FPending.push_back(e);
+        }
         break;
     }
     case SDL_TEXTINPUT:
@@ -288,6 +305,7 @@ TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
 
 bool SdlBackend::isKeyDown(int virtualKey) {
     if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
+    if (PadHoldsKey(FPads->state(), virtualKey)) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const auto held = [state](int key) {
         for (int scancode : ScancodesForVirtualKey(key))
@@ -298,18 +316,63 @@ bool SdlBackend::isKeyDown(int virtualKey) {
     return held(virtualKey);
 }
 
+Deflection SdlBackend::steeringDeflection() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const Deflection arrows =
+        FArrowKeys.read(keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], keys[SDL_SCANCODE_UP],
+                        keys[SDL_SCANCODE_DOWN], SDL_GetTicks());
+    const Deflection stick = FPads->state().leftStick;
+    return {std::clamp(arrows.x + stick.x, -1.0, 1.0), std::clamp(arrows.y + stick.y, -1.0, 1.0)};
+}
+
 TPoint SdlBackend::pointer() {
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetMouseState(&x, &y);
     SDL_GetWindowSize(FWindow, &width, &height);
     // The last touch aims until the mouse moves.
     if (FTouchAims && (x != FMouseWhenTouched.X || y != FMouseWhenTouched.Y)) FTouchAims = false;
-    TPoint p = FTouchAims ? FTouch.pointer() : WindowToScreen(x, y, width, height);
+    FSteering.mouseAt(WindowToScreen(x, y, width, height));
+    // The stick and the arrow keys steer from where the pointer is, by the time since the last
+    // reading (once a frame in a round).
+    const uint32_t nowMs = SDL_GetTicks();
+    const Deflection deflection = steeringDeflection();
+    if (IsSteering(deflection)) {
+        if (FTouchAims) FSteering.placeAt(FTouch.pointer());
+        FTouchAims = false;
+        FSteering.steer(deflection, nowMs - FLastSteeredMs);
+        FMouseBroughtBack = false;
+    } else if (!FMouseBroughtBack && FFocused) {
+        bringMouseToPointer(width, height);
+    }
+    FLastSteeredMs = nowMs;
+    TPoint p = FTouchAims ? FTouch.pointer() : FSteering.pointer();
     // Without focus the last position is stale: keep it out of the edge bands so the view
     // does not scroll on by itself behind another window.
     if (!FFocused) p = OutsideScrollBands(p);
     FLastPointer = p;
     return p;
+}
+
+void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
+    // Once the steering rests, the mouse goes under the pointer (into the middle of its pixel),
+    // so that a mouse moved next moves the pointer from there and confinement stops it at the
+    // picture's edges as ever. Where the system does not let the mouse be moved, the mouse
+    // moves the pointer by its own movement instead (PointerSteering).
+    FMouseBroughtBack = true;
+    if (!FSteering.mouseBehind()) return;
+    const TRect picture = PictureRect(windowWidth, windowHeight);
+    const TPoint p = FSteering.pointer();
+    const int width = picture.Right - picture.Left, height = picture.Bottom - picture.Top;
+    const int x = picture.Left + (2 * p.X + 1) * width / (2 * kScreenWidth);
+    const int y = picture.Top + (2 * p.Y + 1) * height / (2 * kScreenHeight);
+    // SDL on X11 leaves a mouse that a rectangle confines where it is: the rectangle goes
+    // while the mouse is moved.
+    SDL_SetWindowMouseRect(FWindow, nullptr);
+    SDL_WarpMouseInWindow(FWindow, x, y);
+    updatePointerConfinement();
+    // Taken as done without waiting for the system to report it: this runs within a frame,
+    // between the clock's and the tick's readings, which a recording expects to keep pace.
+    FSteering.mouseMovedTo(WindowToScreen(x, y, windowWidth, windowHeight));
 }
 
 void SdlBackend::updatePointerConfinement() {
@@ -402,6 +465,10 @@ void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
 
 void SdlBackend::stopSounds() {
     if (FAudioOpen) Mix_HaltChannel(-1);
+}
+
+void SdlBackend::vibrate(uint32_t milliseconds) {
+    FPads->rumble(milliseconds);
 }
 
 void SdlBackend::playFromStart(int index) {

@@ -8,10 +8,14 @@
 #include "platform/Backend.h"
 #include "platform/Host.h"
 #include "platform/PageConversion.h"
+#include "platform/PointerSteering.h"
+#include "platform/SdlPads.h"
+#include "platform/StickResponse.h"
 #include "platform/TouchInput.h"
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <vector>
 
 struct SDL_Window;
@@ -48,6 +52,7 @@ class SdlBackend : public Backend {
     void createSoundBuffers(const std::vector<SoundData>& sounds) override;
     void playFromStart(int index) override;
     void stopSounds() override;
+    void vibrate(uint32_t milliseconds) override;
 
     bool audioAvailable() const { return FAudioOpen; }
     bool vsyncRequested() const { return FVsync; }
@@ -62,6 +67,9 @@ class SdlBackend : public Backend {
     bool fullscreen() const;
     void toggleFullscreen();
     void updatePointerConfinement();
+    // The left stick and the arrow keys together.
+    Deflection steeringDeflection();
+    void bringMouseToPointer(int windowWidth, int windowHeight);
     void freeChunks();
 
     Host& FHost;
@@ -85,6 +93,11 @@ class SdlBackend : public Backend {
     TouchInput FTouch;
     bool FTouchAims = false;
     TPoint FMouseWhenTouched{};
+    std::unique_ptr<SdlPads> FPads;
+    PointerSteering FSteering;
+    ArrowKeyStick FArrowKeys;
+    uint32_t FLastSteeredMs = 0;
+    bool FMouseBroughtBack = true;
     uint64_t FStartCounter = 0;
     double FStartDays = 0;
 

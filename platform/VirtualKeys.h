@@ -5,7 +5,9 @@
 namespace platform {
 
 constexpr int kVirtualKeyReturn = 13;
+constexpr int kVirtualKeyControl = 17;
 constexpr int kVirtualKeyAlt = 18;
+constexpr int kVirtualKeyR = 'R';
 
 // Enter pressed or held with Alt switches between the whole screen and a window: that Enter
 // belongs to the window, never to the game (name entry would end on it).

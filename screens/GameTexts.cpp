@@ -3,14 +3,14 @@
 namespace {
 
 // The round's words are in the glyph font, which draws capitals, digits and a little
-// punctuation (GlyphTable.h); the online answers are Windows-1252, as the outline font reads
-// them.
+// punctuation (GlyphTable.h); the online answers and the picker's words are Windows-1252, as the
+// outline font reads them.
 constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "",
                                 "Online: Platz ", "Online: abgelehnt",
-                                "Online: folgt sp\xE4ter"};
+                                "Online: folgt sp\xE4ter", "Leer", "L\xF6schen", "Ende"};
 constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en",
                                  "Online: rank ", "Online: refused",
-                                 "Online: sent later"};
+                                 "Online: sent later", "Space", "Delete", "End"};
 
 } // namespace
 

@@ -12,6 +12,10 @@ struct TGameTexts {
     const char* OnlineRank;    // before the rank: "Online: Platz "
     const char* OnlineRefused; // the service will not take the round
     const char* OnlineLater;   // not sent now; it goes with the next round
+    // The name picker's actions, in the outlined font (Windows-1252).
+    const char* PickerSpace;
+    const char* PickerDelete;
+    const char* PickerEnd;
 };
 
 const TGameTexts& GameTexts(TLanguage language);

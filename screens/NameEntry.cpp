@@ -1,18 +1,132 @@
 // Name entry: the "Name" picture with the player's name and a caret; typing adds characters,
-// Backspace held deletes, Enter held ends.
+// Backspace held deletes, Enter held ends. With a game controller, the name picker
+// (screens/NamePicker.h) appears on the picture's lower part once the pad is used: A chooses,
+// B deletes, Start ends.
+#include "screens/GameTexts.h"
 #include "screens/NameChars.h"
+#include "screens/NamePicker.h"
 #include "screens/PictureScreen.h"
 #include "shell/MainUnit.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int32_t kNameX = 200;
 constexpr int32_t kNameY = 250;
 constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0x00FFFF; // red and green full
 constexpr uint32_t kTakenCharacterPauseMs = 20;
 constexpr uint32_t kBackspacePauseMs = 80;
 
+// The picker's grid, under the name's field, over the keyboard hints it replaces.
+constexpr int32_t kPickerLeft = 48;
+constexpr int32_t kPickerTop = 298;
+constexpr int32_t kCellWidth = 34;
+constexpr int32_t kCellHeight = 30;
+constexpr int32_t kPanelMargin = 6;
+
+// A direction held steps once, then again after a pause, then steadily; counted in passes of
+// the screen's loop, one per displayed frame.
+constexpr int kRepeatDelayPasses = 18;
+constexpr int kRepeatEveryPasses = 5;
+
+// The presses of one pad control as they are polled: each counts once, and a control already
+// held when the screen opened (A that went on from the title) counts only after its release.
+class PolledPress {
+  public:
+    bool Pressed(bool held) {
+        const bool pressed = held && FReleased;
+        FReleased = !held;
+        return pressed;
+    }
+
+  private:
+    bool FReleased = false;
+};
+
+class PolledDirection {
+  public:
+    bool Step(bool held) {
+        if (!held) {
+            FHeldPasses = 0;
+            FReleased = true;
+            return false;
+        }
+        if (!FReleased) return false;
+        const int passes = FHeldPasses++;
+        return passes == 0 || (passes >= kRepeatDelayPasses &&
+                               (passes - kRepeatDelayPasses) % kRepeatEveryPasses == 0);
+    }
+
+  private:
+    int FHeldPasses = 0;
+    bool FReleased = false;
+};
+
+// What the pad asks of the picker on one pass.
+struct PadPicking {
+    int columns = 0, rows = 0;
+    bool choose = false, erase = false, end = false;
+    bool used() const { return columns || rows || choose || erase || end; }
+};
+
+class PadPoller {
+  public:
+    PadPicking Poll(TGKInput& input) {
+        PadPicking p;
+        const auto held = [&input](int a, int b) {
+            return input.IsKeyDown(a) || input.IsKeyDown(b);
+        };
+        if (FLeft.Step(held(vk::PadLeft, vk::PadStickLeft))) --p.columns;
+        if (FRight.Step(held(vk::PadRight, vk::PadStickRight))) ++p.columns;
+        if (FUp.Step(held(vk::PadUp, vk::PadStickUp))) --p.rows;
+        if (FDown.Step(held(vk::PadDown, vk::PadStickDown))) ++p.rows;
+        p.choose = FA.Pressed(input.IsKeyDown(vk::PadA));
+        p.erase = FB.Pressed(input.IsKeyDown(vk::PadB));
+        p.end = FStart.Pressed(input.IsKeyDown(vk::PadStart));
+        return p;
+    }
+
+  private:
+    PolledDirection FLeft, FRight, FUp, FDown;
+    PolledPress FA, FB, FStart;
+};
+
 } // namespace
+
+void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
+    TGKSurface& back = GKScreen.BackSurface();
+    // A dark panel like the name's field, so the characters read well on any part of the sea.
+    const uint8_t panel = GKScreen.MatchColor(10, 20, 45);
+    const uint8_t highlight = GKScreen.MatchColor(40, 80, 160);
+    const auto fill = [&back](int32_t left, int32_t top, int32_t right, int32_t bottom,
+                              uint8_t index) {
+        for (int32_t y = top; y < bottom; ++y)
+            std::fill(back.Row(y) + left, back.Row(y) + right, index);
+    };
+    fill(kPickerLeft - kPanelMargin, kPickerTop - kPanelMargin / 2,
+         kPickerLeft + TNamePicker::Columns * kCellWidth + kPanelMargin,
+         std::min<int32_t>(kPickerTop + TNamePicker::Rows * kCellHeight + kPanelMargin / 2,
+                           FScreenHeight),
+         panel);
+
+    const TGameTexts& texts = GameTexts(FLanguage);
+    for (const TNamePicker::Item& item : Picker.Items()) {
+        std::string label(1, item.character);
+        if (item.kind == TNamePicker::Item::Kind::Space) label = texts.PickerSpace;
+        if (item.kind == TNamePicker::Item::Kind::Delete) label = texts.PickerDelete;
+        if (item.kind == TNamePicker::Item::Kind::End) label = texts.PickerEnd;
+        const int32_t left = kPickerLeft + item.column * kCellWidth;
+        const int32_t top = kPickerTop + item.row * kCellHeight;
+        const int32_t width = item.span * kCellWidth;
+        const bool selected = &item == &Picker.Selected();
+        if (selected) fill(left + 1, top, left + width - 1, top + kCellHeight, highlight);
+        const TPoint box = MeasureOutlinedText(label);
+        DrawOutlinedText(left + (width - box.X) / 2, top + (kCellHeight - box.Y) / 2, label,
+                         selected ? kYellow : kWhite);
+    }
+}
 
 void TAAForm::EnterName() {
     // A clean copy of the picture, to draw the name afresh on every pass.
@@ -25,10 +139,15 @@ void TAAForm::EnterName() {
     Application.ProcessMessages();
     FLastKey.clear();
 
+    TNamePicker picker;
+    PadPoller pad;
+    bool picking = false; // shown once the pad is used here
+    bool ended = false;
     do {
         // The pages swap on every flip: the back buffer is fetched anew each pass.
         GKScreen.BackSurface().Draw(0, 0, picture, false);
         DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
+        if (picking) DrawNamePicker(picker);
         GKScreen.Flip();
         Application.ProcessMessages();
 
@@ -44,7 +163,19 @@ void TAAForm::EnterName() {
             if (!FPlayerName.empty()) FPlayerName.pop_back();
             System.Sleep(kBackspacePauseMs);
         }
-    } while (!GKInput.IsKeyDown(vk::Return));
+
+        const PadPicking asked = pad.Poll(GKInput);
+        ended = asked.end;
+        // The first touch of the pad shows the picker and does nothing else, so that nothing
+        // is chosen unseen.
+        if (!picking) {
+            picking = asked.used();
+            continue;
+        }
+        picker.Move(asked.columns, asked.rows);
+        if (asked.choose) ended = picker.Choose(FPlayerName);
+        if (asked.erase && !FPlayerName.empty()) FPlayerName.pop_back();
+    } while (!ended && !GKInput.IsKeyDown(vk::Return));
 
     GKScreen.FadeOut(kFadeSteps);
 }

@@ -51,10 +51,15 @@ void DrawOutlined(TAAForm& form, TGKFont& font, int32_t X, int32_t Y, const std:
 
 } // namespace
 
-void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
+TPoint TAAForm::MeasureOutlinedText(const std::string& Text) {
     if (!FOutlineFont)
         FOutlineFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
                                                  kOutlineCellHeight);
+    return FOutlineFont->Measure(Text);
+}
+
+void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
+    MeasureOutlinedText(Text); // loads the font
     DrawOutlined(*this, *FOutlineFont, X, Y, Text, Colour);
 }
 

@@ -19,6 +19,12 @@ void TApplication::ProcessMessages() {
             if (OnCloseRequest) OnCloseRequest();
             else Terminate();
             break;
+        case platform::Event::Type::KeyDown:
+            if (OnKeyDown) OnKeyDown(event.character);
+            break;
+        case platform::Event::Type::PadRemoved:
+            if (OnPadRemoved) OnPadRemoved();
+            break;
         case platform::Event::Type::FocusLost:
         case platform::Event::Type::FocusGained:
             if (OnFocusChange) OnFocusChange(event.type == platform::Event::Type::FocusGained);

@@ -22,6 +22,10 @@ public:
     std::function<void(platform::MouseButtonCode Button)> OnMouseDown;
     // The main window was asked to close (window close button, Alt+F4, a signal).
     std::function<void()> OnCloseRequest;
+    // A key the round uses as a button pressed (Ctrl, Enter, R, a game controller's button),
+    // by its virtual-key code; and a game controller unplugged.
+    std::function<void(int Key)> OnKeyDown;
+    std::function<void()> OnPadRemoved;
     // The main window lost the focus or was minimised (false), or got the focus back (true).
     std::function<void(bool Focused)> OnFocusChange;
 

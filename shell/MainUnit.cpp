@@ -74,6 +74,8 @@ void TAAForm::LoadStoredForm() {
     Application.OnMouseDown = [this](platform::MouseButtonCode button) { GKScreen.MouseDown(button); };
     Application.OnCloseRequest = [this] { Close(); };
     Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
+    Application.OnKeyDown = [this](int key) { FormKeyDown(key); };
+    Application.OnPadRemoved = [this] { PadRemoved(); };
 }
 
 void TAAForm::FormCreate() {

@@ -30,6 +30,7 @@
 #include <string>
 
 class THighScore;
+class TNamePicker;
 class TGKFont;
 
 // The phase of the game cycle, one byte.
@@ -96,6 +97,9 @@ class TAAForm {
     void FormCreate();
     void FormShow();
     void FormKeyPress(char& Key);
+    // Keys and a game controller's buttons that stand for the mouse's buttons, P and Escape in
+    // a round (game/Controls.cpp).
+    void FormKeyDown(int Key);
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
@@ -137,6 +141,8 @@ class TAAForm {
     // again; nothing else is affected.
     void WindowFocusChanged(bool focused);
     void TogglePause();
+    // A controller unplugged mid-round pauses it until P or Start.
+    void PadRemoved();
     bool RoundPaused() const { return FPausedByPlayer || FPausedByFocus; }
     // One idle call in phase phPlaying: the display's frame, or while paused the pause
     // picture (once) and a rest of the loop.
@@ -151,8 +157,12 @@ class TAAForm {
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The same, smaller: a line in a picture's footer.
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
+    // The box the outlined text takes: X width, Y height.
+    TPoint MeasureOutlinedText(const std::string& Text);
     void TitleSequence();
     void EnterName();
+    // The name picker for a game controller, drawn over the name screen's lower part.
+    void DrawNamePicker(const TNamePicker& Picker);
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
@@ -180,6 +190,7 @@ class TAAForm {
     std::string FPlayerName;
     std::string FLastKey; // 0 or 1 character
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
+    bool FRumble = true;                     // game controllers vibrate on a hit
     TPalette FGamePalette{};
 
   private:

@@ -13,6 +13,7 @@ void TAAForm::LoadSettings() {
     GameSettings settings = ReadSettings(SettingsFileName(), FPlayerName);
     FPlayerName = std::move(settings.playerName);
     FRememberedDisplay = settings.display;
+    FRumble = settings.rumble;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
     for (const std::string& complaint : choice.complaints)

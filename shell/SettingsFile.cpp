@@ -13,6 +13,8 @@ constexpr std::string_view kNameSection = "Zandrel";
 constexpr std::string_view kNameKey = "Name";
 constexpr size_t kMaxNameRead = 2047;
 constexpr std::string_view kLanguageKey = "Language";
+constexpr std::string_view kInputSection = "Input";
+constexpr std::string_view kRumbleKey = "Rumble";
 
 constexpr std::string_view kOnlineSection = "Online";
 constexpr std::string_view kServerKey = "Server";
@@ -67,6 +69,8 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     if (std::optional<std::string> server = ini.value(kOnlineSection, kServerKey);
         server && !server->empty())
         settings.scoreService = std::move(server);
+    if (const std::optional<int> rumble = ParseNumber(ini.value(kInputSection, kRumbleKey)))
+        settings.rumble = *rumble != 0;
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {

@@ -2,9 +2,9 @@
 // The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). Everything else in the file is kept byte for
-// byte when these are written back. The player may add Language= to [Zandrel], and Server= in
-// a section [Online] (the online score table's address); the game reads them and never writes
-// them.
+// byte when these are written back. The player may add Language= to [Zandrel], Server= in a
+// section [Online] (the online score table's address) and Rumble=0 in a section [Input]; the
+// game reads them and never writes them.
 #include "platform/Backend.h"
 
 #include <optional>
@@ -19,6 +19,9 @@ struct GameSettings {
     std::optional<std::string> language;
     // Server= in [Online] as written, when it is there and not empty (shell/OnlineRounds.h).
     std::optional<std::string> scoreService;
+    // Rumble= in [Input]: 0 keeps the game controllers from vibrating on a hit. Read, never
+    // written.
+    bool rumble = true;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is

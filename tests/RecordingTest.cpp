@@ -140,6 +140,29 @@ TEST(RoundRecording, RoundsLaterInAGameAndRoundsWithPausesReplayToo) {
     }
 }
 
+TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRefused) {
+    RecordedGame game(6, "Pad");
+    const PlayedRound played = game.playRound(
+        {.shots = 25, .endWithF12AtFrame = 1500, .withPad = true, .unplugAtFrame = 400});
+    ASSERT_FALSE(played.recordingPath.empty());
+    const platform::Recording recording = Load(played.recordingPath);
+    const Replayed replayed = Replay(recording, false);
+    ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
+    EXPECT_EQ(replayed.frameStates, played.frameStates);
+    EXPECT_EQ(replayed.result.score, played.score);
+    EXPECT_GT(played.score, 0);
+
+    // A press of a key that no backend reports as one (a letter types instead).
+    platform::Recording foreign = recording;
+    foreign.answers = Rewritten(recording.answers, [](platform::Answer& a) {
+        if (a.kind == platform::AnswerKind::Event && a.event.type == platform::Event::Type::KeyDown)
+            a.event.character = 'A';
+        return true;
+    });
+    EXPECT_NE(Check(platform::EncodeRecording(foreign)).find("a key press 65 that no backend"),
+              std::string::npos);
+}
+
 TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
     RecordedGame game(9, "Cy");
     const PlayedRound played = game.playRound({.shots = 20, .endWithF12AtFrame = 1500});

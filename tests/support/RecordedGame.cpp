@@ -43,6 +43,14 @@ class JitteryClock : public platform::Backend {
     double FLateMs = 0;
 };
 
+// A controller's button pressed, as a backend reports it.
+platform::Event PadPress(int padKey) {
+    platform::Event pressed;
+    pressed.type = platform::Event::Type::KeyDown;
+    pressed.character = static_cast<uint8_t>(padKey);
+    return pressed;
+}
+
 } // namespace
 
 uint64_t FrameState(const TAAForm& form, double now) {
@@ -108,6 +116,12 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
             headless.focusLostAt(now + 10);
             headless.focusGainedAt(now + 2500);
         }
+        if (plan.unplugAtFrame && frameOfPlay == plan.unplugAtFrame) {
+            platform::Event unplugged;
+            unplugged.type = platform::Event::Type::PadRemoved;
+            headless.sendAt(now + 10, unplugged);
+            headless.sendAt(now + 3000, PadPress(vk::PadStart));
+        }
         if (plan.endWithF12AtFrame && frameOfPlay == plan.endWithF12AtFrame)
             headless.holdKeyAt(now + 10, vk::F12, 100);
         // A hand glides towards its goal a few pixels a frame, with a small tremble.
@@ -118,13 +132,17 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
         pointer.Y = std::clamp(pointer.Y, 0, 479);
         headless.movePointer(pointer.X, pointer.Y);
         const int shotEvery = std::max(1, 5000 / std::max(1, plan.shots));
+        const auto press = [&](MouseButtonCode button) {
+            if (!plan.withPad) return headless.click(button);
+            headless.send(PadPress(button == MouseButtonCode::Left ? vk::PadA : vk::PadX));
+        };
         if (game.FShotsLeft == 0 && frameOfPlay % 30 == 0) {
-            headless.click(MouseButtonCode::Right);
+            press(MouseButtonCode::Right);
         } else if (fired < plan.shots && frameOfPlay % shotEvery == shotEvery / 2) {
             // A flick onto the zandrel the hand was following, and the shot.
             if (const auto target = FindSwimmer(game)) pointer = target->at;
             headless.movePointer(pointer.X, pointer.Y);
-            headless.click(MouseButtonCode::Left);
+            press(MouseButtonCode::Left);
             ++fired;
         } else if (frameOfPlay % shotEvery == 0) {
             if (const auto target = FindSwimmer(game))

@@ -21,6 +21,8 @@ struct RoundPlan {
     int endWithF12AtFrame = 0; // 0: the clock ends the round
     int pauseAtFrame = 0;      // P pressed at this frame of play, and again a while later
     int loseFocusAtFrame = 0;  // the window loses its focus here and gets it back later
+    bool withPad = false;      // fire with a controller's A and reload with X, not the mouse
+    int unplugAtFrame = 0;     // the controller is unplugged here, and Start pressed later
 };
 
 struct PlayedRound {

@@ -1,0 +1,39 @@
+#pragma once
+// The arcade picker of the name screen, for a game controller: every character a name may
+// hold (screens/NameChars.h) in a grid, and under it space, delete and end. The D-pad or the
+// stick moves through it, wrapping at the edges; choosing an item edits the name as typing
+// does.
+#include <string>
+#include <vector>
+
+class TNamePicker {
+  public:
+    static constexpr int Columns = 16;
+    static constexpr int Rows = 6; // five rows of characters, then space, delete and end
+
+    struct Item {
+        enum class Kind { Character, Space, Delete, End };
+        Kind kind = Kind::Character;
+        char character = 0; // Windows-1252, for Character
+        int column = 0;     // its first cell
+        int row = 0;
+        int span = 1; // cells wide
+    };
+
+    TNamePicker();
+
+    const std::vector<Item>& Items() const { return FItems; }
+    const Item& Selected() const { return FItems[FSelected]; }
+    // One step on the grid; a step off an edge comes in at the other one.
+    void Move(int columns, int rows);
+    // Applies the selected item to the name: adds its character (up to the name's longest),
+    // deletes the last one, or says that the name is finished.
+    bool Choose(std::string& name) const;
+
+  private:
+    int ItemAt(int column, int row) const;
+
+    std::vector<Item> FItems;
+    int FSelected = 0;
+    int FColumn = 0; // the cell the player aims at, kept across the wide items
+};
