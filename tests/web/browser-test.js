@@ -382,7 +382,8 @@ async function noticeLine(page, pattern) {
 async function saveNewestRecording(page, name) {
   const folder = fs.mkdtempSync(path.join(outDir, 'downloads-'));
   const session = await page.browser().target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id });
   await page.click('#recordings-button');
   const listed = await page.$$eval('#recordings a', (links) => links.map((link) => link.download));
   let saved = null;
@@ -481,6 +482,151 @@ async function playToTable(page, pictures, name, prefix) {
   await steadyShot(page, prefix + '-round', MAGAZINE);
   await hold(page, 'F12');
   return shotUntil(page, prefix + '-table', hasYellow);
+}
+
+// A standard-layout gamepad in the test's hand, installed before the page's scripts: the
+// browser reports it from navigator.getGamepads() while it is plugged in, announces plugging
+// and unplugging, and stamps every change with a new time, as a browser does for a real pad.
+function installScriptedPad() {
+  const pad = {
+    id: 'Scripted Gamepad (STANDARD GAMEPAD)', index: 0, mapping: 'standard', connected: false,
+    timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  const announce = (type) => {
+    pad.timestamp = performance.now();
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', { value: pad });
+    window.dispatchEvent(event);
+  };
+  navigator.getGamepads = () => [pad.connected ? pad : null];
+  window.scriptedPad = {
+    plug() { pad.connected = true; announce('gamepadconnected'); },
+    unplug() { pad.connected = false; announce('gamepaddisconnected'); },
+    button(index, down) {
+      pad.buttons[index] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      pad.timestamp = performance.now();
+    },
+    stick(x, y) {
+      pad.axes[0] = x;
+      pad.axes[1] = y;
+      pad.timestamp = performance.now();
+    },
+  };
+}
+
+// The standard layout's buttons.
+const PAD = { a: 0, b: 1, x: 2, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+
+async function padHold(page, button, ms = 200) {
+  await page.evaluate((index) => window.scriptedPad.button(index, true), PAD[button]);
+  await sleep(ms);
+  await page.evaluate((index) => window.scriptedPad.button(index, false), PAD[button]);
+}
+
+async function padStick(page, x, y, ms) {
+  await page.evaluate((sx, sy) => window.scriptedPad.stick(sx, sy), x, y);
+  await sleep(ms);
+  await page.evaluate(() => window.scriptedPad.stick(0, 0));
+}
+
+function brightness(rgb) {
+  let sum = 0;
+  for (let i = 0; i < rgb.length; i += 1) sum += rgb[i];
+  return sum / rgb.length;
+}
+
+// One whole cycle with the gamepad alone, in a browser context of its own (no saved name): the
+// pad plugged in at the title, A through the pictures, a name picked with the picker, a whole
+// round aimed with the stick, fired with the trigger and A, reloaded with X, paused by
+// unplugging and with Start, then the table, B and Back, which ends the game. The round's
+// recording is saved for scripts/test-web to verify natively.
+async function padCycle(browser, url, pictures, highScorePicture) {
+  console.log('== a whole cycle with a gamepad');
+  const context = await browser.createBrowserContext();
+  const { page, problems } = await openPage(context, installScriptedPad);
+  const { isTitle1, isTitle2, isNameEntry } = pictures;
+  const isHighScores = (rgb) => alike(rgb, highScorePicture, { x: 0, y: 0, w: 640, h: 200 }) > 0.9;
+  try {
+    await page.goto(url);
+    await waitForGame(page);
+    check(await shotUntil(page, 'pad-title', isTitle1), 'the title');
+    await page.evaluate(() => window.scriptedPad.plug());
+    check(await pressUntil(page, 'pad-second-title', () => padHold(page, 'a'), isTitle2),
+      'plugged in while the game runs, A: the second title picture');
+    check(await pressUntil(page, 'pad-name-entry', () => padHold(page, 'a'), isNameEntry), 'A: name entry');
+    const nameEntry = lastShot;
+    await padHold(page, 'down', 120);
+    check(await shotUntil(page, 'pad-picker', (rgb) => alike(rgb, nameEntry) < 0.97),
+      'the pad\'s first touch shows the picker');
+    // A picks the selected "A"; right, A: "AB"; B deletes; right, right, A: "AC".
+    for (const button of ['a', 'right', 'a', 'b', 'right', 'right', 'a']) {
+      await padHold(page, button, 120);
+      await sleep(300);
+    }
+    const picked = await shotUntil(page, 'pad-name-picked', (rgb) => alike(rgb, nameEntry, NAME_BOX) < 0.9);
+    check(picked, 'the picked name appears');
+    await padHold(page, 'start');
+    check(await shotUntil(page, 'pad-round', (rgb) => alike(rgb, nameEntry) < 0.5),
+      'Start: the round');
+    const roundStart = await steadyShot(page, 'pad-round', MAGAZINE);
+
+    await padStick(page, 1, 0, 1500);
+    check(await shotUntil(page, 'pad-scrolled', (rgb) => alike(rgb, roundStart, { x: 0, y: 0, w: 640, h: 380 }) < 0.5),
+      'the stick pushed right: the crosshair reaches the edge and the scene scrolls');
+    await padStick(page, -0.6, 0.2, 600);
+    const afterTrigger = await cartridgesAfterOnePress(page, roundStart, 'pad-one-trigger', () => padHold(page, 'rt', 100));
+    check(afterTrigger === 7, 'one pull of the right trigger fires one shot: 7 cartridges left, ' + afterTrigger + ' shown');
+    check(await fireUntilEmpty(page, roundStart, 'pad-magazine-empty', () => padHold(page, 'a', 80), 7),
+      'A empties the magazine');
+    await padHold(page, 'x');
+    check(await shotUntil(page, 'pad-magazine-refilled', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.9), 'X reloads');
+
+    const playing = brightness(await shot(page));
+    await page.evaluate(() => window.scriptedPad.unplug());
+    check(await shotUntil(page, 'pad-unplugged', (rgb) => brightness(rgb) < playing * 0.7),
+      'unplugging the pad pauses the round');
+    await page.evaluate(() => window.scriptedPad.plug());
+    await padHold(page, 'start');
+    check(await shotUntil(page, 'pad-plugged-again', (rgb) => brightness(rgb) > playing * 0.8),
+      'plugged in again, Start goes on');
+    await padHold(page, 'start');
+    check(await shotUntil(page, 'pad-paused', (rgb) => brightness(rgb) < playing * 0.7), 'Start pauses');
+    await padHold(page, 'start');
+
+    // The rest of the round's 90 seconds, aiming and firing; only the trigger fires, since A
+    // would go on from the table should the round end first.
+    const deadline = Date.now() + 110 * 1000;
+    let table = false;
+    while (!table && Date.now() < deadline) {
+      await padStick(page, 0.5, -0.4, 300);
+      await padHold(page, 'rt', 100);
+      await padStick(page, -0.5, 0.4, 300);
+      await padHold(page, 'rt', 100);
+      await padHold(page, 'x', 100);
+      table = isHighScores(await shot(page));
+    }
+    check(await shotUntil(page, 'pad-high-scores', isHighScores), 'the round ends with its clock: the table');
+    await steadyShot(page, 'pad-high-scores', { x: 0, y: 200, w: 640, h: 280 });
+    const settings = await storedFile(page, 'Zandrel.ini');
+    check(settings && /Name=AC\r?\n/.test(settings.toString('latin1')), 'Zandrel.ini holds the name picked: ' +
+      (settings && JSON.stringify(settings.toString('latin1'))));
+    const recording = await saveNewestRecording(page, 'chromium-pad-round.zrec');
+    check(recording !== null, 'the round\'s recording is saved: ' + recording);
+
+    check(await pressUntil(page, 'pad-title-again', () => padHold(page, 'a'), isTitle1), 'A: the title');
+    check(await pressUntil(page, 'pad-last-second-title', () => padHold(page, 'b'), isTitle2), 'B: the second title picture');
+    const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
+    while (!(await overlay(page)) && Date.now() < endedDeadline) {
+      await padHold(page, 'back', 300);
+      await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
+    }
+    const ended = await overlay(page);
+    check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
+    check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+  } finally {
+    await context.close();
+  }
 }
 
 // The page without its storage: where IndexedDB is missing it says that nothing is kept this
@@ -762,6 +908,7 @@ async function main() {
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures);
+    await padCycle(browser, url, pictures, rgbOfDib(path.join(assetsDir, 'HighScore.dib')));
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
