@@ -282,6 +282,8 @@ const NAME_BOX = { x: 195, y: 245, w: 150, h: 40 };
 const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
 const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
 const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
+// The start of the name: where two picked letters show.
+const PICKED_NAME = { x: 195, y: 245, w: 50, h: 40 };
 
 // The cartridges still shown: they stand right-aligned 12 pixels apart, and the leftmost goes
 // first. The magazine is drawn over everything else, so a cartridge that is there looks exactly
@@ -551,7 +553,9 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     await page.goto(url);
     await waitForGame(page);
     check(await shotUntil(page, 'pad-title', isTitle1), 'the title');
+    // SDL opens a pad a frame after it is plugged in: a press before that is not seen.
     await page.evaluate(() => window.scriptedPad.plug());
+    await sleep(1000);
     check(await pressUntil(page, 'pad-second-title', () => padHold(page, 'a'), isTitle2),
       'plugged in while the game runs, A: the second title picture');
     check(await pressUntil(page, 'pad-name-entry', () => padHold(page, 'a'), isNameEntry), 'A: name entry');
@@ -559,12 +563,12 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     await padHold(page, 'down', 120);
     check(await shotUntil(page, 'pad-picker', (rgb) => alike(rgb, nameEntry) < 0.97),
       'the pad\'s first touch shows the picker');
-    // A picks the selected "A"; right, A: "AB"; B deletes; right, right, A: "AC".
+    // A picks the selected "A"; right, A: "AB"; B deletes the B; right, right, A: "AD".
     for (const button of ['a', 'right', 'a', 'b', 'right', 'right', 'a']) {
       await padHold(page, button, 120);
       await sleep(300);
     }
-    const picked = await shotUntil(page, 'pad-name-picked', (rgb) => alike(rgb, nameEntry, NAME_BOX) < 0.9);
+    const picked = await shotUntil(page, 'pad-name-picked', (rgb) => alike(rgb, nameEntry, PICKED_NAME) < 0.9);
     check(picked, 'the picked name appears');
     await padHold(page, 'start');
     check(await shotUntil(page, 'pad-round', (rgb) => alike(rgb, nameEntry) < 0.5),
@@ -587,6 +591,7 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     check(await shotUntil(page, 'pad-unplugged', (rgb) => brightness(rgb) < playing * 0.7),
       'unplugging the pad pauses the round');
     await page.evaluate(() => window.scriptedPad.plug());
+    await sleep(1000);
     await padHold(page, 'start');
     check(await shotUntil(page, 'pad-plugged-again', (rgb) => brightness(rgb) > playing * 0.8),
       'plugged in again, Start goes on');
@@ -607,10 +612,14 @@ async function padCycle(browser, url, pictures, highScorePicture) {
       table = isHighScores(await shot(page));
     }
     check(await shotUntil(page, 'pad-high-scores', isHighScores), 'the round ends with its clock: the table');
-    await steadyShot(page, 'pad-high-scores', { x: 0, y: 200, w: 640, h: 280 });
-    const settings = await storedFile(page, 'Zandrel.ini');
-    check(settings && /Name=AC\r?\n/.test(settings.toString('latin1')), 'Zandrel.ini holds the name picked: ' +
-      (settings && JSON.stringify(settings.toString('latin1'))));
+    // A round that lost points to the submarine stays off the table; any other is on it in
+    // yellow, and in Highscore.dat.
+    if (pictures.hasYellow(await steadyShot(page, 'pad-high-scores', { x: 0, y: 200, w: 640, h: 280 }))) {
+      const scores = await storedFile(page, 'Highscore.dat');
+      check(scores && occurrences(scores, '\x02AD') === 1, 'Highscore.dat holds the name picked');
+    } else {
+      console.log('   (the round ended below zero: no table entry)');
+    }
     const recording = await saveNewestRecording(page, 'chromium-pad-round.zrec');
     check(recording !== null, 'the round\'s recording is saved: ' + recording);
 
@@ -623,6 +632,9 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     }
     const ended = await overlay(page);
     check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
+    const settings = await storedFile(page, 'Zandrel.ini');
+    check(settings && /Name=AD\r?\n/.test(settings.toString('latin1')), 'Zandrel.ini holds the name picked: ' +
+      (settings && JSON.stringify(settings.toString('latin1'))));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   } finally {
     await context.close();
