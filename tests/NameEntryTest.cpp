@@ -1,7 +1,7 @@
 // Name entry on the headless backend: typed characters through the window's key-press event,
 // Backspace and Enter by key state, one pass per flip.
 #include "assets/Bitmap.h"
-#include "support/GameFixture.h"
+#include "support/NameScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +11,8 @@ using namespace testing_support;
 
 namespace {
 
-class NameEntry : public ::testing::Test {
+class NameEntry : public NameScreen {
   protected:
-    // The picture screen's presents before the first pass of the loop: erase and flip, the
-    // picture's palette, black, flip, 51 fade steps. The closing fade-out adds 51.
-    static constexpr uint64_t kScreenPresents = 55;
-    static constexpr uint64_t kFadeOutPresents = 51;
-
-    // Runs name entry. Script[k] runs right after the flip of pass k + 1, before that pass
-    // reads typed characters and keys; after the script Enter is held.
-    void Run(const std::vector<std::function<void()>>& script) {
-        const uint64_t base = world.backend.presentCount();
-        const double sleptBefore = static_cast<double>(world.backend.totalSleptMs());
-        world.backend.onPresent = [&](const platform::HeadlessBackend::PresentedFrame& frame) {
-            const uint64_t n = world.backend.presentCount() - base;
-            if (n <= kScreenPresents) return;
-            const size_t pass = n - kScreenPresents;
-            if (pass <= script.size()) {
-                passFrames.push_back(frame.pixels);
-                script[pass - 1]();
-            } else {
-                world.backend.setKey(13, true);
-            }
-        };
-        form.EnterName();
-        world.backend.onPresent = nullptr;
-        passes = world.backend.presentCount() - base - kScreenPresents - kFadeOutPresents;
-        sleptMs = static_cast<double>(world.backend.totalSleptMs()) - sleptBefore;
-    }
     std::function<void()> Type(const std::string& text) {
         return [this, text] {
             for (char c : text) world.backend.type(static_cast<uint8_t>(c));
@@ -50,12 +24,6 @@ class NameEntry : public ::testing::Test {
     std::function<void()> Nothing() {
         return [] {};
     }
-
-    GameWorld world{true, 4};
-    TAAForm& form = *world.form;
-    std::vector<std::vector<uint8_t>> passFrames;
-    uint64_t passes = 0;
-    double sleptMs = 0;
 };
 
 } // namespace

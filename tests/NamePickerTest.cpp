@@ -3,7 +3,7 @@
 // name as typing does.
 #include "screens/NamePicker.h"
 #include "screens/NameChars.h"
-#include "support/GameFixture.h"
+#include "support/NameScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -78,40 +78,13 @@ TEST(NamePicker, ChoosingAddsDeletesAndEndsWithinTheLongestName) {
 
 namespace {
 
-// Name entry driven from its passes, as in NameEntryTest: Script[k] runs after the flip of
-// pass k + 1; once it is used up, Enter is held.
-class NamePickerScreen : public ::testing::Test {
+class NamePickerScreen : public NameScreen {
   protected:
-    static constexpr uint64_t kScreenPresents = 55;
-    static constexpr uint64_t kFadeOutPresents = 51;
-
-    void Run(const std::vector<std::function<void()>>& script) {
-        const uint64_t base = world.backend.presentCount();
-        world.backend.onPresent = [&](const platform::HeadlessBackend::PresentedFrame& frame) {
-            const uint64_t n = world.backend.presentCount() - base;
-            if (n <= kScreenPresents) return;
-            const size_t pass = n - kScreenPresents;
-            if (pass <= script.size()) {
-                passFrames.push_back(frame.pixels);
-                script[pass - 1]();
-            } else {
-                world.backend.setKey(13, true);
-            }
-        };
-        form.EnterName();
-        world.backend.onPresent = nullptr;
-        passes = world.backend.presentCount() - base - kScreenPresents - kFadeOutPresents;
-    }
     // A press of one pad control: held for one pass, released for the next.
     void Tap(std::vector<std::function<void()>>& script, int key) {
         script.push_back([this, key] { world.backend.setKey(key, true); });
         script.push_back([this, key] { world.backend.setKey(key, false); });
     }
-
-    GameWorld world{true, 4};
-    TAAForm& form = *world.form;
-    std::vector<std::vector<uint8_t>> passFrames; // with the fade-out's first ones after them
-    uint64_t passes = 0;
 };
 
 // Differing pixels in the lower part of the picture, where the picker goes.

@@ -24,34 +24,8 @@ trap 'exec 4>&-; [ "${passed:-}" ] || cat "$work/output.txt" 2>/dev/null; rm -rf
 . "$(dirname "$0")/x_session.sh"
 start_x_session
 
-shot() { import -window root "$out/$1.png" 2>/dev/null; }
-look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-settle() {
-    local before after
-    before=$(look)
-    for _ in $(seq 40); do
-        sleep 0.3
-        after=$(look)
-        [ "$after" = "$before" ] && return 0
-        before=$after
-    done
-    return 1
-}
-brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
 pad() { echo "$*" >&4; }
-# Presses a button until the screen changes, as play_cycle.sh does with keys.
-press_until_changed() {
-    local before
-    before=$(look)
-    for _ in 1 2 3 4 5; do
-        pad hold "$1" 250
-        for _ in $(seq 10); do
-            sleep 0.3
-            [ "$(look)" != "$before" ] && return 0
-        done
-    done
-    return 1
-}
+pad_press() { pad hold "$1" 250; }
 # The pointer's place as the game last read it: "X Y".
 where() {
     pad where; sleep 0.5
@@ -86,8 +60,8 @@ done
 settle; shot title
 pad plug                                                   # plugged in while the game runs
 sleep 0.5
-press_until_changed a || fail "A left the first picture"; settle        # -> second picture
-press_until_changed a || fail "A left the second picture"; settle       # -> name entry
+press_until_changed pad_press a || fail "A left the first picture"; settle        # -> second picture
+press_until_changed pad_press a || fail "A left the second picture"; settle       # -> name entry
 shot name-entry
 before=$(look)
 tap down                                         # the first touch shows the picker, only that
@@ -129,8 +103,8 @@ while [ "$SECONDS" -lt "$end" ]; do
     pad hold x 100; sleep 0.3
 done
 settle; shot high-scores
-press_until_changed a || fail "A left the table"; settle              # -> first title picture
-press_until_changed b || fail "B left the first picture"; settle      # -> second picture
+press_until_changed pad_press a || fail "A left the table"; settle              # -> first title picture
+press_until_changed pad_press b || fail "B left the first picture"; settle      # -> second picture
 pad hold back 1500                                          # Back held at a poll: the game ends
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
 wait "$game_pid"
@@ -140,12 +114,7 @@ cleanup
 [ "$status" -eq 0 ] || fail "exit code $status"
 grep -q '^Name=Pad$' "$work/Zandrel.ini" || fail "Zandrel.ini does not hold the name: $(cat "$work/Zandrel.ini")"
 [ "$(stat -c %s "$work/Highscore.dat" 2>/dev/null)" = 188 ] || fail "Highscore.dat is not 188 bytes"
-table_score=
-for place in 0 1 2 3 4; do # records of 36 bytes after 8: length, 30 name bytes, pad, score
-    record=$((8 + 36 * place))
-    [ "$(dd if="$work/Highscore.dat" bs=1 skip=$((record + 1)) count=3 2>/dev/null)" = Pad ] &&
-        table_score=$(od -A n -t d4 -j $((record + 32)) -N 4 "$work/Highscore.dat" | tr -d ' ')
-done
+table_score=$(table_score Pad "$work/Highscore.dat")
 recordings=("$work"/recordings/*.zrec)
 [ -f "${recordings[0]}" ] || fail "no recording of the round"
 result=$("$game" --verify "${recordings[0]}") || fail "the recording does not verify"

@@ -20,35 +20,6 @@ rm -f "$out"/*.png
 start_x_session
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
-shot() { import -window root "$out/$1.png" 2>/dev/null; }
-# What the screen shows now, as a digest.
-look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-# Waits until the picture stands still (a fade has ended); gives up after about 12 s.
-settle() {
-    local before after
-    before=$(look)
-    for _ in $(seq 40); do
-        sleep 0.3
-        after=$(look)
-        [ "$after" = "$before" ] && return 0
-        before=$after
-    done
-    return 1
-}
-# Presses a key until the screen changes: the pictures poll their keys only between fades, and
-# a loaded machine stretches the fades.
-press_until_changed() {
-    local before
-    before=$(look)
-    for _ in 1 2 3 4 5; do
-        hold "$1"
-        for _ in $(seq 10); do
-            sleep 0.3
-            [ "$(look)" != "$before" ] && return 0
-        done
-    done
-    return 1
-}
 alt_enter() { xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt; }
 window_width() {
     xdotool getwindowgeometry "$(xdotool search --name '^Zandrel$' | head -1)" |
@@ -67,8 +38,6 @@ wait_for_width() {
     done
     return 1
 }
-# The mean brightness of a screenshot, 0 ... 1000.
-brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
 
 SDL_AUDIODRIVER=dummy "$@" &
 game_pid=$!
@@ -94,17 +63,17 @@ done
 rm -f "$out/first-picture.png"
 
 settle; shot title                                           # first title picture, faded in
-press_until_changed space || fail "Space left the first picture"; settle    # -> second picture
+press_until_changed hold space || fail "Space left the first picture"; settle    # -> second picture
 alt_enter                            # to a window and back, while the picture only polls keys
 wait_for_width window || fail "Alt+Enter on the title picture did not make a window"
 alt_enter
 wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go back to full screen"
 settle
-press_until_changed space || fail "Space left the second picture"; settle   # -> name entry
+press_until_changed hold space || fail "Space left the second picture"; settle   # -> name entry
 shot name-entry
 # Name entry takes one character a frame: slow enough for a loaded machine under Wine too.
 xdotool type --delay 300 "$name"; sleep 0.5
-press_until_changed Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
+press_until_changed hold Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
 xdotool mousemove 640 480; sleep 0.5
 for x in 300 500 700 900; do
     xdotool mousemove "$x" 400 click 1; sleep 0.3
@@ -114,8 +83,8 @@ xdotool key p; settle; shot pause            # P pauses: the picture dims, PAUSE
 xdotool key p
 [ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "the pause picture is not dimmed"
 hold F12; settle; shot high-scores                           # F12 ends the round -> the table
-press_until_changed space || fail "Space left the table"; settle          # -> first title picture
-press_until_changed Escape || fail "Escape left the first picture"; settle # -> second picture
+press_until_changed hold space || fail "Space left the table"; settle          # -> first title picture
+press_until_changed hold Escape || fail "Escape left the first picture"; settle # -> second picture
 hold Escape 1.5                           # held at a poll: the game ends
 
 for _ in $(seq 50); do

@@ -1,5 +1,5 @@
 # A virtual X server with a window manager for the real-window tests, and what they share.
-# Sourced by play_cycle.sh and watch_recording.sh, not run. fail() and cleanup() end the test;
+# Sourced by play_cycle.sh, pad_cycle.sh and watch_recording.sh, not run. fail() and cleanup() end the test;
 # the caller sets game_pid once the game runs.
 
 fail() { echo "FAIL: $*"; cleanup; exit 1; }
@@ -22,3 +22,49 @@ start_x_session() {
 
 # A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
 colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
+
+# Screenshots into the caller's $out.
+shot() { import -window root "$out/$1.png" 2>/dev/null; }
+# What the screen shows now, as a digest.
+look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# Waits until the picture stands still (a fade has ended); gives up after about 12 s.
+settle() {
+    local before after
+    before=$(look)
+    for _ in $(seq 40); do
+        sleep 0.3
+        after=$(look)
+        [ "$after" = "$before" ] && return 0
+        before=$after
+    done
+    return 1
+}
+# Runs a press (the command and its arguments) until the screen changes: the pictures poll
+# their keys only between fades, and a loaded machine stretches the fades.
+press_until_changed() {
+    local before
+    before=$(look)
+    for _ in 1 2 3 4 5; do
+        "$@"
+        for _ in $(seq 10); do
+            sleep 0.3
+            [ "$(look)" != "$before" ] && return 0
+        done
+    done
+    return 1
+}
+# The mean brightness of a screenshot in $out, 0 ... 1000.
+brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
+
+# The score that the high score file FILE holds for NAME (its last entry), or nothing. The
+# file: 8 bytes, then five records of 36: the name's length, 30 name bytes, a pad byte, score.
+table_score() {
+    local name=$1 file=$2 place record score=
+    for place in 0 1 2 3 4; do
+        record=$((8 + 36 * place))
+        [ "$(od -A n -t u1 -j "$record" -N 1 "$file" | tr -d ' ')" = "${#name}" ] &&
+            [ "$(dd if="$file" bs=1 skip=$((record + 1)) count=${#name} 2>/dev/null)" = "$name" ] &&
+            score=$(od -A n -t d4 -j $((record + 32)) -N 4 "$file" | tr -d ' ')
+    done
+    echo "$score"
+}

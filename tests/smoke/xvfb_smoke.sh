@@ -15,6 +15,8 @@ out=$2
 shift 2
 launcher=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x_session.sh
+. "$here/x_session.sh" # table_score; this script starts no X session of its own
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$(basename "$game")
@@ -57,12 +59,7 @@ done
 if [ "${#launcher[@]}" -eq 0 ]; then # the launcher of another system's build has its own test of this
     folder="$work/de"
     result=$("$folder/$program" --verify "$german_recording") || fail "the recording does not verify"
-    table_score=
-    for place in 0 1 2 3 4; do # records of 36 bytes after 8: length, 30 name bytes, pad, score
-        record=$((8 + 36 * place))
-        [ "$(dd if="$folder/Highscore.dat" bs=1 skip=$((record + 1)) count=3 2>/dev/null)" = Ada ] &&
-            table_score=$(od -A n -t d4 -j $((record + 32)) -N 4 "$folder/Highscore.dat" | tr -d ' ')
-    done
+    table_score=$(table_score Ada "$folder/Highscore.dat")
     echo "$result" | grep -q "\"name\":\"Ada\",\"score\":$table_score," ||
         fail "the replay reaches $result, the table holds $table_score"
     "$here/watch_recording.sh" "$out/de" "$german_recording" "$folder/$program" || fail "watching the recording"
