@@ -4,6 +4,7 @@
 #include "platform/PadInput.h"
 #include "platform/SdlBackend.h"
 #include "platform/desktop/DesktopHost.h"
+#include "support/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ namespace {
 class VirtualPad {
   public:
     VirtualPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "virtual pad";
-        FIndex = SDL_JoystickAttachVirtualEx(&desc);
-        FJoystick = FIndex >= 0 ? SDL_JoystickOpen(FIndex) : nullptr;
+        FJoystick = testing_support::AttachVirtualPad("virtual pad");
         // Triggers rest at their axis' lowest value.
         setAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
         setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
@@ -40,15 +34,11 @@ class VirtualPad {
     }
     void unplug() {
         if (!FJoystick) return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(FJoystick);
-        SDL_JoystickClose(FJoystick);
+        testing_support::DetachVirtualPad(FJoystick);
         FJoystick = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
 
   private:
-    int FIndex = -1;
     SDL_Joystick* FJoystick = nullptr;
 };
 

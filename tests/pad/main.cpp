@@ -19,6 +19,7 @@
 #include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 #include "shell/RoundRecorder.h"
+#include "support/VirtualPad.h"
 
 #include <SDL.h>
 
@@ -189,28 +190,22 @@ class VirtualPadMachine : public platform::Backend {
 
     void plug() {
         if (FJoystick) return;
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Zandrel virtual pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index < 0) return (void)std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
-        FJoystick = SDL_JoystickOpen(index);
+        FJoystick = testing_support::AttachVirtualPad("Zandrel virtual pad");
+        if (!FJoystick) return (void)std::fprintf(stderr, "no virtual pad: %s\n", SDL_GetError());
         for (const auto& [name, control] : kControls) set(control, Rest(control));
+        bool controller = false;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(FJoystick))
+                controller = SDL_IsGameController(i);
         std::fprintf(stderr, "plugged: %s, a game controller: %s\n", SDL_JoystickName(FJoystick),
-                     SDL_IsGameController(index) ? "yes" : "no");
+                     controller ? "yes" : "no");
     }
 
     void unplug() {
         if (!FJoystick) return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(FJoystick);
-        SDL_JoystickClose(FJoystick);
+        testing_support::DetachVirtualPad(FJoystick);
         FJoystick = nullptr;
         FReleases.clear();
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     }
 
     platform::SdlBackend& FInner;

@@ -45,17 +45,7 @@ mkfifo "$work/commands"
 (cd "$work" && SDL_AUDIODRIVER=dummy ./zandrel-pad-play <"$work/commands" >"$work/output.txt" 2>&1) &
 game_pid=$!
 exec 4>"$work/commands"
-seen=0
-for _ in $(seq 150); do
-    if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
-        seen=$((seen + 1))
-        [ "$seen" -ge 3 ] && break
-    else
-        seen=0
-    fi
-    sleep 0.2
-done
-[ "$seen" -ge 3 ] || fail "no window titled Zandrel"
+wait_for_window || fail "no window titled Zandrel"
 
 settle; shot title
 pad plug                                                   # plugged in while the game runs

@@ -41,19 +41,7 @@ wait_for_width() {
 
 SDL_AUDIODRIVER=dummy "$@" &
 game_pid=$!
-# SDL may replace its first window with another one for the renderer: wait until the window
-# has been there for three looks in a row (a loaded machine may take a while to start the game).
-seen=0
-for _ in $(seq 150); do
-    if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
-        seen=$((seen + 1))
-        [ "$seen" -ge 3 ] && break
-    else
-        seen=0
-    fi
-    sleep 0.2
-done
-[ "$seen" -ge 3 ] || fail "no window titled Zandrel"
+wait_for_window || fail "no window titled Zandrel"
 # The window may stay black a while before the first picture (Wine sets up its renderer).
 for _ in $(seq 30); do
     shot first-picture

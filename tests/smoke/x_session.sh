@@ -23,6 +23,23 @@ start_x_session() {
 # A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
 colours() { identify -format %k "$1" 2>/dev/null || echo 0; }
 
+# Waits until the game's window is there. SDL may replace its first window with another one for
+# the renderer: the window must have been there for three looks in a row (a loaded machine may
+# take a while to start the game).
+wait_for_window() {
+    local seen=0
+    for _ in $(seq 150); do
+        if xdotool search --name '^Zandrel$' >/dev/null 2>&1; then
+            seen=$((seen + 1))
+            [ "$seen" -ge 3 ] && return 0
+        else
+            seen=0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
 # Screenshots into the caller's $out.
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
 # What the screen shows now, as a digest.
