@@ -2,6 +2,7 @@
 // The keyboard: immediate key state by Windows virtual-key code, no queue.
 #include "platform/Backend.h"
 #include "platform/PadInput.h"
+#include "platform/VirtualKeys.h"
 
 class TGKInput {
 public:
@@ -28,8 +29,8 @@ constexpr int Back = 8;
 constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
-constexpr int Control = 17;
-constexpr int R = 'R';
+constexpr int Control = platform::kVirtualKeyControl;
+constexpr int R = platform::kVirtualKeyR;
 constexpr int F12 = 123;
 // A game controller's buttons and the left stick's directions (platform/PadInput.h).
 constexpr int PadA = platform::kPadA;

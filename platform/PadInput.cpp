@@ -1,17 +1,14 @@
 #include "platform/PadInput.h"
 
-namespace platform {
+#include "platform/VirtualKeys.h"
 
-namespace {
-constexpr int kSpace = 32;
-constexpr int kEscape = 27;
-} // namespace
+namespace platform {
 
 bool PadHoldsKey(const PadState& pads, int virtualKey) {
     const Deflection& stick = pads.leftStick;
     switch (virtualKey) {
-    case kSpace: return pads.button(kPadA);
-    case kEscape: return pads.button(kPadB) || pads.button(kPadBack);
+    case kVirtualKeySpace: return pads.button(kPadA);
+    case kVirtualKeyEscape: return pads.button(kPadB) || pads.button(kPadBack);
     case kPadLeftStickUp: return stick.y <= -kStickKeyDeflection;
     case kPadLeftStickDown: return stick.y >= kStickKeyDeflection;
     case kPadLeftStickLeft: return stick.x <= -kStickKeyDeflection;

@@ -25,10 +25,6 @@ double HeldKeyDeflection(uint32_t heldMs) {
     return start + (1.0 - start) * ramp;
 }
 
-} // namespace platform
-
-namespace platform {
-
 double ArrowKeyStick::axis(bool negative, bool positive, uint32_t& heldSince, bool& held,
                            uint32_t nowMs) {
     // Both keys of an axis at once cancel, as a stick cannot point both ways.

@@ -44,10 +44,6 @@ bool IsSteering(Deflection deflection);
 // The deflection of a direction whose arrow key has been held this long.
 double HeldKeyDeflection(uint32_t heldMs);
 
-} // namespace platform
-
-namespace platform {
-
 // The four arrow keys as a stick: each direction's deflection grows while its key is held.
 class ArrowKeyStick {
   public:

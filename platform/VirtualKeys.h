@@ -5,6 +5,8 @@
 namespace platform {
 
 constexpr int kVirtualKeyReturn = 13;
+constexpr int kVirtualKeyEscape = 27;
+constexpr int kVirtualKeySpace = 32;
 constexpr int kVirtualKeyControl = 17;
 constexpr int kVirtualKeyAlt = 18;
 constexpr int kVirtualKeyR = 'R';

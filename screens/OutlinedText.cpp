@@ -49,23 +49,23 @@ void DrawOutlined(TAAForm& form, TGKFont& font, int32_t X, int32_t Y, const std:
     PaintInk(back, X, Y, mask, platform::kScreenWidth, platform::kScreenHeight, ink);
 }
 
+// The outline font in a cell height, loaded on first use.
+TGKFont& Loaded(std::unique_ptr<TGKFont>& font, int cellHeight) {
+    if (!font)
+        font = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont), cellHeight);
+    return *font;
+}
+
 } // namespace
 
 TPoint TAAForm::MeasureOutlinedText(const std::string& Text) {
-    if (!FOutlineFont)
-        FOutlineFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
-                                                 kOutlineCellHeight);
-    return FOutlineFont->Measure(Text);
+    return Loaded(FOutlineFont, kOutlineCellHeight).Measure(Text);
 }
 
 void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
-    MeasureOutlinedText(Text); // loads the font
-    DrawOutlined(*this, *FOutlineFont, X, Y, Text, Colour);
+    DrawOutlined(*this, Loaded(FOutlineFont, kOutlineCellHeight), X, Y, Text, Colour);
 }
 
 void TAAForm::DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
-    if (!FFooterFont)
-        FFooterFont = std::make_unique<TGKFont>(FindResource(resource_names::kOutlineFont),
-                                                kFooterCellHeight);
-    DrawOutlined(*this, *FFooterFont, X, Y, Text, Colour);
+    DrawOutlined(*this, Loaded(FFooterFont, kFooterCellHeight), X, Y, Text, Colour);
 }

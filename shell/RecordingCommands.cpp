@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/RecordingFile.h"
+#include "platform/VirtualKeys.h"
 #include "shell/RoundReplay.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@ namespace {
 // A recording of a round is a few kilobytes; nothing a round can make comes near this.
 constexpr size_t kLargestRecording = 16 << 20;
 constexpr int kFastForward = 4;
-constexpr int kVirtualKeyEscape = 27;
 constexpr int kVirtualKeyF = 'F';
 
 std::optional<platform::Recording> ReadRecording(const std::string& path) {
@@ -61,7 +61,7 @@ int WatchRecordingFile(const std::string& path, platform::Backend& window,
     setup.onFrame = [&window](platform::PlaybackBackend& playback, const TAAForm&) {
         window.pumpEvents();
         playback.setSpeed(window.isKeyDown(kVirtualKeyF) ? kFastForward : 1);
-        if (window.isKeyDown(kVirtualKeyEscape) || window.quitRequested()) playback.stop();
+        if (window.isKeyDown(platform::kVirtualKeyEscape) || window.quitRequested()) playback.stop();
     };
     const ReplayResult result = ReplayRound(*recording, setup);
     if (!result.ok() && result.error != "stopped") {
