@@ -4,7 +4,7 @@
 // "<Class>.AssignTo failed (GetMem): <bytes>" when the entry table cannot be allocated (the
 // table counted at `tableEntryBytes` per entry), "<Class>.AssignTo failed" when an entry's data
 // cannot.
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <cstdint>
 #include <string>

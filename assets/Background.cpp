@@ -6,15 +6,16 @@ void TGKBackgroundImageItem::CreateSurface() {
     Position = 0;
     if (!Image || !Screen) return;
     const TBitmap& picture = *Image;
-    const int width = Stretch ? platform::kScreenWidth : picture.Width();
-    const int height = Stretch ? platform::kScreenHeight : picture.Height();
+    const int width = Stretch ? engine::kScreenWidth : picture.Width();
+    const int height = Stretch ? engine::kScreenHeight : picture.Height();
     auto surface = std::make_unique<TGKSurface>(width, height);
     // Each picture colour becomes the display palette entry nearest to it at this moment.
     // Black always becomes index 0, the colour key, so that the black of a transparent layer
     // shows what lies behind it.
     TColourMap map = Screen->MatchPalette(picture.Palette());
     for (int c = 0; c < 256; ++c)
-        if (picture.Palette()[c] == TPaletteEntry{0, 0, 0, picture.Palette()[c].peFlags}) map[c] = 0;
+        if (picture.Palette()[c] == TPaletteEntry{0, 0, 0, picture.Palette()[c].peFlags})
+            map[c] = 0;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = surface->Row(y);
         const int sourceY = Stretch ? y * picture.Height() / height : y;

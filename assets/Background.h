@@ -2,9 +2,9 @@
 // The layered background: picture layers of different widths, each drawn at its own screen
 // height and scrolled at its own rate, which gives the scene its parallax.
 #include "assets/Bitmap.h"
-#include "platform/GKScreen.h"
-#include "platform/GKSurface.h"
-#include "platform/ScreenSources.h"
+#include "engine/GKScreen.h"
+#include "engine/GKSurface.h"
+#include "engine/ScreenSources.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,9 +23,6 @@ class TScrollregion {
     uint16_t Height() const { return FHeight; }
     void SetLeft(uint16_t v) {
         if (v != FLeft) FLeft = v;
-    }
-    void SetTop(uint16_t v) {
-        if (v != FTop) FTop = v;
     }
     void SetWidth(uint16_t v) {
         if (v != FWidth) FWidth = v;

@@ -2,7 +2,7 @@
 
 #include "assets/PictureDelta.h"
 #include "assets/Resources.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <cstring>
 
@@ -21,7 +21,9 @@ uint16_t Le16(std::span<const uint8_t> b, size_t at) {
     return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-size_t StrideOf(int width) { return (static_cast<size_t>(width) + 3) & ~size_t{3}; }
+size_t StrideOf(int width) {
+    return (static_cast<size_t>(width) + 3) & ~size_t{3};
+}
 
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(v & 0xFF);
@@ -41,7 +43,9 @@ void TBitmap::LoadFromBitmapFile(std::span<const uint8_t> file) {
     LoadDib(file.subspan(kFileHeaderBytes), file.subspan(pixelOffset), false);
 }
 
-void TBitmap::LoadFromDib(std::span<const uint8_t> dib) { LoadDib(dib, {}, true); }
+void TBitmap::LoadFromDib(std::span<const uint8_t> dib) {
+    LoadDib(dib, {}, true);
+}
 
 void TBitmap::LoadFromResourceName(std::string_view name) {
     const std::span<const uint8_t> bytes = FindResource(name);
@@ -84,7 +88,8 @@ void TBitmap::LoadDib(std::span<const uint8_t> dib, std::span<const uint8_t> pix
     for (int64_t row = 0; row < height; ++row) {
         const int64_t sourceRow = topDown ? row : height - 1 - row;
         std::memcpy(&pixels[static_cast<size_t>(row) * width],
-                    &pixelData[static_cast<size_t>(sourceRow) * stride], static_cast<size_t>(width));
+                    &pixelData[static_cast<size_t>(sourceRow) * stride],
+                    static_cast<size_t>(width));
     }
     FWidth = width;
     FHeight = static_cast<int>(height);
@@ -102,11 +107,11 @@ std::vector<uint8_t> EncodeDib(int width, int height, const TPalette& palette,
     Put32(out, static_cast<uint32_t>(height));
     Put16(out, 1);
     Put16(out, 8);
-    Put32(out, 0);                                            // no compression
-    Put32(out, static_cast<uint32_t>(stride * height));       // image size
-    Put32(out, 2835);                                         // 72 dpi
+    Put32(out, 0);                                      // no compression
+    Put32(out, static_cast<uint32_t>(stride * height)); // image size
+    Put32(out, 2835);                                   // 72 dpi
     Put32(out, 2835);
-    Put32(out, 0);                                            // 0 colours used: all 256
+    Put32(out, 0); // 0 colours used: all 256
     Put32(out, 0);
     for (const auto& e : palette) {
         out.push_back(e.peBlue);

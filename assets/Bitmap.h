@@ -1,7 +1,7 @@
 #pragma once
 // An 8-bit palette bitmap read from a Windows bitmap file (the layer pictures) or from a
 // bitmap resource (information header, colour table and pixels, without the file header).
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 #include <cstdint>
 #include <span>
@@ -9,7 +9,7 @@
 #include <vector>
 
 class TBitmap {
-public:
+  public:
     // Parse a whole ".bmp" file / a resource-form bitmap. Only uncompressed 8-bit bitmaps are
     // accepted; anything else, or a truncated one, raises EInvalidGraphic.
     void LoadFromBitmapFile(std::span<const uint8_t> file);
@@ -26,8 +26,9 @@ public:
     const std::vector<uint8_t>& Pixels() const { return FPixels; }
     uint8_t Pixel(int x, int y) const { return FPixels[static_cast<size_t>(y) * FWidth + x]; }
 
-private:
-    void LoadDib(std::span<const uint8_t> dib, std::span<const uint8_t> pixelData, bool pixelsFollowTable);
+  private:
+    void LoadDib(std::span<const uint8_t> dib, std::span<const uint8_t> pixelData,
+                 bool pixelsFollowTable);
 
     int FWidth = 0;
     int FHeight = 0;

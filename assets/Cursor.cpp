@@ -1,7 +1,7 @@
 #include "assets/Cursor.h"
 
 #include "assets/Resources.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <cstring>
 
@@ -20,4 +20,6 @@ TCursorImage DecodeCursor(std::span<const uint8_t> bytes) {
     return cursor;
 }
 
-TCursorImage LoadCursorResource(std::string_view name) { return DecodeCursor(FindResource(name)); }
+TCursorImage LoadCursorResource(std::string_view name) {
+    return DecodeCursor(FindResource(name));
+}

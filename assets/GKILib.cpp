@@ -2,8 +2,8 @@
 
 #include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
-#include "platform/ColourMatch.h"
-#include "platform/Exception.h"
+#include "engine/ColourMatch.h"
+#include "engine/Exception.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 #pragma once
 // The image library: 8-bit palette images sharing one 256-colour palette, kept in the
 // "IL10" format. Palette index 0 is the transparent colour of every image.
-#include "platform/GKSurface.h"
-#include "platform/PaletteTypes.h"
-#include "platform/ScreenSources.h"
+#include "engine/GKSurface.h"
+#include "engine/PaletteTypes.h"
+#include "engine/ScreenSources.h"
 
 #include <cstdint>
 #include <istream>
@@ -62,8 +62,6 @@ class TGKImageLib : public GKImageSource {
   public:
     TGKImages& Images() { return FImages; }
     const TGKImages& Images() const { return FImages; }
-    // Assigning copies the other object's contents.
-    void SetImages(const TGKImages& images) { FImages.Assign(images); }
 
     // Draws image Index with its top-left corner at (X, Y) on an 8-bit canvas whose colours are
     // CanvasPalette: every pixel is painted (index 0 as black), each colour matched to the

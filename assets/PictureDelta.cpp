@@ -1,6 +1,6 @@
 #include "assets/PictureDelta.h"
 
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <algorithm>
 

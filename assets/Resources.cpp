@@ -1,7 +1,7 @@
 #include "assets/Resources.h"
 
 #include "assets/StreamIO.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <string>
 
@@ -21,4 +21,6 @@ std::span<const uint8_t> FindResource(std::string_view name) {
     return {entry->Data, entry->Size};
 }
 
-bool HasResource(std::string_view name) { return Lookup(name) != nullptr; }
+bool HasResource(std::string_view name) {
+    return Lookup(name) != nullptr;
+}

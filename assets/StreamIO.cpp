@@ -1,6 +1,6 @@
 #include "assets/StreamIO.h"
 
-#include "platform/FilePath.h"
+#include "engine/FilePath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,7 +73,7 @@ void WriteZeros(std::ostream& out, size_t count) {
 
 std::ifstream OpenForReading(const std::string& fileName) {
     // A folder opens like an empty file on some systems; it is no file to read.
-    const std::filesystem::path path = platform::FilePath(fileName);
+    const std::filesystem::path path = engine::FilePath(fileName);
     std::error_code error;
     std::ifstream file;
     if (!std::filesystem::is_directory(path, error)) file.open(path, std::ios::binary);
@@ -127,7 +127,8 @@ bool SameLettersIgnoringCase(const char* a, const char* b, size_t n) {
 bool SameLettersIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Little-endian reads and writes on standard streams for the library and table formats. A
 // short read raises EReadError, a failed write EInOutError.
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <cstdint>
 #include <fstream>

@@ -2,7 +2,7 @@
 
 #include "assets/AssignCopy.h"
 #include "assets/StreamIO.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +37,8 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     char magic[4];
     ReadExact(stream, magic, 4);
     const int32_t count = ReadInt32(stream);
-    if (!SameLettersIgnoringCase(magic, "SL10", 4)) throw Exception("Not a valid Sound Library File");
+    if (!SameLettersIgnoringCase(magic, "SL10", 4))
+        throw Exception("Not a valid Sound Library File");
     if (count < 0 || count > kMaxRequest / kEntryBytes) throw Exception(kEntriesFailed);
 
     // On a stream that knows its length, a count or size that cannot fit ends early: that is
@@ -122,9 +123,9 @@ void TGKSoundLib::Reload() {
     FSounds.LoadFromFile(FFileName);
 }
 
-platform::SoundData TGKSoundLib::BufferData(int index) const {
+engine::SoundData TGKSoundLib::BufferData(int index) const {
     const TSoundEntry& sound = FSounds.GetSound(index);
-    platform::SoundData data;
+    engine::SoundData data;
     data.name = sound.Name;
     data.formatTag = sound.Format.wFormatTag;
     data.channels = sound.Format.nChannels;

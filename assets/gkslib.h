@@ -1,7 +1,7 @@
 #pragma once
 // The sound library: short PCM recordings with their wave format, name, pan and volume, kept
 // in the "SL10" format.
-#include "platform/GKAudio.h"
+#include "engine/GKAudio.h"
 
 #include <cstdint>
 #include <istream>
@@ -56,7 +56,6 @@ class TGKSoundLib : public GKSoundSource {
   public:
     TGKSounds& Sounds() { return FSounds; }
     const TGKSounds& Sounds() const { return FSounds; }
-    void SetSounds(const TGKSounds& sounds) { FSounds.Assign(sounds); }
 
     void LoadFromFile(const std::string& fileName);
     // Loads FileName again; "LoadFromFile must be called first" without one.
@@ -65,7 +64,7 @@ class TGKSoundLib : public GKSoundSource {
 
     // GKSoundSource
     int Count() const override { return FSounds.Count(); }
-    platform::SoundData BufferData(int index) const override;
+    engine::SoundData BufferData(int index) const override;
     const std::string& SourceFileName() const override { return FFileName; }
 
   private:

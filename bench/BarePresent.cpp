@@ -13,12 +13,14 @@ int main(int argc, char** argv) {
     platform::SdlBackend backend(host, {});
     std::vector<uint8_t> page(640 * 480);
     TPalette palette{};
-    for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 64, static_cast<uint8_t>(255 - i), 0};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), 64, static_cast<uint8_t>(255 - i), 0};
     const double start = backend.now();
-    for (uint32_t frame = 0; (backend.now() - start) * 86400.0 < seconds && !backend.quitRequested(); ++frame) {
+    for (uint32_t frame = 0;
+         (backend.now() - start) * 86400.0 < seconds && !backend.quitRequested(); ++frame) {
         for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i + frame);
         backend.present(page.data(), 640, palette);
-        platform::Event event;
+        engine::Event event;
         while (backend.pollEvent(event)) {
         }
     }

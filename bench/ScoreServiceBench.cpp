@@ -1,8 +1,9 @@
 // The score service's costs without HTTP: rounds checked side by side (the figure that sizes
 // the verification pool: rounds per second per core), and the table read and written through
 // the SQLite store.
-#include "server/RoundCheck.h"
+#include "recording/RecordingRules.h"
 #include "server/ScoreStore.h"
+#include "server/Settings.h"
 #include "support/KeptRound.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,8 @@ namespace {
 void CheckRoundsSideBySide(benchmark::State& state) {
     const std::vector<uint8_t> bytes = testing_support::KeptRoundBytes();
     for (auto _ : state) {
-        const scores::Verdict verdict = scores::CheckRound(bytes, scores::kDefaultReplayCpuLimit);
+        const recording::Verdict verdict =
+            recording::CheckRecording(bytes, scores::kDefaultReplayCpuLimit);
         if (!verdict.ok()) state.SkipWithError(verdict.error.c_str());
         benchmark::DoNotOptimize(verdict.result.digest);
     }

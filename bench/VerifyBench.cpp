@@ -3,9 +3,9 @@
 // result. The CPU time per round is the figure that counts: a score service verifies rounds
 // side by side, one per core.
 #include "ZandrelVersion.h"
-#include "platform/NullBackend.h"
-#include "platform/RecordingFile.h"
-#include "shell/RoundReplay.h"
+#include "engine/NullBackend.h"
+#include "recording/RecordingFile.h"
+#include "recording/RoundReplay.h"
 #include "support/KeptRound.h"
 
 #include <benchmark/benchmark.h>
@@ -16,12 +16,12 @@ void VerifyKeptRound(benchmark::State& state, bool draw) {
     const std::vector<uint8_t> bytes = testing_support::KeptRoundBytes();
     for (auto _ : state) {
         std::string error;
-        const auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
-        platform::NullBackend nowhere;
-        ReplaySetup setup;
+        const auto recording = recording::DecodeRecording(bytes, kZandrelVersion, error);
+        engine::NullBackend nowhere;
+        recording::ReplaySetup setup;
         setup.output = &nowhere;
         setup.draw = draw;
-        const ReplayResult result = ReplayRound(*recording, setup);
+        const recording::ReplayResult result = recording::ReplayRound(*recording, setup);
         if (!result.ok()) state.SkipWithError(result.error.c_str());
         benchmark::DoNotOptimize(result.digest);
     }

@@ -1,6 +1,6 @@
 // Playing without a mouse: keys and a game controller's buttons that stand for the mouse's
 // buttons, P and Escape in a round. A press is latched as a click is; the stick and the arrow
-// keys move the pointer itself (platform/PointerSteering.h), so aiming and edge scrolling work
+// keys move the pointer itself (engine/PointerSteering.h), so aiming and edge scrolling work
 // as with the mouse.
 #include "shell/MainUnit.h"
 

@@ -42,9 +42,7 @@ void TAAForm::GKSpriteMgrSpriteMoved(TGKSprite* Sprite) {
         case fkGross:
         case fkMittel:
         case fkKlein:
-        case 3:
-        case fkGanzKlein:
-        case 5: {
+        case fkGanzKlein: {
             // Level swimming for the countdown; the mode is chosen on the frame after it ends.
             if (d.Counter > 0)
                 --d.Counter;
@@ -124,7 +122,7 @@ void TAAForm::GKSpriteMgrAnimationEnd(TGKSprite* Sprite) {
 void TAAForm::KillSprite(TGKSprite* Sprite) {
     Sprite->Disable();
     Sprite->Hide();
-    if ((Sprite->Kind >= fkGross && Sprite->Kind <= 5) || Sprite->Kind == fkSinking)
+    if ((Sprite->Kind >= fkGross && Sprite->Kind <= fkGanzKlein) || Sprite->Kind == fkSinking)
         --FSwimmerCount;
     Sprite->Kind = fkRemoved;
     ++FRemovalCount;

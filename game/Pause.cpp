@@ -72,7 +72,9 @@ void TAAForm::RoundIdle(bool& Done) {
         GKScreen.MouseButton = 0;
         FResumed = false;
     }
-    GKScreen.Idle(Done);
+    // The next frame follows at once.
+    Done = false;
+    GKScreen.Idle();
 }
 
 void TAAForm::DrawPausePicture() {

@@ -1,8 +1,8 @@
 #include "highscore/HighScore.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Exception.h"
-#include "platform/FilePath.h"
+#include "engine/AtomicFile.h"
+#include "engine/Exception.h"
+#include "engine/FilePath.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -94,7 +94,7 @@ void THighScore::Load(const std::string& FileName) {
     }
     const size_t expected = kHeaderBytes + kEntryBytes * FEntries.size();
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(FileName, bytes, expected))
+    if (!engine::ReadWholeFile(FileName, bytes, expected))
         throw EInOutError("File access denied: " + FileName);
     if (bytes.size() < kHeaderBytes) throw EInOutError("Read beyond end of file: " + FileName);
     if (!std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) {
@@ -115,15 +115,15 @@ void THighScore::Save(const std::string& FileName) const {
     for (size_t i = 0; i < FEntries.size(); ++i)
         EncodeEntry(FEntries[i], &bytes[kHeaderBytes + kEntryBytes * i]);
     if (const std::error_code error =
-            platform::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
-        throw EInOutError(platform::WriteFailureText(FileName, error));
+            engine::WriteFileAtomically(FileName, bytes.data(), bytes.size()))
+        throw EInOutError(engine::WriteFailureText(FileName, error));
 }
 
 bool CanOpenFile(const std::string& FileName) {
-    const std::filesystem::path path = platform::FilePath(FileName);
+    const std::filesystem::path path = engine::FilePath(FileName);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    FILE* file = platform::OpenFile(path, "r+b");
+    FILE* file = engine::OpenFile(path, "r+b");
     if (!file) return false;
     std::fclose(file);
     return true;

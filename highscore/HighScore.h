@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+inline constexpr char kHighScoreFileName[] = "Highscore.dat";
+
 struct THighScoreEntry {
     std::string Name; // at most 30 single-byte characters
     int32_t Score = 0;

@@ -1,11 +1,11 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
 // saved and shown with the new entry in yellow until Space or Escape is held. Where the round
 // went to an online table, its answer appears in the footer when it comes.
+#include "engine/Exception.h"
+#include "highscore/HighScore.h"
 #include "highscore/ZandrelHighScore.h"
-#include "platform/Exception.h"
 #include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
-#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
@@ -24,13 +24,13 @@ constexpr uint32_t kPollSleepMs = 10;
 constexpr int32_t kOnlineLineX = 12;
 constexpr int32_t kOnlineLineY = 456;
 
-std::string OnlineLine(const TGameTexts& texts, const platform::ScoreAnswer& answer) {
+std::string OnlineLine(const TGameTexts& texts, const online::ScoreAnswer& answer) {
     switch (answer.outcome) {
-    case platform::ScoreAnswer::Outcome::OnTheTable:
+    case online::ScoreAnswer::Outcome::OnTheTable:
         return texts.OnlineRank + std::to_string(answer.rank);
-    case platform::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
-    case platform::ScoreAnswer::Outcome::Busy:
-    case platform::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
+    case online::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
+    case online::ScoreAnswer::Outcome::Busy:
+    case online::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
     }
     return {};
 }
@@ -63,7 +63,7 @@ void TAAForm::RunHighScores() {
     bool answerShown = !OnlineAnswer;
     do {
         if (!answerShown) {
-            if (const std::optional<platform::ScoreAnswer> answer = OnlineAnswer()) {
+            if (const std::optional<online::ScoreAnswer> answer = OnlineAnswer()) {
                 ShowOnlineAnswer(table, place, *answer);
                 answerShown = true;
             }
@@ -89,7 +89,7 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
 
 // The shown table again, with the online answer in its footer; the palette stays.
 void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
-                               const platform::ScoreAnswer& Answer) {
+                               const online::ScoreAnswer& Answer) {
     TPalette picture;
     LoadPicture("HighScore", true, picture);
     DrawHighScoreTable(Table, Place);

@@ -2,12 +2,14 @@
 // What differs between the game as a desktop program and the game inside a web page. The
 // program's entry builds one host and hands it to the SDL backend and to the choice of the
 // files folder; the game's own code never sees it.
+#include "engine/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 
 namespace platform {
 
-class Host {
+class Host : public engine::FileChanges {
   public:
     virtual ~Host() = default;
 
@@ -26,10 +28,8 @@ class Host {
     // The backend has composed and converted a page (the page's frame-cost figures).
     virtual void frameConverted() {}
 
-    // A file of the game has been replaced; a page writes it through to the browser's storage.
-    virtual void fileReplaced(const std::string& /*path*/) {}
-    // A file of the game has been deleted; a page deletes it from the browser's storage too.
-    virtual void fileRemoved(const std::string& /*path*/) {}
+    // fileReplaced and fileRemoved (engine::FileChanges): a page writes the game's files
+    // through to the browser's storage.
 
     // The folder the host itself keeps for the game's files, ending in '/'; empty where it
     // keeps none and the files folder is chosen by the usual rules (a desktop).

@@ -1,7 +1,7 @@
 #pragma once
 // Where a window position lands on the 640x480 picture, which is scaled to fit the window
 // with its aspect kept and centred between bars.
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 namespace platform {
 

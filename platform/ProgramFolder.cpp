@@ -1,6 +1,6 @@
 #include "platform/ProgramFolder.h"
 
-#include "platform/FilePath.h"
+#include "engine/FilePath.h"
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
@@ -36,10 +36,10 @@ bool CanCreateFilesIn(const std::string& folder) {
     // and an existing file of that name is never touched.
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::filesystem::path probe =
-        FilePath(folder) / (".zandrel-probe-" + std::to_string(stamp));
+        engine::FilePath(folder) / (".zandrel-probe-" + std::to_string(stamp));
     std::error_code error;
     if (std::filesystem::exists(probe, error)) return false;
-    FILE* file = OpenFile(probe, "wb");
+    FILE* file = engine::OpenFile(probe, "wb");
     if (!file) return false;
     std::fclose(file);
     std::filesystem::remove(probe, error);

@@ -1,9 +1,11 @@
 #include "platform/SdlBackend.h"
 
-#include "platform/Exception.h"
+#include "engine/Exception.h"
+#include "engine/VirtualKeys.h"
+#include "engine/Windows1252.h"
 #include "platform/PageConversion.h"
 #include "platform/PointerMapping.h"
-#include "platform/VirtualKeys.h"
+#include "platform/SdlKeys.h"
 #include "platform/WaveFile.h"
 
 #include <SDL.h>
@@ -30,7 +32,7 @@ bool IsPacked32(uint32_t format) {
 // Alt+Enter: the window's key for switching between the whole screen and a window.
 bool IsDisplayModeKeyPress(const SDL_KeyboardEvent& key) {
     const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
-    return IsDisplayModeKey(enter ? kVirtualKeyReturn : 0, (key.keysym.mod & KMOD_ALT) != 0);
+    return vk::IsDisplayModeKey(enter ? vk::Return : 0, (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 } // namespace
@@ -54,8 +56,8 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     FVsync = haveMode && mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 
     if (haveMode && !FHost.pageOwnsWindow()) {
-        const int scale =
-            std::max(1, std::min((mode.w - 80) / kScreenWidth, (mode.h - 80) / kScreenHeight));
+        const int scale = std::max(1, std::min((mode.w - 80) / engine::kScreenWidth,
+                                               (mode.h - 80) / engine::kScreenHeight));
         FWindowedWidth *= scale;
         FWindowedHeight *= scale;
     }
@@ -67,7 +69,7 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     FWindow = SDL_CreateWindow("Zandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                FWindowedWidth, FWindowedHeight, windowFlags);
     if (!FWindow) throw Exception(std::string("No window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(FWindow, kScreenWidth / 2, kScreenHeight / 2);
+    SDL_SetWindowMinimumSize(FWindow, engine::kScreenWidth / 2, engine::kScreenHeight / 2);
 
     const Uint32 vsyncFlag = FVsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
@@ -77,11 +79,11 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     uint32_t textureFormat = SDL_GetWindowPixelFormat(FWindow);
     if (!IsPacked32(textureFormat)) textureFormat = SDL_PIXELFORMAT_ARGB8888;
     FTexture = SDL_CreateTexture(FRenderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
+                                 engine::kScreenWidth, engine::kScreenHeight);
     if (!FTexture) {
         textureFormat = SDL_PIXELFORMAT_ARGB8888;
         FTexture = SDL_CreateTexture(FRenderer, textureFormat, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
+                                     engine::kScreenWidth, engine::kScreenHeight);
     }
     if (!FTexture) throw Exception(std::string("No texture: ") + SDL_GetError());
     FTextureFormat = SDL_AllocFormat(textureFormat);
@@ -143,7 +145,7 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
     void* texturePixels = nullptr;
     int texturePitch = 0;
     if (SDL_LockTexture(FTexture, nullptr, &texturePixels, &texturePitch) == 0) {
-        ConvertPage(pixels, pitch, kScreenWidth, kScreenHeight, FLookup,
+        ConvertPage(pixels, pitch, engine::kScreenWidth, engine::kScreenHeight, FLookup,
                     static_cast<uint32_t*>(texturePixels), texturePitch);
         // The frame's own work ends here; handing the pixels to the display is the renderer's.
         FHost.frameConverted();
@@ -194,14 +196,14 @@ int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {
 }
 
 void SdlBackend::handleWindowEvent(const SDL_Event& event) {
-    Event out;
+    engine::Event out;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
         FFocused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
         updatePointerConfinement();
-        out.type = FFocused ? Event::Type::FocusGained : Event::Type::FocusLost;
+        out.type = FFocused ? engine::Event::Type::FocusGained : engine::Event::Type::FocusLost;
         FPending.push_back(out);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -219,7 +221,7 @@ void SdlBackend::handleWindowEvent(const SDL_Event& event) {
     }
 }
 
-bool SdlBackend::pollEvent(Event& out) {
+bool SdlBackend::pollEvent(engine::Event& out) {
     pumpEvents();
     SDL_Event event;
     while (FPending.empty() && SDL_PollEvent(&event)) translate(event);
@@ -230,11 +232,11 @@ bool SdlBackend::pollEvent(Event& out) {
 }
 
 void SdlBackend::translate(const SDL_Event& event) {
-    Event e;
+    engine::Event e;
     switch (event.type) {
     case SDL_QUIT:
         FQuit = true;
-        e.type = Event::Type::Quit;
+        e.type = engine::Event::Type::Quit;
         FPending.push_back(e);
         break;
     case SDL_WINDOWEVENT: handleWindowEvent(event); break;
@@ -250,31 +252,31 @@ void SdlBackend::translate(const SDL_Event& event) {
         if (key == SDLK_BACKSPACE) c = 8;
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) c = 13;
         if (c != 0) {
-            e.type = Event::Type::Character;
+            e.type = engine::Event::Type::Character;
             e.character = c;
             FPending.push_back(e);
         }
         // The keys that fire and reload in a round, once per press.
         int button = 0;
-        if (key == SDLK_LCTRL || key == SDLK_RCTRL) button = kVirtualKeyControl;
-        if (c == 13) button = kVirtualKeyReturn;
-        if (key == SDLK_r) button = kVirtualKeyR;
+        if (key == SDLK_LCTRL || key == SDLK_RCTRL) button = vk::Control;
+        if (c == 13) button = vk::Return;
+        if (key == SDLK_r) button = vk::R;
         if (button != 0 && !event.key.repeat) {
-            e.type = Event::Type::KeyDown;
+            e.type = engine::Event::Type::KeyDown;
             e.character = static_cast<uint8_t>(button);
             FPending.push_back(e);
         }
         break;
     }
     case SDL_TEXTINPUT:
-        for (unsigned char c : Utf8ToWindows1252(event.text.text)) {
-            e.type = Event::Type::Character;
+        for (unsigned char c : engine::Utf8ToWindows1252(event.text.text)) {
+            e.type = engine::Event::Type::Character;
             e.character = c;
             FPending.push_back(e);
         }
         break;
     case SDL_FINGERDOWN:
-        e.type = Event::Type::MouseDown;
+        e.type = engine::Event::Type::MouseDown;
         FTouchAims = true;
         SDL_GetMouseState(&FMouseWhenTouched.X, &FMouseWhenTouched.Y);
         e.button =
@@ -286,10 +288,10 @@ void SdlBackend::translate(const SDL_Event& event) {
         break;
     case SDL_FINGERUP: FTouch.fingerUp(event.tfinger.fingerId); break;
     case SDL_MOUSEBUTTONDOWN:
-        e.type = Event::Type::MouseDown;
-        e.button = event.button.button == SDL_BUTTON_LEFT    ? MouseButtonCode::Left
-                   : event.button.button == SDL_BUTTON_RIGHT ? MouseButtonCode::Right
-                                                             : MouseButtonCode::Other;
+        e.type = engine::Event::Type::MouseDown;
+        e.button = event.button.button == SDL_BUTTON_LEFT    ? engine::MouseButtonCode::Left
+                   : event.button.button == SDL_BUTTON_RIGHT ? engine::MouseButtonCode::Right
+                                                             : engine::MouseButtonCode::Other;
         FPending.push_back(e);
         break;
     default: break;
@@ -305,23 +307,23 @@ TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
 
 bool SdlBackend::isKeyDown(int virtualKey) {
     if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
-    if (PadHoldsKey(FPads->state(), virtualKey)) return true;
+    if (engine::PadHoldsKey(FPads->state(), virtualKey)) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const auto held = [state](int key) {
         for (int scancode : ScancodesForVirtualKey(key))
             if (state[scancode]) return true;
         return false;
     };
-    if (IsDisplayModeKey(virtualKey, held(kVirtualKeyAlt))) return false;
+    if (vk::IsDisplayModeKey(virtualKey, held(vk::Alt))) return false;
     return held(virtualKey);
 }
 
-Deflection SdlBackend::steeringDeflection() {
+engine::Deflection SdlBackend::steeringDeflection() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    const Deflection arrows =
+    const engine::Deflection arrows =
         FArrowKeys.read(keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], keys[SDL_SCANCODE_UP],
                         keys[SDL_SCANCODE_DOWN], SDL_GetTicks());
-    const Deflection stick = FPads->state().leftStick;
+    const engine::Deflection stick = FPads->state().leftStick;
     return {std::clamp(arrows.x + stick.x, -1.0, 1.0), std::clamp(arrows.y + stick.y, -1.0, 1.0)};
 }
 
@@ -335,8 +337,8 @@ TPoint SdlBackend::pointer() {
     // The stick and the arrow keys steer from where the pointer is, by the time since the last
     // reading (once a frame in a round).
     const uint32_t nowMs = SDL_GetTicks();
-    const Deflection deflection = steeringDeflection();
-    if (IsSteering(deflection)) {
+    const engine::Deflection deflection = steeringDeflection();
+    if (engine::IsSteering(deflection)) {
         if (FTouchAims) FSteering.placeAt(FTouch.pointer());
         FTouchAims = false;
         FSteering.steer(deflection, nowMs - FLastSteeredMs);
@@ -363,8 +365,8 @@ void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
     const TRect picture = PictureRect(windowWidth, windowHeight);
     const TPoint p = FSteering.pointer();
     const int width = picture.Right - picture.Left, height = picture.Bottom - picture.Top;
-    const int x = picture.Left + (2 * p.X + 1) * width / (2 * kScreenWidth);
-    const int y = picture.Top + (2 * p.Y + 1) * height / (2 * kScreenHeight);
+    const int x = picture.Left + (2 * p.X + 1) * width / (2 * engine::kScreenWidth);
+    const int y = picture.Top + (2 * p.Y + 1) * height / (2 * engine::kScreenHeight);
     // SDL on X11 leaves a mouse that a rectangle confines where it is: the rectangle goes
     // while the mouse is moved.
     SDL_SetWindowMouseRect(FWindow, nullptr);
@@ -397,20 +399,20 @@ void SdlBackend::toggleFullscreen() {
     updatePointerConfinement();
 }
 
-DisplayMode SdlBackend::displayMode() {
+engine::DisplayMode SdlBackend::displayMode() {
     return {fullscreen(), FWindowedWidth, FWindowedHeight};
 }
 
-void SdlBackend::setDisplayMode(const DisplayMode& mode) {
+void SdlBackend::setDisplayMode(const engine::DisplayMode& mode) {
     if (FHost.pageOwnsWindow()) return; // the page sizes the canvas
     if (mode.windowWidth > 0 && mode.windowHeight > 0) {
         // A size remembered on a larger screen is cut to this one.
         SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
         SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(FWindow)), &usable);
-        FWindowedWidth =
-            std::clamp(mode.windowWidth, kScreenWidth / 2, std::max(kScreenWidth / 2, usable.w));
-        FWindowedHeight =
-            std::clamp(mode.windowHeight, kScreenHeight / 2, std::max(kScreenHeight / 2, usable.h));
+        FWindowedWidth = std::clamp(mode.windowWidth, engine::kScreenWidth / 2,
+                                    std::max(engine::kScreenWidth / 2, usable.w));
+        FWindowedHeight = std::clamp(mode.windowHeight, engine::kScreenHeight / 2,
+                                     std::max(engine::kScreenHeight / 2, usable.h));
     }
     // The size is set while the window is not on the whole screen, so it is the one the window
     // returns to.
@@ -444,11 +446,11 @@ void SdlBackend::freeChunks() {
     FPans.clear();
 }
 
-void SdlBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
+void SdlBackend::createSoundBuffers(const std::vector<engine::SoundData>& sounds) {
     if (!FAudioOpen) return;
     freeChunks();
     Mix_AllocateChannels(static_cast<int>(sounds.size()));
-    for (const SoundData& sound : sounds) {
+    for (const engine::SoundData& sound : sounds) {
         const std::vector<uint8_t> wav = WaveFile(sound);
         Mix_Chunk* chunk =
             Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);

@@ -4,13 +4,13 @@
 // black bars), the pointer hidden and confined to the picture while the window has focus,
 // input, time and SDL2_mixer sound. The window appears with the first picture presented, so a
 // display mode set before that is never seen changing.
+#include "engine/Backend.h"
+#include "engine/PointerSteering.h"
+#include "engine/StickResponse.h"
 #include "platform/AudioLevels.h"
-#include "platform/Backend.h"
 #include "platform/Host.h"
 #include "platform/PageConversion.h"
-#include "platform/PointerSteering.h"
 #include "platform/SdlPads.h"
-#include "platform/StickResponse.h"
 #include "platform/TouchInput.h"
 
 #include <array>
@@ -28,7 +28,7 @@ struct SDL_TouchFingerEvent;
 
 namespace platform {
 
-class SdlBackend : public Backend {
+class SdlBackend : public engine::Backend {
   public:
     struct Options {
         bool fullscreen = true; // the mode until setDisplayMode chooses one
@@ -40,22 +40,21 @@ class SdlBackend : public Backend {
 
     void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
     void pumpEvents() override;
-    bool pollEvent(Event& event) override;
+    bool pollEvent(engine::Event& event) override;
     bool isKeyDown(int virtualKey) override;
     TPoint pointer() override;
     bool quitRequested() const override { return FQuit; }
-    DisplayMode displayMode() override;
-    void setDisplayMode(const DisplayMode& mode) override;
+    engine::DisplayMode displayMode() override;
+    void setDisplayMode(const engine::DisplayMode& mode) override;
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
-    void createSoundBuffers(const std::vector<SoundData>& sounds) override;
+    void createSoundBuffers(const std::vector<engine::SoundData>& sounds) override;
     void playFromStart(int index) override;
     void stopSounds() override;
     void vibrate(uint32_t milliseconds) override;
 
     bool audioAvailable() const { return FAudioOpen; }
-    bool vsyncRequested() const { return FVsync; }
 
   private:
     static int WatchEvents(void* self, SDL_Event* event);
@@ -68,7 +67,7 @@ class SdlBackend : public Backend {
     void toggleFullscreen();
     void updatePointerConfinement();
     // The left stick and the arrow keys together.
-    Deflection steeringDeflection();
+    engine::Deflection steeringDeflection();
     void bringMouseToPointer(int windowWidth, int windowHeight);
     void freeChunks();
 
@@ -85,17 +84,17 @@ class SdlBackend : public Backend {
     bool FFocused = true;
     int FDisplayModeToggles = 0;
     // The window's size when not on the whole screen, kept while it is.
-    int FWindowedWidth = kScreenWidth;
-    int FWindowedHeight = kScreenHeight;
+    int FWindowedWidth = engine::kScreenWidth;
+    int FWindowedHeight = engine::kScreenHeight;
     bool FQuit = false;
-    std::deque<Event> FPending;
+    std::deque<engine::Event> FPending;
     TPoint FLastPointer{320, 240};
     TouchInput FTouch;
     bool FTouchAims = false;
     TPoint FMouseWhenTouched{};
     std::unique_ptr<SdlPads> FPads;
-    PointerSteering FSteering;
-    ArrowKeyStick FArrowKeys;
+    engine::PointerSteering FSteering;
+    engine::ArrowKeyStick FArrowKeys;
     uint32_t FLastSteeredMs = 0;
     bool FMouseBroughtBack = true;
     uint64_t FStartCounter = 0;

@@ -14,18 +14,18 @@ constexpr int kTriggerPressed = SDL_JOYSTICK_AXIS_MAX / 2;
 
 int PadKeyOf(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return kPadA;
-    case SDL_CONTROLLER_BUTTON_B: return kPadB;
-    case SDL_CONTROLLER_BUTTON_X: return kPadX;
-    case SDL_CONTROLLER_BUTTON_Y: return kPadY;
-    case SDL_CONTROLLER_BUTTON_BACK: return kPadBack;
-    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kPadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kPadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kPadDpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kPadDpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadDpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadDpadRight;
+    case SDL_CONTROLLER_BUTTON_A: return vk::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return vk::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return vk::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return vk::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return vk::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return vk::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return vk::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return vk::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vk::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return vk::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vk::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vk::PadRight;
     default: return 0;
     }
 }
@@ -47,7 +47,7 @@ SdlPads::~SdlPads() {
     if (FStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlPads::takeEvents(std::deque<Event>& events) {
+void SdlPads::takeEvents(std::deque<engine::Event>& events) {
     if (!FStarted) return;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
@@ -58,7 +58,7 @@ void SdlPads::takeEvents(std::deque<Event>& events) {
     readState(events);
 }
 
-void SdlPads::handle(const SDL_Event& event, std::deque<Event>& events) {
+void SdlPads::handle(const SDL_Event& event, std::deque<engine::Event>& events) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -75,8 +75,8 @@ void SdlPads::handle(const SDL_Event& event, std::deque<Event>& events) {
         if (pad == nullptr || found == FPads.end()) break;
         SDL_GameControllerClose(pad);
         FPads.erase(found);
-        Event removed;
-        removed.type = Event::Type::PadRemoved;
+        engine::Event removed;
+        removed.type = engine::Event::Type::PadRemoved;
         events.push_back(removed);
         break;
     }
@@ -87,15 +87,15 @@ void SdlPads::handle(const SDL_Event& event, std::deque<Event>& events) {
     }
 }
 
-void SdlPads::press(int padKey, std::deque<Event>& events) {
-    Event pressed;
-    pressed.type = Event::Type::KeyDown;
+void SdlPads::press(int padKey, std::deque<engine::Event>& events) {
+    engine::Event pressed;
+    pressed.type = engine::Event::Type::KeyDown;
     pressed.character = static_cast<uint8_t>(padKey);
     events.push_back(pressed);
 }
 
-void SdlPads::readState(std::deque<Event>& events) {
-    PadState state;
+void SdlPads::readState(std::deque<engine::Event>& events) {
+    engine::PadState state;
     for (SDL_GameController* pad : FPads) {
         for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
             if (const int key = PadKeyOf(button);
@@ -103,17 +103,17 @@ void SdlPads::readState(std::deque<Event>& events) {
                 SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(button)))
                 state.setButton(key, true);
         if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) >= kTriggerPressed)
-            state.setButton(kPadLeftTrigger, true);
+            state.setButton(vk::PadLeftTrigger, true);
         if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= kTriggerPressed)
-            state.setButton(kPadRightTrigger, true);
+            state.setButton(vk::PadRightTrigger, true);
         // The stick pushed furthest steers.
-        const Deflection stick{AxisDeflection(pad, SDL_CONTROLLER_AXIS_LEFTX),
-                               AxisDeflection(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+        const engine::Deflection stick{AxisDeflection(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                                       AxisDeflection(pad, SDL_CONTROLLER_AXIS_LEFTY)};
         if (std::hypot(stick.x, stick.y) > std::hypot(state.leftStick.x, state.leftStick.y))
             state.leftStick = stick;
     }
     // Triggers are axes, not buttons: their presses are seen here.
-    for (int trigger : {kPadLeftTrigger, kPadRightTrigger})
+    for (int trigger : {vk::PadLeftTrigger, vk::PadRightTrigger})
         if (state.button(trigger) && !FState.button(trigger)) press(trigger, events);
     FState = state;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The game controllers SDL knows (its mapping database covers the common pads), through its
 // game controller API: opened when plugged in, before or while the game runs, closed when
-// unplugged; any number at once, any of them plays (platform/PadInput.h).
-#include "platform/Backend.h"
-#include "platform/PadInput.h"
+// unplugged; any number at once, any of them plays (engine/PadInput.h).
+#include "engine/Backend.h"
+#include "engine/PadInput.h"
 
 #include <deque>
 #include <vector>
@@ -23,20 +23,20 @@ class SdlPads {
 
     // Takes the controllers' events out of SDL's queue (the screens that wait for a held key
     // only pump) and adds what they mean for the game to `events`.
-    void takeEvents(std::deque<Event>& events);
+    void takeEvents(std::deque<engine::Event>& events);
     // Every pad taken together, as last pumped.
-    const PadState& state() const { return FState; }
+    const engine::PadState& state() const { return FState; }
     // A short vibration on every pad that can.
     void rumble(uint32_t milliseconds);
 
   private:
-    void handle(const SDL_Event& event, std::deque<Event>& events);
-    void press(int padKey, std::deque<Event>& events);
-    void readState(std::deque<Event>& events);
+    void handle(const SDL_Event& event, std::deque<engine::Event>& events);
+    void press(int padKey, std::deque<engine::Event>& events);
+    void readState(std::deque<engine::Event>& events);
 
     bool FStarted = false;
     std::vector<_SDL_GameController*> FPads;
-    PadState FState;
+    engine::PadState FState;
 };
 
 } // namespace platform

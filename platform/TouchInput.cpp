@@ -1,20 +1,20 @@
 #include "platform/TouchInput.h"
 
-#include "platform/GKInput.h"
+#include "engine/GKInput.h"
 #include "platform/PointerMapping.h"
 
 #include <algorithm>
 
 namespace platform {
 
-MouseButtonCode TouchInput::fingerDown(int64_t finger, TPoint at, uint32_t nowMs) {
+engine::MouseButtonCode TouchInput::fingerDown(int64_t finger, TPoint at, uint32_t nowMs) {
     FTouched = true;
     FLastDownMs = nowMs;
     const bool first = FFingers.empty();
     FFingers.push_back(finger);
-    if (!first) return MouseButtonCode::Right;
+    if (!first) return engine::MouseButtonCode::Right;
     FPointer = at;
-    return MouseButtonCode::Left;
+    return engine::MouseButtonCode::Left;
 }
 
 void TouchInput::fingerMoved(int64_t finger, TPoint at) {

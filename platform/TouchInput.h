@@ -9,7 +9,7 @@
 //   nothing, so no space lands in the name;
 // - the pointer follows the finger that aims; once the fingers are lifted it stays there, moved
 //   out of the edge bands, so that the view scrolls only while a finger rests at an edge.
-#include "platform/Backend.h"
+#include "engine/Backend.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +23,7 @@ class TouchInput {
     static constexpr uint32_t kShortestPressMs = 100;
 
     // Positions are screen pixels; times the millisecond tick.
-    MouseButtonCode fingerDown(int64_t finger, TPoint at, uint32_t nowMs);
+    engine::MouseButtonCode fingerDown(int64_t finger, TPoint at, uint32_t nowMs);
     void fingerMoved(int64_t finger, TPoint at);
     void fingerUp(int64_t finger);
 

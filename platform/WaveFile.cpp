@@ -15,7 +15,7 @@ bool FixedSampleSize(uint16_t formatTag) {
 
 } // namespace
 
-std::vector<uint8_t> WaveFile(const SoundData& sound) {
+std::vector<uint8_t> WaveFile(const engine::SoundData& sound) {
     // Plain PCM has the classic 16-byte format chunk; every other format the 18-byte one with
     // an extra size of 0: the library keeps no extra format bytes, and the decoders that need
     // them refuse the sound rather than play it wrongly.

@@ -2,7 +2,7 @@
 // A sound of the library as a complete in-memory WAV file, so that the sound system decodes it
 // by its own wave format (PCM, IEEE float, A-law, mu-law, ADPCM) and converts rate and sample
 // format for the device.
-#include "platform/Backend.h"
+#include "engine/Backend.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +18,6 @@ constexpr uint16_t kWaveMuLaw = 7;
 // RIFF header, the sound's format chunk and its samples. For the fixed-size sample formats the
 // block alignment and byte rate follow from channels and bit depth; compressed formats keep
 // the library's own values, which their decoders need.
-std::vector<uint8_t> WaveFile(const SoundData& sound);
+std::vector<uint8_t> WaveFile(const engine::SoundData& sound);
 
 } // namespace platform

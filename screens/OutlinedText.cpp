@@ -1,7 +1,7 @@
 // Texts on the still screens: Liberation Sans (Arial's metrics) in a 28-pixel cell, with a
 // one-pixel black outline so they stand out on any picture.
 #include "assets/Resources.h"
-#include "platform/GKFont.h"
+#include "engine/GKFont.h"
 #include "shell/MainUnit.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void DrawOutlined(TAAForm& form, TGKFont& font, int32_t X, int32_t Y, const std:
     TGKSurface& back = screen.BackSurface();
     for (const TPoint& offset : kOutlineOffsets)
         PaintInk(back, X + offset.X, Y + offset.Y, mask, box.X, box.Y, black);
-    PaintInk(back, X, Y, mask, platform::kScreenWidth, platform::kScreenHeight, ink);
+    PaintInk(back, X, Y, mask, engine::kScreenWidth, engine::kScreenHeight, ink);
 }
 
 // The outline font in a cell height, loaded on first use.

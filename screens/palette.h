@@ -1,7 +1,7 @@
 #pragma once
 // Palette helpers of the picture screens: the all-black palette the screens fade from, and
 // copying palettes in and out of pictures.
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 class TBitmap;
 

@@ -1,7 +1,8 @@
 #include "server/AdminToken.h"
 
+#include "server/Sha256.h"
+
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <cstdlib>
 
@@ -9,13 +10,6 @@ namespace scores {
 namespace {
 
 constexpr char kVariable[] = "ZANDREL_SCORES_ADMIN_TOKEN";
-
-std::array<unsigned char, 32> Sha256(const std::string& text) {
-    std::array<unsigned char, 32> digest{};
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    return digest;
-}
 
 } // namespace
 
@@ -30,7 +24,7 @@ std::optional<AdminToken> AdminToken::FromEnvironment() {
 AdminToken::AdminToken(const std::string& secret) : FDigest(Sha256(secret)) {}
 
 bool AdminToken::matches(const std::string& presented) const {
-    const std::array<unsigned char, 32> digest = Sha256(presented);
+    const Sha256Digest digest = Sha256(presented);
     return CRYPTO_memcmp(digest.data(), FDigest.data(), digest.size()) == 0;
 }
 

@@ -4,6 +4,7 @@
 // token is hashed too and the two digests compared in constant time, so that neither the
 // comparison's time nor the token's length tells an attacker anything.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,7 @@ class AdminToken {
     bool matches(const std::string& presented) const;
 
   private:
-    std::array<unsigned char, 32> FDigest{};
+    std::array<uint8_t, 32> FDigest{};
 };
 
 } // namespace scores

@@ -17,22 +17,15 @@ namespace {
 // that processes starting together migrate it once.
 constexpr int64_t kMigrationLock = 0x5A4E444C;
 
+// Prepared on every connection under these names.
 constexpr const char* kStatements[][2] = {
-    {"insert_entry",
-     "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version, submitted_at,"
-     " recording_hash, recording) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
-     " ON CONFLICT (recording_hash) DO NOTHING"},
-    {"entry_by_hash",
-     "SELECT id, name, score, submitted_at,"
-     " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
-     " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
-     " FROM entries AS e WHERE recording_hash = $1"},
-    {"table_page", "SELECT id, name, score, submitted_at FROM entries ORDER BY score DESC, id "
-                   "LIMIT $1 OFFSET $2"},
-    {"recording", "SELECT recording FROM entries WHERE id = $1"},
-    {"remove", "DELETE FROM entries WHERE id = $1"},
-    {"ping", "SELECT 1"},
-    {"schema_version", "SELECT COALESCE(MAX(version), 0) FROM schema_version"},
+    {"insert_entry", kInsertEntry},
+    {"entry_by_hash", kEntryByHash},
+    {"table_page", kTablePage},
+    {"recording", kRecordingOfEntry},
+    {"remove", kRemoveEntry},
+    {"ping", kPing},
+    {"schema_version", kSchemaVersionQuery},
 };
 
 std::optional<TableEntry> EntryByHash(pqxx::transaction_base& transaction,
@@ -184,17 +177,12 @@ class PostgresStore final : public ScoreStore {
     void migrate(pqxx::connection& connection) {
         pqxx::work transaction(connection);
         transaction.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLock);
-        transaction.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        transaction.exec(kCreateSchemaVersion);
         const int version = transaction.exec_prepared("schema_version")[0][0].as<int>();
-        if (version > kSchemaVersion)
-            throw StoreError("the database's schema (version " + std::to_string(version) +
-                             ") is newer than this program's");
-        for (const Migration& step : kMigrations) {
-            if (step.version <= version) continue;
-            transaction.exec(step.postgres);
-            transaction.exec_params("INSERT INTO schema_version (version) VALUES ($1)",
-                                    step.version);
-        }
+        Migrate(version, true, [&transaction](const char* sql, int step) {
+            transaction.exec(sql);
+            transaction.exec_params(kRecordSchemaVersion, step);
+        });
         transaction.commit();
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The table's schema, one step per version, in the dialect of each database: the same columns,
-// keys and index in both. A store applies, in one transaction each, the steps after the
-// version its schema_version table holds; a database never goes back to an older schema.
+// keys and index in both; and the statements both stores run, in SQL both databases read
+// ($1, $2, ... in the order they first appear, which SQLite numbers as PostgreSQL does).
+#include <functional>
+
 namespace scores {
 
 struct Migration {
@@ -44,5 +46,34 @@ inline constexpr Migration kMigrations[] = {
 
 inline constexpr int kSchemaVersion =
     kMigrations[sizeof kMigrations / sizeof *kMigrations - 1].version;
+
+inline constexpr char kCreateSchemaVersion[] =
+    "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
+inline constexpr char kSchemaVersionQuery[] =
+    "SELECT COALESCE(MAX(version), 0) FROM schema_version";
+inline constexpr char kRecordSchemaVersion[] = "INSERT INTO schema_version (version) VALUES ($1)";
+
+// Brings a schema of `version` to kSchemaVersion inside the caller's transaction: each step
+// after it, `apply(sql, version)` running the step's SQL and recording its version. Throws
+// StoreError for a schema newer than this program's: a database never goes back.
+void Migrate(int version, bool postgres, const std::function<void(const char*, int)>& apply);
+
+// A new entry; nothing when its recording is stored already.
+inline constexpr char kInsertEntry[] =
+    "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version, submitted_at,"
+    " recording_hash, recording) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
+    " ON CONFLICT (recording_hash) DO NOTHING";
+// An entry by its recording's hash: id, name, score, submitted_at and its rank.
+inline constexpr char kEntryByHash[] =
+    "SELECT id, name, score, submitted_at,"
+    " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
+    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
+    " FROM entries AS e WHERE recording_hash = $1";
+// A page of the table: id, name, score, submitted_at; limit, offset.
+inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
+                                     " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
+inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
+inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
+inline constexpr char kPing[] = "SELECT 1";
 
 } // namespace scores

@@ -1,7 +1,9 @@
 #include "server/ScoresApi.h"
 
 #include "ZandrelVersion.h"
+#include "engine/Windows1252.h"
 #include "server/RequestParsing.h"
+#include "server/Sha256.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,33 +69,30 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         return;
     }
     std::vector<uint8_t> recording(request.body.begin(), request.body.end());
-    const std::string hash = RecordingHash(recording);
+    const std::string hash = HexText(Sha256(recording));
     // A recording sent again is answered with its entry, without replaying it again.
     if (std::optional<TableEntry> known = parts.store.findByHash(hash)) {
         Reply(response, 200, EntryJson(*known));
         return;
     }
-    std::optional<std::future<Verdict>> pending = parts.pool.submit(recording);
+    std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(recording);
     if (!pending) {
         response.set_header("Retry-After", std::to_string(kBusyRetryAfter));
         Refuse(response, 503, "the service is busy checking other rounds; try again later");
         return;
     }
-    const Verdict verdict = pending->get();
+    const recording::Verdict verdict = pending->get();
     if (!verdict.ok()) {
         Refuse(response, 422, "the round does not verify: " + verdict.error);
         return;
     }
     NewEntry entry;
-    entry.name = NameInUtf8(verdict.result.playerName);
+    entry.name = engine::Windows1252ToUtf8(verdict.result.playerName);
     entry.score = verdict.result.score;
     entry.shots = verdict.result.shots;
     entry.hits = verdict.result.hits;
     entry.frames = verdict.result.frames;
-    char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx",
-                  static_cast<unsigned long long>(verdict.result.digest));
-    entry.digest = digest;
+    entry.digest = recording::DigestText(verdict.result.digest);
     entry.gameVersion = kZandrelVersion;
     entry.submittedAt = SecondsSince1970();
     entry.recordingHash = hash;

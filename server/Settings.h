@@ -8,6 +8,9 @@
 
 namespace scores {
 
+// A round of at most 5,520 frames replays in well under a second on one core.
+inline constexpr std::chrono::milliseconds kDefaultReplayCpuLimit{5000};
+
 struct Settings {
     std::string bind = "127.0.0.1";
     int port = 8080;
@@ -20,7 +23,7 @@ struct Settings {
     int rateLimit = 30;                         // submissions per address and minute; 0: none
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins; // sent CORS headers
-    std::chrono::milliseconds replayCpuLimit{0};        // 0: server/RoundCheck.h's default
+    std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
 };
 

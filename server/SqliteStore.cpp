@@ -114,12 +114,6 @@ class Query {
     int FBound = 0;
 };
 
-constexpr const char* kEntryByHash =
-    "SELECT id, name, score, submitted_at,"
-    " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
-    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
-    " FROM entries AS e WHERE recording_hash = ?";
-
 std::optional<TableEntry> EntryByHash(Connection& connection, const std::string& hash) {
     Query query(connection, kEntryByHash);
     query.bind(hash);
@@ -136,10 +130,7 @@ class SqliteStore final : public ScoreStore {
         std::lock_guard lock(FWriterLock);
         FWriter.execute("BEGIN IMMEDIATE");
         try {
-            Query insert(FWriter, "INSERT INTO entries (name, score, shots, hits, frames, digest,"
-                                  " game_version, submitted_at, recording_hash, recording)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                  " ON CONFLICT (recording_hash) DO NOTHING");
+            Query insert(FWriter, kInsertEntry);
             insert.bind(entry.name).bind(entry.score).bind(entry.shots).bind(entry.hits);
             insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
             insert.bind(entry.submittedAt).bind(entry.recordingHash).bind(entry.recording);
@@ -162,8 +153,7 @@ class SqliteStore final : public ScoreStore {
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
         Lease reader(*this);
-        Query query(*reader, "SELECT id, name, score, submitted_at FROM entries"
-                             " ORDER BY score DESC, id LIMIT ? OFFSET ?");
+        Query query(*reader, kTablePage);
         query.bind(int64_t{limit}).bind(offset);
         std::vector<TableEntry> lines;
         while (query.step())
@@ -175,7 +165,7 @@ class SqliteStore final : public ScoreStore {
 
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
         Lease reader(*this);
-        Query query(*reader, "SELECT recording FROM entries WHERE id = ?");
+        Query query(*reader, kRecordingOfEntry);
         query.bind(id);
         if (!query.step()) return std::nullopt;
         return query.blob(0);
@@ -183,7 +173,7 @@ class SqliteStore final : public ScoreStore {
 
     bool remove(int64_t id) override {
         std::lock_guard lock(FWriterLock);
-        Query query(FWriter, "DELETE FROM entries WHERE id = ?");
+        Query query(FWriter, kRemoveEntry);
         query.bind(id);
         query.step();
         return sqlite3_changes(FWriter.handle()) > 0;
@@ -191,13 +181,13 @@ class SqliteStore final : public ScoreStore {
 
     void ping() override {
         Lease reader(*this);
-        Query query(*reader, "SELECT 1");
+        Query query(*reader, kPing);
         query.step();
     }
 
     int schemaVersion() override {
         Lease reader(*this);
-        Query query(*reader, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+        Query query(*reader, kSchemaVersionQuery);
         return query.step() ? static_cast<int>(query.integer(0)) : 0;
     }
 
@@ -229,24 +219,20 @@ class SqliteStore final : public ScoreStore {
     };
 
     void migrate() {
-        FWriter.execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        FWriter.execute(kCreateSchemaVersion);
         FWriter.execute("BEGIN IMMEDIATE");
         try {
             int64_t version = 0;
             {
-                Query query(FWriter, "SELECT COALESCE(MAX(version), 0) FROM schema_version");
+                Query query(FWriter, kSchemaVersionQuery);
                 if (query.step()) version = query.integer(0);
             }
-            if (version > kSchemaVersion)
-                throw StoreError("the database's schema (version " + std::to_string(version) +
-                                 ") is newer than this program's");
-            for (const Migration& step : kMigrations) {
-                if (step.version <= version) continue;
-                FWriter.execute(step.sqlite);
-                Query record(FWriter, "INSERT INTO schema_version (version) VALUES (?)");
-                record.bind(int64_t{step.version});
+            Migrate(static_cast<int>(version), false, [this](const char* sql, int step) {
+                FWriter.execute(sql);
+                Query record(FWriter, kRecordSchemaVersion);
+                record.bind(int64_t{step});
                 record.step();
-            }
+            });
             FWriter.execute("COMMIT");
         } catch (...) {
             sqlite3_exec(FWriter.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

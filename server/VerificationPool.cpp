@@ -31,8 +31,9 @@ VerificationPool::~VerificationPool() {
     for (std::thread& worker : FWorkers) worker.join();
 }
 
-std::optional<std::future<Verdict>> VerificationPool::submit(std::vector<uint8_t> recording) {
-    std::future<Verdict> verdict;
+std::optional<std::future<recording::Verdict>>
+VerificationPool::submit(std::vector<uint8_t> recording) {
+    std::future<recording::Verdict> verdict;
     {
         std::lock_guard lock(FLock);
         if (FQueue.size() >= FCapacity || FStopping) return std::nullopt;

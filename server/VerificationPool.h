@@ -4,7 +4,7 @@
 // making every submission wait longer: the service's latency stays bounded under any load.
 // Workers run at a lower scheduling priority than the threads that answer requests, so that
 // reading the table stays fast while rounds are being replayed.
-#include "server/RoundCheck.h"
+#include "recording/RecordingRules.h"
 
 #include <condition_variable>
 #include <deque>
@@ -19,7 +19,7 @@ namespace scores {
 
 class VerificationPool {
   public:
-    using Check = std::function<Verdict(const std::vector<uint8_t>&)>;
+    using Check = std::function<recording::Verdict(const std::vector<uint8_t>&)>;
 
     // `queueCapacity` submissions may wait while all `workers` are busy.
     VerificationPool(int workers, size_t queueCapacity, Check check);
@@ -29,12 +29,12 @@ class VerificationPool {
     VerificationPool& operator=(const VerificationPool&) = delete;
 
     // The verdict to come, or nothing when the queue is full.
-    std::optional<std::future<Verdict>> submit(std::vector<uint8_t> recording);
+    std::optional<std::future<recording::Verdict>> submit(std::vector<uint8_t> recording);
 
   private:
     struct Job {
         std::vector<uint8_t> recording;
-        std::promise<Verdict> verdict;
+        std::promise<recording::Verdict> verdict;
     };
     void work();
 

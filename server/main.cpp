@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     VerificationPool pool(settings.workers, static_cast<size_t>(settings.queue),
-                          [cpuLimit](const std::vector<uint8_t>& recording) {
-                              return CheckRound(recording, cpuLimit);
+                          [cpuLimit](const std::vector<uint8_t>& bytes) {
+                              return recording::CheckRecording(bytes, cpuLimit);
                           });
     RateLimiter limiter(settings.rateLimit);
     TableCache tableCache(settings.tableCacheLifetime);

@@ -3,37 +3,41 @@
 #include <exception>
 
 void TApplication::ProcessMessages() {
-    platform::Event event;
+    engine::Event event;
     while (FBackend.pollEvent(event)) {
         switch (event.type) {
-        case platform::Event::Type::Character:
+        case engine::Event::Type::Character:
             if (OnKeyPress) {
                 char key = static_cast<char>(event.character);
                 OnKeyPress(key);
             }
             break;
-        case platform::Event::Type::MouseDown:
+        case engine::Event::Type::MouseDown:
             if (OnMouseDown) OnMouseDown(event.button);
             break;
-        case platform::Event::Type::Quit:
-            if (OnCloseRequest) OnCloseRequest();
-            else Terminate();
+        case engine::Event::Type::Quit:
+            if (OnCloseRequest)
+                OnCloseRequest();
+            else
+                Terminate();
             break;
-        case platform::Event::Type::KeyDown:
+        case engine::Event::Type::KeyDown:
             if (OnKeyDown) OnKeyDown(event.character);
             break;
-        case platform::Event::Type::PadRemoved:
+        case engine::Event::Type::PadRemoved:
             if (OnPadRemoved) OnPadRemoved();
             break;
-        case platform::Event::Type::FocusLost:
-        case platform::Event::Type::FocusGained:
-            if (OnFocusChange) OnFocusChange(event.type == platform::Event::Type::FocusGained);
+        case engine::Event::Type::FocusLost:
+        case engine::Event::Type::FocusGained:
+            if (OnFocusChange) OnFocusChange(event.type == engine::Event::Type::FocusGained);
             break;
         }
     }
     if (FBackend.quitRequested() && !FTerminated) {
-        if (OnCloseRequest) OnCloseRequest();
-        else Terminate();
+        if (OnCloseRequest)
+            OnCloseRequest();
+        else
+            Terminate();
     }
 }
 

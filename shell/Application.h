@@ -2,7 +2,7 @@
 // The application object: the message loop that calls the idle handler whenever no window
 // message is waiting, the message handling itself, and the exception hook that drops an error
 // escaping an idle call so the loop simply goes on.
-#include "platform/Backend.h"
+#include "engine/Backend.h"
 
 #include <functional>
 #include <optional>
@@ -10,8 +10,8 @@
 #include <vector>
 
 class TApplication {
-public:
-    explicit TApplication(platform::Backend& backend) : FBackend(backend) {}
+  public:
+    explicit TApplication(engine::Backend& backend) : FBackend(backend) {}
 
     std::string Title;
     // The idle event; a handler that leaves Done False is called again at once.
@@ -19,7 +19,7 @@ public:
     // Typed characters, seen first by the main window (key preview). Windows-1252.
     std::function<void(char& Key)> OnKeyPress;
     // The display's mouse-down hook.
-    std::function<void(platform::MouseButtonCode Button)> OnMouseDown;
+    std::function<void(engine::MouseButtonCode Button)> OnMouseDown;
     // The main window was asked to close (window close button, Alt+F4, a signal).
     std::function<void()> OnCloseRequest;
     // A key the round uses as a button pressed (Ctrl, Enter, R, a game controller's button),
@@ -50,10 +50,10 @@ public:
     // One turn of the loop: messages, then one idle call under the exception hook.
     void RunOnce();
 
-    platform::Backend& Backend() { return FBackend; }
+    engine::Backend& Backend() { return FBackend; }
 
-private:
-    platform::Backend& FBackend;
+  private:
+    engine::Backend& FBackend;
     bool FTerminated = false;
     int FDroppedExceptions = 0;
 };

@@ -3,8 +3,8 @@
 #include "assets/Cursor.h"
 #include "assets/Resources.h"
 #include "assets/StreamIO.h"
+#include "engine/GKFont.h"
 #include "highscore/HighScore.h"
-#include "platform/GKFont.h"
 #include "shell/Tools.h"
 
 TAAForm::TAAForm(TApplication& application, const std::string& programDir,
@@ -19,7 +19,8 @@ TAAForm::TAAForm(TApplication& application, const std::string& programDir,
 TAAForm::~TAAForm() {
     FormDestroy();
     // The figures' data belongs to the game, not to the sprite list.
-    for (int32_t i = 0; i < GKSpriteMgr.Sprites.Count(); ++i) GKSpriteMgr.Sprites.Items(i)->Data.reset();
+    for (int32_t i = 0; i < GKSpriteMgr.Sprites.Count(); ++i)
+        GKSpriteMgr.Sprites.Items(i)->Data.reset();
     GKSpriteMgr.ScreenRemoved();
 }
 
@@ -37,7 +38,7 @@ void TAAForm::LoadStoredForm() {
         bool transparent;
     };
     static constexpr LayerSettings kLayers[4] = {
-        {800, 480, 0, 0, false}, // the far backdrop, filling the screen
+        {800, 480, 0, 0, false},   // the far backdrop, filling the screen
         {1280, 300, 103, 0, true}, // distant mountains
         {1280, 177, 271, 1, true}, // nearer hills
         {4000, 130, 350, 1, true}, // the ground strip, as wide as the scene
@@ -71,7 +72,9 @@ void TAAForm::LoadStoredForm() {
     GKAudio.SetSoundLibrary(&GKSoundLib);
 
     Application.OnKeyPress = [this](char& key) { FormKeyPress(key); };
-    Application.OnMouseDown = [this](platform::MouseButtonCode button) { GKScreen.MouseDown(button); };
+    Application.OnMouseDown = [this](engine::MouseButtonCode button) {
+        GKScreen.MouseDown(button);
+    };
     Application.OnCloseRequest = [this] { Close(); };
     Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
     Application.OnKeyDown = [this](int key) { FormKeyDown(key); };
@@ -79,8 +82,8 @@ void TAAForm::LoadStoredForm() {
 }
 
 void TAAForm::FormCreate() {
-    FProgramDir = AddTrailingBackslash(FProgramFile);
-    FFilesDir = FFilesDir.empty() ? FProgramDir : AddTrailingBackslash(FFilesDir);
+    FProgramDir = AddTrailingPathDelimiter(FProgramFile);
+    FFilesDir = FFilesDir.empty() ? FProgramDir : AddTrailingPathDelimiter(FFilesDir);
     FPlayerName.clear();
     LoadSettings();
     FRandom.Seed(static_cast<uint32_t>(static_cast<uint64_t>(System.Now() * 86400000.0)));
@@ -97,7 +100,7 @@ void TAAForm::FormCreate() {
 void TAAForm::FormShow() {
     // The window has no separate owner window to hide: one window, one task bar button.
     // It shows the picture as it did when the game last ended, unless the entry point chose.
-    platform::DisplayMode mode = FRememberedDisplay.value_or(GKScreen.DisplayMode());
+    engine::DisplayMode mode = FRememberedDisplay.value_or(GKScreen.DisplayMode());
     if (Application.FullscreenChoice) mode.fullscreen = *Application.FullscreenChoice;
     GKScreen.SetDisplayMode(mode);
 }
@@ -128,4 +131,6 @@ void TAAForm::Run() {
     FormDestroy();
 }
 
-void TAAForm::Close() { Application.Terminate(); }
+void TAAForm::Close() {
+    Application.Terminate();
+}

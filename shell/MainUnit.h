@@ -9,13 +9,13 @@
 #include "assets/Cursor.h"
 #include "assets/GKILib.h"
 #include "assets/gkslib.h"
-#include "platform/Backend.h"
-#include "platform/GKAudio.h"
-#include "platform/GKInput.h"
-#include "platform/GKScreen.h"
-#include "platform/GKSystem.h"
-#include "platform/PaletteTypes.h"
-#include "platform/ScoreClient.h"
+#include "engine/Backend.h"
+#include "engine/GKAudio.h"
+#include "engine/GKInput.h"
+#include "engine/GKScreen.h"
+#include "engine/GKSystem.h"
+#include "engine/PaletteTypes.h"
+#include "online/ScoreAnswer.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -67,7 +67,7 @@ class TAAForm {
     // Creates the window from its stored form: the components with their settings and data
     // (image and sound libraries, background layers), then runs FormCreate. ProgramDir is the
     // folder of the program file; filesDir the folder of the settings and high score files
-    // (shell/FilesFolder.h), empty for the program's folder.
+    // (platform/FilesFolder.h), empty for the program's folder.
     TAAForm(TApplication& application, const std::string& programDir,
             const std::string& filesDir = {});
     ~TAAForm();
@@ -114,7 +114,7 @@ class TAAForm {
     std::function<void()> OnRoundOver;
     // What the online score table answered for the round just ended, once it has; asked by
     // the high score screen, which shows it in its footer. Unset without an online table.
-    std::function<std::optional<platform::ScoreAnswer>()> OnlineAnswer;
+    std::function<std::optional<online::ScoreAnswer>()> OnlineAnswer;
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
 
@@ -168,7 +168,7 @@ class TAAForm {
     void RunHighScores();
     void ShowHighScores(THighScore& Table, int32_t Place);
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
-    void ShowOnlineAnswer(THighScore& Table, int32_t Place, const platform::ScoreAnswer& Answer);
+    void ShowOnlineAnswer(THighScore& Table, int32_t Place, const online::ScoreAnswer& Answer);
 
     // A uniform integer 0 ... N - 1 from the game's one generator.
     int32_t Random(int32_t N) { return FRandom.Random(N); }
@@ -188,7 +188,7 @@ class TAAForm {
     std::string FProgramDir;
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
-    std::string FLastKey; // 0 or 1 character
+    std::string FLastKey;                    // 0 or 1 character
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
     TPalette FGamePalette{};
@@ -204,7 +204,7 @@ class TAAForm {
     std::unique_ptr<TGKFont> FFooterFont; // the same letters, smaller: a line in a footer
     bool FDestroyed = false;
     // How the picture was shown when the game last ended, from the settings file.
-    std::optional<platform::DisplayMode> FRememberedDisplay;
+    std::optional<engine::DisplayMode> FRememberedDisplay;
     bool FPausedByPlayer = false;
     bool FPausedByFocus = false;
     bool FPausePictureShown = false;

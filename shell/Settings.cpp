@@ -1,5 +1,4 @@
-// The settings file "Zandrel.ini" in the files folder (shell/FilesFolder.h).
-#include "shell/FilesFolder.h"
+// The settings file "Zandrel.ini" in the files folder (platform/FilesFolder.h chooses it).
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 

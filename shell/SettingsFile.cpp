@@ -1,6 +1,6 @@
 #include "shell/SettingsFile.h"
 
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "shell/IniText.h"
 
 #include <charconv>
@@ -46,7 +46,7 @@ enum class FileState { Read, Missing, TooLarge };
 // The file's text; a file past the size limit is not read, and says so once.
 FileState ReadSettingsText(const std::string& path, std::string& text, const char* consequence) {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes, kMaxSettingsFileBytes + 1)) return FileState::Missing;
+    if (!engine::ReadWholeFile(path, bytes, kMaxSettingsFileBytes + 1)) return FileState::Missing;
     if (bytes.size() > kMaxSettingsFileBytes) {
         std::fprintf(stderr, "Zandrel: %s is larger than %zu MiB and %s.\n", path.c_str(),
                      kMaxSettingsFileBytes >> 20, consequence);
@@ -74,7 +74,7 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
-        platform::DisplayMode mode;
+        engine::DisplayMode mode;
         mode.fullscreen = *fullscreen != 0;
         mode.windowWidth = ParseWindowSide(ini.value(kWindowSection, kWidthKey));
         mode.windowHeight = ParseWindowSide(ini.value(kWindowSection, kHeightKey));
@@ -100,7 +100,7 @@ bool WriteSettings(const std::string& path, const GameSettings& settings) {
     IniText ini(old);
     ini.setValue(kNameSection, kNameKey, settings.playerName);
     if (settings.display) {
-        const platform::DisplayMode& mode = *settings.display;
+        const engine::DisplayMode& mode = *settings.display;
         ini.setValue(kWindowSection, kFullscreenKey, mode.fullscreen ? "1" : "0");
         if (mode.windowWidth > 0 && mode.windowHeight > 0) {
             ini.setValue(kWindowSection, kWidthKey, std::to_string(mode.windowWidth));
@@ -109,8 +109,8 @@ bool WriteSettings(const std::string& path, const GameSettings& settings) {
     }
     if (ini.text() == old && !old.empty()) return true; // nothing changed: nothing to write
     if (const std::error_code error =
-            platform::WriteFileAtomically(path, ini.text().data(), ini.text().size())) {
-        std::fprintf(stderr, "Zandrel: %s\n", platform::WriteFailureText(path, error).c_str());
+            engine::WriteFileAtomically(path, ini.text().data(), ini.text().size())) {
+        std::fprintf(stderr, "Zandrel: %s\n", engine::WriteFailureText(path, error).c_str());
         return false;
     }
     return true;

@@ -5,19 +5,21 @@
 // byte when these are written back. The player may add Language= to [Zandrel], Server= in a
 // section [Online] (the online score table's address) and Rumble=0 in a section [Input]; the
 // game reads them and never writes them.
-#include "platform/Backend.h"
+#include "engine/Backend.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+inline constexpr char kSettingsFileName[] = "Zandrel.ini";
+
 struct GameSettings {
     std::string playerName;
     // Missing when the file has no usable [Window] section.
-    std::optional<platform::DisplayMode> display;
+    std::optional<engine::DisplayMode> display;
     // Language= in [Zandrel] as written, when it is there and not empty (shell/Language.h).
     std::optional<std::string> language;
-    // Server= in [Online] as written, when it is there and not empty (shell/OnlineRounds.h).
+    // Server= in [Online] as written, when it is there and not empty (online/OnlineRounds.h).
     std::optional<std::string> scoreService;
     // Rumble= in [Input]: 0 keeps the game controllers from vibrating on a hit. Read, never
     // written.

@@ -1,8 +1,8 @@
 #include "shell/Tools.h"
 
-#include "platform/FilePath.h"
+#include "engine/FilePath.h"
 
-std::string AddTrailingBackslash(const std::string& Path) {
+std::string AddTrailingPathDelimiter(const std::string& Path) {
     if (Path.empty() || Path.back() == '\\' || Path.back() == '/') return Path;
-    return Path + platform::kPathDelimiter;
+    return Path + engine::kPathDelimiter;
 }

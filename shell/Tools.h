@@ -2,4 +2,4 @@
 #include <string>
 
 // The path with one path delimiter appended, unless it is empty or already ends in one.
-std::string AddTrailingBackslash(const std::string& Path);
+std::string AddTrailingPathDelimiter(const std::string& Path);

@@ -1,17 +1,18 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
+#include "highscore/HighScore.h"
+#include "online/OnlineRounds.h"
 #include "platform/EntryPoint.h"
+#include "platform/FilesFolder.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
-#include "platform/RecordingBackend.h"
 #include "platform/SdlBackend.h"
+#include "recording/RecordingBackend.h"
+#include "recording/RecordingCommands.h"
+#include "recording/RoundRecorder.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
-#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
-#include "shell/OnlineRounds.h"
-#include "shell/RecordingCommands.h"
-#include "shell/RoundRecorder.h"
 #include "shell/SettingsFile.h"
 
 #include <cstdio>
@@ -31,38 +32,40 @@ using ThisHost = platform::DesktopHost;
 namespace {
 
 // Where the player named an online table, every kept round goes there too.
-std::unique_ptr<OnlineRounds> ConnectOnlineTable(TAAForm& form, RoundRecorder& rounds,
-                                                 const std::optional<std::string>& server) {
+std::unique_ptr<online::OnlineRounds> ConnectOnlineTable(TAAForm& form,
+                                                         recording::RoundRecorder& rounds,
+                                                         const std::optional<std::string>& server) {
     const std::string address =
-        ScoreServiceAddress(server, ReadSettings(form.SettingsFileName(), "").scoreService);
+        online::ScoreServiceAddress(server, ReadSettings(form.SettingsFileName(), "").scoreService);
     if (address.empty()) return nullptr;
-    std::unique_ptr<platform::ScoreClient> client = platform::MakeScoreClient(address);
+    std::unique_ptr<online::ScoreClient> client = online::MakeScoreClient(address);
     if (!client) {
         std::fprintf(stderr, "Zandrel: this build has no online table; %s is not used\n",
                      address.c_str());
         return nullptr;
     }
-    auto online = std::make_unique<OnlineRounds>(std::move(client), rounds.folder());
-    OnlineRounds* table = online.get();
+    auto onlineTable = std::make_unique<online::OnlineRounds>(std::move(client), rounds.folder());
+    online::OnlineRounds* table = onlineTable.get();
     rounds.onKept = [table](const std::string& path) { table->roundKept(path); };
     form.OnlineAnswer = [table] { return table->latestAnswer(); };
-    return online;
+    return onlineTable;
 }
 
 // The game as the player plays it, every round that reaches its end kept as a recording.
-void PlayGame(platform::Backend& machine, const std::string& programFolder,
+void PlayGame(engine::Backend& machine, const std::string& programFolder,
               const std::string& filesFolder, std::optional<bool> fullscreen,
               const std::optional<std::string>& language,
               const std::optional<std::string>& server) {
-    platform::RecordingBackend recorder(machine);
+    recording::RecordingBackend recorder(machine);
     TApplication Application(recorder);
     Application.Title = "Zandrel";
     Application.FullscreenChoice = fullscreen;
     Application.LanguageChoice = language;
     Application.PreferredLanguages = platform::PreferredLanguages();
     TAAForm AAForm(Application, programFolder, filesFolder);
-    RoundRecorder rounds(AAForm, recorder);
-    const std::unique_ptr<OnlineRounds> online = ConnectOnlineTable(AAForm, rounds, server);
+    recording::RoundRecorder rounds(AAForm, recorder);
+    const std::unique_ptr<online::OnlineRounds> onlineTable =
+        ConnectOnlineTable(AAForm, rounds, server);
     AAForm.Run();
 }
 
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zandrel: unrecognised argument '%s'\n%s", line.refused.c_str(),
                      UsageText().c_str());
         return 2;
-    case CommandLine::Action::VerifyRecording: return VerifyRecordingFile(line.recording);
+    case CommandLine::Action::VerifyRecording:
+        return recording::VerifyRecordingFile(line.recording);
     case CommandLine::Action::WatchRecording:
     case CommandLine::Action::Play: break;
     }
@@ -86,13 +90,15 @@ int main(int argc, char** argv) {
         fullscreen = line.display == DisplayChoice::Fullscreen;
     try {
         ThisHost host;
-        const platform::ReplacedFilesReport filesKept(host);
+        const engine::ReplacedFilesReport filesKept(host);
         const std::string programFolder = platform::ProgramFolder();
         platform::SdlBackend backend(host, {});
-        const std::string filesFolder = FindFilesFolder(host, programFolder);
+        const std::string filesFolder =
+            platform::FindFilesFolder(host, programFolder, {kSettingsFileName, kHighScoreFileName});
         if (line.action == CommandLine::Action::WatchRecording)
-            return WatchRecordingFile(line.recording, backend, filesFolder, fullscreen,
-                                      line.language);
+            return recording::WatchRecordingFile(
+                line.recording, backend,
+                {filesFolder, fullscreen, line.language, platform::PreferredLanguages()});
         PlayGame(backend, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

@@ -1,6 +1,6 @@
 #pragma once
 // Rectangle routines for scrolling the view and measuring texts.
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 // Moves R so that its top-left corner is (X, Y), keeping its width and height.
 void MoveRectTo(int32_t X, int32_t Y, TRect& R);

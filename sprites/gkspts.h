@@ -2,8 +2,8 @@
 // The sprite engine: the manager with its animation list and sprite list, frame timing by the
 // millisecond tick, drawing by layers and the pixel-precise collision test. It knows nothing
 // of the game; the game's behaviour comes in through OnSpriteMoved and OnAnimationEnd.
-#include "platform/GKScreen.h"
-#include "platform/PaletteTypes.h"
+#include "engine/GKScreen.h"
+#include "engine/PaletteTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -36,13 +36,8 @@ constexpr int32_t AddFixed(int32_t a, int32_t b) {
 class TGKSprite;
 class TGKSpriteMgr;
 
-enum class TLimitsSide : uint8_t { lsLeft, lsTop, lsRight, lsBottom };
-
 using TGKSpriteMoved = std::function<void(TGKSprite* Sprite)>;
-using TGKSpriteJump = std::function<void(TGKSprite* Sprite)>;
 using TGKAnimationEnd = std::function<void(TGKSprite* Sprite)>;
-using TGKSpriteEvent = std::function<void(TGKSprite* Sprite, TLimitsSide LimitsSide)>;
-using TGKKeyDown = std::function<void(uint16_t Key)>;
 
 // The frames of one direction.
 struct TGKFrameSequence {
@@ -114,15 +109,9 @@ class TGKSpriteMgr {
     ~TGKSpriteMgr();
 
     TGKScreen* GKScreen = nullptr;
-    uint16_t KeyUp = 38, KeyDown = 40, KeyLeft = 37, KeyRight = 39, KeyFire1 = 17, KeyFire2 = 18;
 
     TGKSpriteMoved OnSpriteMoved;
-    TGKSpriteEvent OnSpriteDirChange;
-    TGKSpriteEvent OnSpriteStopped;
-    TGKSpriteEvent OnSpriteEvent;
-    TGKSpriteJump OnSpriteJump;
     TGKAnimationEnd OnAnimationEnd;
-    TGKKeyDown OnKeyPressed;
 
     // Declared before Sprites so that the sprites go first when the manager is destroyed.
     TGKAnimations Animations;

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace testing_support;
-using platform::MouseButtonCode;
+using engine::MouseButtonCode;
 
 namespace {
 

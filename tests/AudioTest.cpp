@@ -1,9 +1,9 @@
 // The sound player on the headless backend, the mixer levels of the library's decibel settings,
 // and the game's sounds reaching the device once the display has initialised.
 #include "assets/gkslib.h"
+#include "engine/GKAudio.h"
+#include "engine/HeadlessBackend.h"
 #include "platform/AudioLevels.h"
-#include "platform/GKAudio.h"
-#include "platform/HeadlessBackend.h"
 #include "support/ErrorText.h"
 #include "support/GameFixture.h"
 
@@ -29,7 +29,7 @@ TGKSoundLib ThreeSounds() {
     return library;
 }
 
-std::vector<int> PlayedIndices(const platform::HeadlessBackend& backend) {
+std::vector<int> PlayedIndices(const engine::HeadlessBackend& backend) {
     std::vector<int> indices;
     for (const auto& play : backend.soundsPlayed()) indices.push_back(play.index);
     return indices;
@@ -38,7 +38,7 @@ std::vector<int> PlayedIndices(const platform::HeadlessBackend& backend) {
 } // namespace
 
 TEST(Audio, SoundBufferNeedsTheBuffersOfALibrary) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKAudio audio(backend);
     const char* message = "A library must be assigned to SoundLibrary";
     EXPECT_EQ(ErrorText([&] { audio.SoundBuffer(0); }), message);
@@ -49,7 +49,7 @@ TEST(Audio, SoundBufferNeedsTheBuffersOfALibrary) {
     audio.SetSoundLibrary(&library); // assigned while audio runs: the buffers are built
     EXPECT_EQ(ErrorText([&] { audio.SoundBuffer(2); }), "no error");
     ASSERT_EQ(backend.soundBuffers().size(), 3u);
-    const platform::SoundData& last = backend.soundBuffers()[2];
+    const engine::SoundData& last = backend.soundBuffers()[2];
     EXPECT_EQ(last.samplesPerSecond, 22000u);
     EXPECT_EQ(last.pan, -2000);
     EXPECT_EQ(last.volume, -1000);
@@ -57,7 +57,7 @@ TEST(Audio, SoundBufferNeedsTheBuffersOfALibrary) {
 }
 
 TEST(Audio, PlayFromStartRestartsASoundAndLetsOthersSoundOnWithoutWaiting) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKAudio audio(backend);
     TGKSoundLib library = ThreeSounds();
     audio.SetSoundLibrary(&library);

@@ -2,8 +2,8 @@
 // advances, shrinks its region, wraps round and is clipped when drawn.
 #include "assets/Background.h"
 #include "assets/Bitmap.h"
-#include "platform/GKScreen.h"
-#include "platform/HeadlessBackend.h"
+#include "engine/GKScreen.h"
+#include "engine/HeadlessBackend.h"
 #include "support/SpriteStage.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ class Layers : public ::testing::Test {
         return columns;
     }
 
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen{backend};
     TGKBackground background;
 };

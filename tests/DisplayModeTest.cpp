@@ -14,7 +14,7 @@ namespace {
 constexpr int kAlt = 18;
 
 // Alt goes down first and stays; Enter goes down with it held.
-void PressAltEnterAt(platform::HeadlessBackend& backend, double timeMs) {
+void PressAltEnterAt(engine::HeadlessBackend& backend, double timeMs) {
     backend.keyDownAt(timeMs, kAlt);
     backend.keyDownAt(timeMs + 80, vk::Return);
     backend.keyUpAt(timeMs + 250, vk::Return);
@@ -73,7 +73,7 @@ TEST(DisplaySettings, TheRememberedModeIsTakenWhenTheWindowShowsAndAnExplicitCho
         "[Zandrel]\nName=Ada\n\n[Window]\nFullscreen=0\nWidth=800\nHeight=600\n";
     struct Case {
         std::optional<bool> choice;
-        platform::DisplayMode shown;
+        engine::DisplayMode shown;
     };
     const Case cases[] = {
         {std::nullopt, {false, 800, 600}},
@@ -91,7 +91,7 @@ TEST(DisplaySettings, TheRememberedModeIsTakenWhenTheWindowShowsAndAnExplicitCho
     // Nothing remembered and no choice: the backend's own mode stays.
     GameWorld fresh(false);
     fresh.form->FormShow();
-    EXPECT_EQ(fresh.backend.displayMode(), platform::DisplayMode{});
+    EXPECT_EQ(fresh.backend.displayMode(), engine::DisplayMode{});
 }
 
 TEST(DisplaySettings, TheModeAtTheEndIsWrittenInItsOwnSectionAndEveryOtherLineStays) {

@@ -1,9 +1,9 @@
 // The display: palette fades, pacing on the virtual clock, pointer mapping and surfaces.
+#include "engine/Exception.h"
+#include "engine/GKScreen.h"
+#include "engine/HeadlessBackend.h"
 #include "platform/AnimationFrameSlots.h"
-#include "platform/Exception.h"
 #include "platform/FramePacer.h"
-#include "platform/GKScreen.h"
-#include "platform/HeadlessBackend.h"
 #include "platform/PointerMapping.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +21,23 @@ TPalette OneColour(uint8_t red) {
 
 std::vector<int> RedValuesOfEntry1(const std::deque<TPalette>& palettes, size_t last) {
     std::vector<int> values;
-    for (size_t i = palettes.size() - last; i < palettes.size(); ++i) values.push_back(palettes[i][1].peRed);
+    for (size_t i = palettes.size() - last; i < palettes.size(); ++i)
+        values.push_back(palettes[i][1].peRed);
     return values;
 }
 
 } // namespace
 
 TEST(Fades, FadeInRaisesEachColourAsColourTimesStepDivSteps) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     screen.SetPalette(TPalette{});
     for (int red : {255, 49}) {
         screen.CurrentPalette = OneColour(static_cast<uint8_t>(red));
         const auto before = backend.presentCount();
         screen.FadeIn(50);
-        EXPECT_EQ(backend.presentCount() - before, 51u) << "one palette write per step, 0 and 50 included";
+        EXPECT_EQ(backend.presentCount() - before, 51u)
+            << "one palette write per step, 0 and 50 included";
         const std::vector<int> values = RedValuesOfEntry1(backend.presentedPalettes(), 51);
         for (int k = 0; k <= 50; ++k) EXPECT_EQ(values[k], red * k / 50) << red << " at step " << k;
         EXPECT_EQ(values.front(), 0);
@@ -55,7 +57,7 @@ TEST(Fades, FadeInRaisesEachColourAsColourTimesStepDivSteps) {
 }
 
 TEST(Fades, FadeOutRunsBackToBlackAndKeepsCurrentPalette) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     const TPalette picture = OneColour(255);
     screen.SetPalette(picture);
@@ -70,14 +72,14 @@ TEST(Fades, FadeOutRunsBackToBlackAndKeepsCurrentPalette) {
 }
 
 TEST(Fades, NeedAPaletteFirst) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     EXPECT_THROW(screen.FadeIn(50), EGKScreen);
     EXPECT_THROW(screen.FadeOut(50), EGKScreen);
 }
 
 TEST(Pacing, EveryPresentTakesOneSixtiethOfVirtualTime) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     for (int i = 0; i < 60; ++i) screen.Flip();
     EXPECT_NEAR(backend.virtualMs(), 1000.0, 1e-6);
@@ -87,7 +89,11 @@ TEST(Pacing, EveryPresentTakesOneSixtiethOfVirtualTime) {
 TEST(Pacing, PacerSleepsTheRestOfTheSlotButNeverWhenPresentsArePacedAlready) {
     double now = 0;
     std::vector<double> sleeps;
-    platform::FramePacer pacer([&] { return now; }, [&](double s) { sleeps.push_back(s); now += s; });
+    platform::FramePacer pacer([&] { return now; },
+                               [&](double s) {
+                                   sleeps.push_back(s);
+                                   now += s;
+                               });
     pacer.afterPresent();
     // An unpaced display (Xvfb): presents return at once, the pacer fills each slot.
     for (int i = 0; i < 3; ++i) {
@@ -158,11 +164,11 @@ TEST(PointerMapping, WindowPositionsLandOnPicturePixelsClamped) {
     const Case cases[] = {
         {0, 0, 640, 480, {0, 0}},
         {639, 479, 640, 480, {639, 479}},
-        {700, 500, 640, 480, {639, 479}},   // outside the window
+        {700, 500, 640, 480, {639, 479}}, // outside the window
         {-5, -5, 640, 480, {0, 0}},
         {1279, 959, 1280, 960, {639, 479}}, // doubled
         {640, 480, 1280, 960, {320, 240}},
-        {100, 300, 1920, 1080, {0, 133}},   // on the left bar of a 16:9 screen
+        {100, 300, 1920, 1080, {0, 133}}, // on the left bar of a 16:9 screen
         {1900, 300, 1920, 1080, {639, 133}},
         {960, 540, 1920, 1080, {320, 240}},
     };
@@ -173,7 +179,7 @@ TEST(PointerMapping, WindowPositionsLandOnPicturePixelsClamped) {
 }
 
 TEST(Screen, FlipShowsTheBackBufferAndInitialiseRunsOnce) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     int initialised = 0;
     screen.OnInitialize = [&] { ++initialised; };
@@ -184,16 +190,14 @@ TEST(Screen, FlipShowsTheBackBufferAndInitialiseRunsOnce) {
     screen.Flip();
     EXPECT_EQ(backend.lastFrame().pixels[0], 7);
     EXPECT_EQ(screen.FrontSurface().Pixels()[0], 7);
-    bool done = true;
     int flips = 0;
     screen.OnFlip = [&] { ++flips; };
-    screen.Idle(done);
-    EXPECT_FALSE(done);
+    screen.Idle();
     EXPECT_EQ(flips, 1);
 }
 
 TEST(Screen, MatchColorKeepsExactEntriesAndFindsTheNearest) {
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen(backend);
     TPalette palette{};
     palette[3] = {200, 10, 10, 0};

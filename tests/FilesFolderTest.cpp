@@ -1,6 +1,8 @@
 // Where the settings and high score files live, and what a failing save tells the player.
-#include "shell/FilesFolder.h"
+#include "platform/FilesFolder.h"
+#include "highscore/HighScore.h"
 #include "platform/ProgramFolder.h"
+#include "shell/SettingsFile.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST(FilesFolder, HostFolderFirstThenTheProgramFolderWhenWritableOrHoldingTheFil
     };
     for (const Case& c : cases) {
         std::string asked;
-        const std::string chosen = ChooseFilesFolder({
+        const std::string chosen = platform::ChooseFilesFolder({
             c.hostFolder,
             "/opt/zandrel/",
             [&] { return asked += 'w', c.writable; },

@@ -1,8 +1,8 @@
 // The high score table: insertion rule, the "Highscore.dat" format, and the flow that enters a
 // round's score and shows the table.
 #include "assets/Bitmap.h"
+#include "engine/Exception.h"
 #include "highscore/ZandrelHighScore.h"
-#include "platform/Exception.h"
 #include "screens/GameTexts.h"
 #include "support/GameFixture.h"
 
@@ -378,16 +378,16 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
 // languages), in every language and for every outcome; nothing while it is on its way.
 TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
     constexpr int kFooterWordsX = 230;
-    using Outcome = platform::ScoreAnswer::Outcome;
-    const std::optional<platform::ScoreAnswer> answers[] = {
-        std::nullopt, platform::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
-        platform::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
-        platform::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
+    using Outcome = online::ScoreAnswer::Outcome;
+    const std::optional<online::ScoreAnswer> answers[] = {
+        std::nullopt, online::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
+        online::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
+        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
         form.FLanguage = language;
         TBitmap picture;
         picture.LoadFromResourceName(std::string("HighScore") + GameTexts(language).PictureSuffix);
-        for (const std::optional<platform::ScoreAnswer>& answer : answers) {
+        for (const std::optional<online::ScoreAnswer>& answer : answers) {
             form.FScore = 40;
             form.OnlineAnswer = [answer] { return answer; };
             form.RunHighScores();

@@ -3,8 +3,8 @@
 #include "assets/GKILib.h"
 #include "assets/Resources.h"
 #include "assets/StreamIO.h"
-#include "platform/GKScreen.h"
-#include "platform/HeadlessBackend.h"
+#include "engine/GKScreen.h"
+#include "engine/HeadlessBackend.h"
 #include "support/ByteStreams.h"
 #include "support/ErrorText.h"
 #include "support/GameFixture.h"
@@ -18,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 using namespace testing_support;
 
@@ -250,7 +249,7 @@ class Display : public ::testing::Test {
             10, 3, [](int x, int) { return static_cast<uint8_t>(x == 4 ? 0 : x + 1); }));
         library.Images().Add(SolidImage(3, 5, 0));
     }
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen{backend};
     TGKImageLib library;
 };

@@ -153,7 +153,7 @@ TEST(LanguageAtStart, TheMainWindowWeighsCommandLineSettingsFileAndSystem) {
     for (const Case& c : cases) {
         TempDir folder;
         WriteText(folder.path() / "Zandrel.ini", c.settingsFile);
-        platform::HeadlessBackend backend;
+        engine::HeadlessBackend backend;
         TApplication application(backend);
         application.LanguageChoice = c.commandLine;
         application.PreferredLanguages = c.preferred;

@@ -3,7 +3,7 @@
 // Streams that know their length and streams that do not (a pipe) are both fed.
 #include "assets/GKILib.h"
 #include "assets/gkslib.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 #include "support/AllocationProbe.h"
 #include "support/ErrorText.h"
 #include "support/SpriteStage.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace testing_support;
-using platform::Event;
+using engine::Event;
 
 namespace {
 

@@ -114,15 +114,15 @@ TEST_F(Pause, AClickThatBringsTheWindowBackDoesNotFire) {
     for (bool clickFirst : {true, false}) {
         world.backend.focusLostAt(world.backend.virtualMs());
         StepFor(500);
-        if (clickFirst) world.backend.click(platform::MouseButtonCode::Left);
+        if (clickFirst) world.backend.click(engine::MouseButtonCode::Left);
         world.backend.focusGainedAt(world.backend.virtualMs());
-        if (!clickFirst) world.backend.click(platform::MouseButtonCode::Left);
+        if (!clickFirst) world.backend.click(engine::MouseButtonCode::Left);
         world.step();
         EXPECT_FALSE(form.RoundPaused());
         EXPECT_EQ(form.FShotsLeft, shots)
             << (clickFirst ? "click, then focus" : "focus, then click");
     }
-    world.backend.click(platform::MouseButtonCode::Left);
+    world.backend.click(engine::MouseButtonCode::Left);
     world.step();
     EXPECT_EQ(form.FShotsLeft, shots - 1) << "in play a click fires";
 }

@@ -1,5 +1,5 @@
 // The phase driver: what one idle call does in each phase, and what moves the phase on.
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ using namespace testing_support;
 namespace {
 
 class PhaseDriver : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form.StartRound();
         form.FPhase = phPlaying;

@@ -2,7 +2,7 @@
 // pictures.
 #include "assets/PictureDelta.h"
 #include "assets/Bitmap.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <gtest/gtest.h>
 

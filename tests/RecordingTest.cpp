@@ -2,14 +2,14 @@
 // plays the round again, frame for frame; files that were tampered with are refused, each with
 // its own reason; the folder keeps the table's rounds and the last ones.
 #include "ZandrelVersion.h"
-#include "platform/AtomicFile.h"
-#include "platform/FilePath.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/NullBackend.h"
-#include "platform/RecordingFile.h"
-#include "shell/FilesFolder.h"
-#include "shell/RoundRecorder.h"
-#include "shell/RoundReplay.h"
+#include "engine/AtomicFile.h"
+#include "engine/FilePath.h"
+#include "engine/HeadlessBackend.h"
+#include "engine/NullBackend.h"
+#include "platform/FilesFolder.h"
+#include "recording/RecordingFile.h"
+#include "recording/RoundRecorder.h"
+#include "recording/RoundReplay.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 
@@ -26,46 +26,46 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& path) {
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(platform::ReadWholeFile(path, bytes)) << path;
+    EXPECT_TRUE(engine::ReadWholeFile(path, bytes)) << path;
     return bytes;
 }
 
-platform::Recording Load(const std::string& path) {
+recording::Recording Load(const std::string& path) {
     std::string error;
-    auto recording = platform::DecodeRecording(Bytes(path), kZandrelVersion, error);
+    auto recording = recording::DecodeRecording(Bytes(path), kZandrelVersion, error);
     EXPECT_TRUE(recording) << error;
-    return recording.value_or(platform::Recording{});
+    return recording.value_or(recording::Recording{});
 }
 
 struct Replayed {
-    ReplayResult result;
+    recording::ReplayResult result;
     std::vector<uint64_t> frameStates;
     std::vector<int> sounds;
 };
 
 // The round replayed into a headless window, drawn, or nowhere, not drawn.
-Replayed Replay(const platform::Recording& recording, bool draw) {
+Replayed Replay(const recording::Recording& recording, bool draw) {
     Replayed replayed;
-    platform::HeadlessBackend window;
-    platform::NullBackend nowhere;
-    ReplaySetup setup;
-    setup.output = draw ? static_cast<platform::Backend*>(&window) : &nowhere;
+    engine::HeadlessBackend window;
+    engine::NullBackend nowhere;
+    recording::ReplaySetup setup;
+    setup.output = draw ? static_cast<engine::Backend*>(&window) : &nowhere;
     setup.draw = draw;
-    setup.onFrame = [&](platform::PlaybackBackend& playback, const TAAForm& form) {
+    setup.onFrame = [&](recording::PlaybackBackend& playback, const TAAForm& form) {
         replayed.frameStates.push_back(FrameState(form, playback.clockNow()));
     };
-    replayed.result = ReplayRound(recording, setup);
+    replayed.result = recording::ReplayRound(recording, setup);
     for (const auto& play : window.soundsPlayed()) replayed.sounds.push_back(play.index);
     return replayed;
 }
 
 // The answers again, each changed by `change`, which drops it by returning false.
-platform::RoundAnswers Rewritten(const platform::RoundAnswers& answers,
-                                 const std::function<bool(platform::Answer&)>& change) {
-    platform::RoundAnswers out;
-    platform::AnswerWriter writer(out);
-    platform::AnswerReader reader(answers);
-    platform::Answer answer;
+recording::RoundAnswers Rewritten(const recording::RoundAnswers& answers,
+                                  const std::function<bool(recording::Answer&)>& change) {
+    recording::RoundAnswers out;
+    recording::AnswerWriter writer(out);
+    recording::AnswerReader reader(answers);
+    recording::Answer answer;
     while (!reader.atEnd() && reader.next(answer))
         if (change(answer)) writer.add(answer);
     return out;
@@ -74,7 +74,7 @@ platform::RoundAnswers Rewritten(const platform::RoundAnswers& answers,
 // What checking the file says: its JSON line's error, or "" when it verifies.
 std::string Check(const std::vector<uint8_t>& bytes) {
     std::string error;
-    const auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
+    const auto recording = recording::DecodeRecording(bytes, kZandrelVersion, error);
     if (!recording) return error;
     return Replay(*recording, false).result.error;
 }
@@ -86,7 +86,7 @@ TEST(RoundRecording, ARecordedRoundReplaysFrameForFrameWithTheSameSoundsAndScore
     const PlayedRound played = game.playRound({});
     ASSERT_FALSE(played.recordingPath.empty());
     EXPECT_GT(played.score, 0) << "the script hits zandrels";
-    const platform::Recording recording = Load(played.recordingPath);
+    const recording::Recording recording = Load(played.recordingPath);
     EXPECT_EQ(recording.playerName, "Ada");
     EXPECT_EQ(recording.score, played.score);
     EXPECT_EQ(recording.shots, 40);
@@ -112,7 +112,7 @@ TEST(RoundRecording, DrawnAndUndrawnReplaysAgreeOnEveryFrame) {
     for (const uint32_t seed : {21u, 22u, 23u, 24u}) {
         RecordedGame game(seed, "Gus", seed);
         const PlayedRound played = game.playRound({.shots = 30, .endWithF12AtFrame = 1200});
-        const platform::Recording recording = Load(played.recordingPath);
+        const recording::Recording recording = Load(played.recordingPath);
         const Replayed drawn = Replay(recording, true), undrawn = Replay(recording, false);
         ASSERT_TRUE(drawn.result.ok() && undrawn.result.ok()) << seed << ": " << drawn.result.error;
         EXPECT_EQ(undrawn.frameStates, drawn.frameStates) << seed;
@@ -145,7 +145,7 @@ TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRef
     const PlayedRound played = game.playRound(
         {.shots = 25, .endWithF12AtFrame = 1500, .withPad = true, .unplugAtFrame = 400});
     ASSERT_FALSE(played.recordingPath.empty());
-    const platform::Recording recording = Load(played.recordingPath);
+    const recording::Recording recording = Load(played.recordingPath);
     const Replayed replayed = Replay(recording, false);
     ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
     EXPECT_EQ(replayed.frameStates, played.frameStates);
@@ -153,13 +153,13 @@ TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRef
     EXPECT_GT(played.score, 0);
 
     // A press of a key that no backend reports as one (a letter types instead).
-    platform::Recording foreign = recording;
-    foreign.answers = Rewritten(recording.answers, [](platform::Answer& a) {
-        if (a.kind == platform::AnswerKind::Event && a.event.type == platform::Event::Type::KeyDown)
+    recording::Recording foreign = recording;
+    foreign.answers = Rewritten(recording.answers, [](recording::Answer& a) {
+        if (a.kind == recording::AnswerKind::Event && a.event.type == engine::Event::Type::KeyDown)
             a.event.character = 'A';
         return true;
     });
-    EXPECT_NE(Check(platform::EncodeRecording(foreign)).find("a key press 65 that no backend"),
+    EXPECT_NE(Check(recording::EncodeRecording(foreign)).find("a key press 65 that no backend"),
               std::string::npos);
 }
 
@@ -167,11 +167,11 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
     RecordedGame game(9, "Cy");
     const PlayedRound played = game.playRound({.shots = 20, .endWithF12AtFrame = 1500});
     const std::vector<uint8_t> original = Bytes(played.recordingPath);
-    const platform::Recording recording = Load(played.recordingPath);
-    const auto encoded = [&](const std::function<void(platform::Recording&)>& change) {
-        platform::Recording changed = recording;
+    const recording::Recording recording = Load(played.recordingPath);
+    const auto encoded = [&](const std::function<void(recording::Recording&)>& change) {
+        recording::Recording changed = recording;
         change(changed);
-        return platform::EncodeRecording(changed);
+        return recording::EncodeRecording(changed);
     };
     int clocks = 0, pointers = 0;
     struct Case {
@@ -194,25 +194,25 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
         {"an older game", encoded([](auto& r) { r.gameVersion = "0.9.0"; }),
          "another version of the game (0.9.0"},
         {"a clock at half speed", encoded([&](auto& r) {
-             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
-                 if (a.kind == platform::AnswerKind::Clock) a.clockMs /= 2, ++clocks;
-                 if (a.kind == platform::AnswerKind::Tick) a.tick /= 2;
+             r.answers = Rewritten(r.answers, [&](recording::Answer& a) {
+                 if (a.kind == recording::AnswerKind::Clock) a.clockMs /= 2, ++clocks;
+                 if (a.kind == recording::AnswerKind::Tick) a.tick /= 2;
                  return true;
              });
          }),
          "the clock runs slower than the frames it shows"},
         {"a clock read late once, as on a busy machine", encoded([](auto& r) {
              int ticks = 0;
-             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
-                 if (a.kind == platform::AnswerKind::Tick && ++ticks == 700) a.tick -= 40;
+             r.answers = Rewritten(r.answers, [&](recording::Answer& a) {
+                 if (a.kind == recording::AnswerKind::Tick && ++ticks == 700) a.tick -= 40;
                  return true;
              });
          }),
          ""},
         {"the figures slowed 3% against the clock", encoded([](auto& r) {
              std::optional<uint32_t> firstTick;
-             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
-                 if (a.kind != platform::AnswerKind::Tick) return true;
+             r.answers = Rewritten(r.answers, [&](recording::Answer& a) {
+                 if (a.kind != recording::AnswerKind::Tick) return true;
                  if (!firstTick) firstTick = a.tick;
                  a.tick = *firstTick + (a.tick - *firstTick) * 97 / 100;
                  return true;
@@ -220,16 +220,16 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
          }),
          "the tick and the clock part by"},
         {"the pointer off the screen", encoded([&](auto& r) {
-             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
-                 if (a.kind == platform::AnswerKind::Pointer && ++pointers == 500) a.point.X = 700;
+             r.answers = Rewritten(r.answers, [&](recording::Answer& a) {
+                 if (a.kind == recording::AnswerKind::Pointer && ++pointers == 500) a.point.X = 700;
                  return true;
              });
          }),
          "the pointer leaves the screen (700, "},
         {"frames taken out", encoded([](auto& r) {
              int frames = 0;
-             r.answers = Rewritten(r.answers, [&](platform::Answer& a) {
-                 return a.kind != platform::AnswerKind::Frame || ++frames % 100 != 0;
+             r.answers = Rewritten(r.answers, [&](recording::Answer& a) {
+                 return a.kind != recording::AnswerKind::Frame || ++frames % 100 != 0;
              });
          }),
          "the replay parts from the recording"},
@@ -250,16 +250,16 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
     // An input changed in the file is a round that was not played: it replays, but not to the
     // round that was (the replay cannot tell a hand from a program).
     int noEvents = 0;
-    platform::Recording clicked = recording;
+    recording::Recording clicked = recording;
     clicked.answers = {};
-    platform::AnswerWriter writer(clicked.answers);
-    platform::AnswerReader reader(recording.answers);
-    for (platform::Answer a; !reader.atEnd() && reader.next(a);) {
-        if (a.kind == platform::AnswerKind::NoEvent && ++noEvents == 700) {
-            platform::Answer click = a;
-            click.kind = platform::AnswerKind::Event;
-            click.event.type = platform::Event::Type::MouseDown;
-            click.event.button = platform::MouseButtonCode::Left;
+    recording::AnswerWriter writer(clicked.answers);
+    recording::AnswerReader reader(recording.answers);
+    for (recording::Answer a; !reader.atEnd() && reader.next(a);) {
+        if (a.kind == recording::AnswerKind::NoEvent && ++noEvents == 700) {
+            recording::Answer click = a;
+            click.kind = recording::AnswerKind::Event;
+            click.event.type = engine::Event::Type::MouseDown;
+            click.event.button = engine::MouseButtonCode::Left;
             writer.add(click); // and the game asks again, to hear that nothing more waits
         }
         writer.add(a);
@@ -269,8 +269,8 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
     EXPECT_NE(withClick.result.digest, asKept.result.digest);
 
     // What verifies is what the replay reaches, never the summary.
-    const platform::Recording boasting = [&] {
-        platform::Recording r = recording;
+    const recording::Recording boasting = [&] {
+        recording::Recording r = recording;
         r.score = 99999;
         return r;
     }();
@@ -279,14 +279,14 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
 
 TEST(RoundRecording, TheFolderKeepsTheTablesRoundsAndTheLastOnes) {
     // Oldest first by name; each with its name and score.
-    std::vector<RecordingListing> listing;
+    std::vector<recording::RecordingListing> listing;
     for (int i = 0; i < 26; ++i)
         listing.push_back(
             {"2026-12-" + std::to_string(10 + i) + ".zrec", i == 1 ? "Ada" : "Bo", i});
     listing.push_back({"2026-11-30.zrec", "Ada", 1}); // the same name and score, older
     const std::vector<THighScoreEntry> table = {
         {"Ada", 1}, {"Bo", 3}, {"Bo", 3}, {"Cy", 2}, {"Bo", 30}};
-    const std::vector<std::string> deleted = RecordingsToDelete(listing, table, 20);
+    const std::vector<std::string> deleted = recording::RecordingsToDelete(listing, table, 20);
     // Kept: the 20 newest (days 16 ... 35), Ada's 1 (day 11, the newer of two) and Bo's 3 (day 13).
     std::vector<std::string> expected = {"2026-12-15.zrec", "2026-12-14.zrec", "2026-12-12.zrec",
                                          "2026-12-10.zrec", "2026-11-30.zrec"};
@@ -298,14 +298,14 @@ TEST(RoundRecording, RoundsAbandonedWithEscapeAreNotKept) {
     game.headless.typeAt(game.headless.virtualMs() + 30000, 27);
     const PlayedRound abandoned = game.playRound({.shots = 5});
     EXPECT_TRUE(abandoned.recordingPath.empty());
-    const fs::path folder = game.folder.path() / kRecordingsFolderName;
+    const fs::path folder = game.folder.path() / recording::kRecordingsFolderName;
     EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
 }
 
 TEST(RoundRecording, ARecordingThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     RecordedGame game(4, "Ed");
     // A file where the folder would go.
-    WriteText(game.folder.path() / kRecordingsFolderName, "in the way");
+    WriteText(game.folder.path() / recording::kRecordingsFolderName, "in the way");
     testing::internal::CaptureStderr();
     const PlayedRound played = game.playRound({.shots = 3, .endWithF12AtFrame = 300});
     const std::string messages = testing::internal::GetCapturedStderr();
@@ -321,7 +321,7 @@ TEST(RoundRecording, ATypicalRoundTakesAtMostTwelveKibibytes) {
     RecordedGame game(11, "Flo", 99);
     const PlayedRound played = game.playRound({});
     ASSERT_FALSE(played.recordingPath.empty());
-    const uintmax_t size = fs::file_size(platform::FilePath(played.recordingPath));
+    const uintmax_t size = fs::file_size(engine::FilePath(played.recordingPath));
     EXPECT_LE(size, 12u * 1024) << size;
     RecordProperty("RecordingBytes", static_cast<int>(size));
     const Replayed replayed = Replay(Load(played.recordingPath), false);
@@ -332,11 +332,11 @@ TEST(RoundRecording, ATypicalRoundTakesAtMostTwelveKibibytes) {
 // The round kept in the test data replays to the result kept beside it, on every target.
 TEST(RoundRecording, TheKeptRoundReplaysToItsKeptResult) {
     std::string error;
-    const auto recording = platform::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error);
+    const auto recording = recording::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error);
     ASSERT_TRUE(recording) << error;
     const Replayed replayed = Replay(*recording, false);
     ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
     std::string kept = ReadText(std::string(ZANDREL_TEST_DATA_DIR) + "/round.json");
     while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
-    EXPECT_EQ(ResultJson(replayed.result, kZandrelVersion), kept);
+    EXPECT_EQ(recording::ResultJson(replayed.result, kZandrelVersion), kept);
 }

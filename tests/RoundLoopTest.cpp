@@ -7,7 +7,7 @@
 #include <string>
 
 using namespace testing_support;
-using platform::MouseButtonCode;
+using engine::MouseButtonCode;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Picture screens: loading a picture with its palette, drawing it through the palette in force,
 // and showing it with a fade from black.
 #include "assets/Bitmap.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 #include "screens/palette.h"
 #include "support/GameFixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(PictureScreen, AMissingPictureRaisesAndDrawsNothing) {
 
 TEST_F(PictureScreen, ShowPictureFadesThePictureInFromBlackUnderItsOwnPalette) {
     const uint64_t before = world.backend.presentCount();
-    std::vector<platform::HeadlessBackend::PresentedFrame> frames;
+    std::vector<engine::HeadlessBackend::PresentedFrame> frames;
     world.backend.onPresent = [&](const auto& frame) { frames.push_back(frame); };
     form.ShowPicture("Title1");
     const TPalette& colours = picture.Palette();

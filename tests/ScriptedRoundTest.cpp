@@ -8,7 +8,7 @@
 #include <optional>
 
 using namespace testing_support;
-using platform::MouseButtonCode;
+using engine::MouseButtonCode;
 
 TEST(ScriptedRound, ASeededRoundIsPlayedToTheEndOfTheClock) {
     GameWorld world{true, 31337};

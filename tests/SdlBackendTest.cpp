@@ -1,7 +1,8 @@
 // The real backend under SDL's dummy video and audio drivers (set for every test by CTest),
 // and the WAV files its sounds are decoded from.
 #include "platform/SdlBackend.h"
-#include "platform/VirtualKeys.h"
+#include "engine/VirtualKeys.h"
+#include "platform/SdlKeys.h"
 #include "platform/WaveFile.h"
 #include "platform/desktop/DesktopHost.h"
 #include "shell/MainUnit.h"
@@ -50,11 +51,11 @@ TEST(SdlBackend, OpensPresentsPacedAndReportsInputInRange) {
     EXPECT_LT(p.Y, 480);
     EXPECT_FALSE(backend.isKeyDown(32));
     EXPECT_FALSE(backend.quitRequested());
-    platform::Event event;
+    engine::Event event;
     while (backend.pollEvent(event)) {
     }
     // Sounds: buffers are made and played without blocking, with or without a device.
-    platform::SoundData click;
+    engine::SoundData click;
     click.samples.assign(200, 128);
     backend.createSoundBuffers({click, click});
     backend.playFromStart(1);
@@ -83,17 +84,17 @@ TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
     SetDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
     platform::DesktopHost host;
     platform::SdlBackend backend(host, {});
-    platform::Event event;
+    engine::Event event;
     while (backend.pollEvent(event)) {
     }
     PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
     ASSERT_TRUE(backend.pollEvent(event));
-    EXPECT_EQ(event.type, platform::Event::Type::MouseDown);
-    EXPECT_EQ(event.button, platform::MouseButtonCode::Left);
+    EXPECT_EQ(event.type, engine::Event::Type::MouseDown);
+    EXPECT_EQ(event.button, engine::MouseButtonCode::Left);
     EXPECT_EQ(backend.pointer(), (TPoint{320, 120}));
     ASSERT_TRUE(backend.pollEvent(event));
-    EXPECT_EQ(event.button, platform::MouseButtonCode::Right);
+    EXPECT_EQ(event.button, engine::MouseButtonCode::Right);
     EXPECT_TRUE(backend.isKeyDown(32));
     EXPECT_TRUE(backend.isKeyDown(13));
     EXPECT_FALSE(backend.isKeyDown(123));
@@ -108,12 +109,7 @@ TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
     EXPECT_TRUE(backend.quitRequested());
 }
 
-TEST(VirtualKeys, TextArrivesAsWindows1252) {
-    EXPECT_EQ(platform::Utf8ToWindows1252("Ab"), (std::vector<unsigned char>{'A', 'b'}));
-    EXPECT_EQ(platform::Utf8ToWindows1252("\xC2\xA7\xC3\xA4"),
-              (std::vector<unsigned char>{167, 228}));
-    EXPECT_EQ(platform::Utf8ToWindows1252("\xE2\x82\xAC"), (std::vector<unsigned char>{0x80}));
-    EXPECT_TRUE(platform::Utf8ToWindows1252("\xE4\xB8\xAD").empty()); // not in the code page
+TEST(VirtualKeys, KeysHaveTheirScancodes) {
     EXPECT_FALSE(platform::ScancodesForVirtualKey(123).empty());
     EXPECT_EQ(platform::ScancodesForVirtualKey(13).size(), 2u);
 }
@@ -137,7 +133,7 @@ struct Decoded {
     SDL_AudioFormat format = 0;
     std::vector<uint8_t> bytes;
 };
-std::optional<Decoded> Decode(const platform::SoundData& sound) {
+std::optional<Decoded> Decode(const engine::SoundData& sound) {
     const std::vector<uint8_t> wav = platform::WaveFile(sound);
     SDL_AudioSpec decodedFormat{};
     Uint8* buffer = nullptr;
@@ -150,8 +146,8 @@ std::optional<Decoded> Decode(const platform::SoundData& sound) {
     return decoded;
 }
 
-platform::SoundData Sound(uint16_t tag, uint16_t bits, std::vector<uint8_t> samples) {
-    platform::SoundData sound;
+engine::SoundData Sound(uint16_t tag, uint16_t bits, std::vector<uint8_t> samples) {
+    engine::SoundData sound;
     sound.name = "test";
     sound.formatTag = tag;
     sound.bitsPerSample = bits;
@@ -186,7 +182,7 @@ TEST(SdlBackend, AltEnterSwitchesWhereverItStandsInTheQueue) {
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 2)
         << "the other key presses stay queued for the game";
     SDL_PushEvent(&enter);
-    platform::Event event;
+    engine::Event event;
     while (backend.pollEvent(event)) EXPECT_NE(event.character, 13) << "that Enter is the window's";
     EXPECT_TRUE(backend.displayMode().fullscreen);
     EXPECT_EQ(backend.displayMode().windowWidth, 800);
@@ -225,7 +221,7 @@ TEST(SdlBackend, APageOwnsTheWindowItsSizeItsModeItsRestsAndItsFrames) {
     FakePageHost host;
     {
         platform::SdlBackend backend(host, {true});
-        const platform::DisplayMode picture{false, 640, 480};
+        const engine::DisplayMode picture{false, 640, 480};
         EXPECT_EQ(backend.displayMode(), picture) << "the picture's own size, never full screen";
         backend.setDisplayMode({true, 800, 600});
         EXPECT_EQ(backend.displayMode(), picture);
@@ -320,9 +316,9 @@ TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
     platform::DesktopHost host;
     platform::SdlBackend backend(host, {});
     if (!backend.audioAvailable()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
-    platform::SoundData good = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
+    engine::SoundData good = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
     good.name = "plain";
-    platform::SoundData bad = Sound(0x55, 0, std::vector<uint8_t>(200, 0x33));
+    engine::SoundData bad = Sound(0x55, 0, std::vector<uint8_t>(200, 0x33));
     bad.name = "squeak";
     testing::internal::CaptureStderr();
     backend.createSoundBuffers({good, bad, good});

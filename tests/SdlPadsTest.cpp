@@ -1,7 +1,7 @@
 // Game controllers in the real backend, with SDL's virtual joystick standing for a pad under
 // the dummy video driver: plugged in while the backend runs, its buttons held as keys and
 // pressed as events, its stick steering the pointer, and unplugging reported.
-#include "platform/PadInput.h"
+#include "engine/PadInput.h"
 #include "platform/SdlBackend.h"
 #include "platform/desktop/DesktopHost.h"
 #include "support/VirtualPad.h"
@@ -11,6 +11,7 @@
 
 #include <vector>
 
+using namespace engine;
 using namespace platform;
 
 namespace {
@@ -66,20 +67,20 @@ TEST(SdlPads, APadPluggedInWhileRunningPlaysAndItsUnpluggingIsReported) {
 
     pad.setButton(SDL_CONTROLLER_BUTTON_A, true);
     std::vector<Event> events = Events(backend);
-    EXPECT_TRUE(Has(events, Event::Type::KeyDown, kPadA));
-    EXPECT_TRUE(backend.isKeyDown(kPadA));
+    EXPECT_TRUE(Has(events, Event::Type::KeyDown, vk::PadA));
+    EXPECT_TRUE(backend.isKeyDown(vk::PadA));
     EXPECT_TRUE(backend.isKeyDown(32)) << "A counts as Space held";
     pad.setButton(SDL_CONTROLLER_BUTTON_A, false);
     pad.setButton(SDL_CONTROLLER_BUTTON_START, true);
     events = Events(backend);
-    EXPECT_TRUE(Has(events, Event::Type::KeyDown, kPadStart));
+    EXPECT_TRUE(Has(events, Event::Type::KeyDown, vk::PadStart));
     EXPECT_FALSE(backend.isKeyDown(32));
 
     // A trigger pulled is pressed once, however long it is held.
     pad.setAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
     events = Events(backend);
-    EXPECT_TRUE(Has(events, Event::Type::KeyDown, kPadRightTrigger));
-    EXPECT_FALSE(Has(Events(backend), Event::Type::KeyDown, kPadRightTrigger));
+    EXPECT_TRUE(Has(events, Event::Type::KeyDown, vk::PadRightTrigger));
+    EXPECT_FALSE(Has(Events(backend), Event::Type::KeyDown, vk::PadRightTrigger));
 
     // The stick steers the pointer to the right, and far pushed holds its direction's key.
     const TPoint before = backend.pointer();
@@ -89,10 +90,10 @@ TEST(SdlPads, APadPluggedInWhileRunningPlaysAndItsUnpluggingIsReported) {
     const TPoint after = backend.pointer();
     EXPECT_GT(after.X, before.X);
     EXPECT_EQ(after.Y, before.Y);
-    EXPECT_TRUE(backend.isKeyDown(kPadLeftStickRight));
+    EXPECT_TRUE(backend.isKeyDown(vk::PadStickRight));
 
     pad.unplug();
     events = Events(backend);
     EXPECT_TRUE(Has(events, Event::Type::PadRemoved));
-    EXPECT_FALSE(backend.isKeyDown(kPadStart)) << "an unplugged pad holds nothing";
+    EXPECT_FALSE(backend.isKeyDown(vk::PadStart)) << "an unplugged pad holds nothing";
 }

@@ -92,18 +92,15 @@ TEST(IniText, KeepsBytesPastEveryNulAndLineEnding) {
 TEST(SettingsFile, TheWindowSectionHoldsTheDisplayModeWhenItIsUsable) {
     struct Case {
         const char* section;
-        std::optional<platform::DisplayMode> mode;
+        std::optional<engine::DisplayMode> mode;
     };
     const Case cases[] = {
-        {"[Window]\nFullscreen=0\nWidth=1024\nHeight=768\n",
-         platform::DisplayMode{false, 1024, 768}},
-        {"[Window]\nFullscreen=1\nWidth=1024\nHeight=768\n",
-         platform::DisplayMode{true, 1024, 768}},
-        {"[Window]\nFullscreen=0\n", platform::DisplayMode{false, 0, 0}},
-        {"[Window]\nFullscreen=0\nWidth=wide\nHeight=768\n", platform::DisplayMode{false, 0, 0}},
-        {"[Window]\nFullscreen=0\nWidth=-5\nHeight=768\n", platform::DisplayMode{false, 0, 0}},
-        {"[Window]\nFullscreen=0\nWidth=99999999999\nHeight=7\n",
-         platform::DisplayMode{false, 0, 0}},
+        {"[Window]\nFullscreen=0\nWidth=1024\nHeight=768\n", engine::DisplayMode{false, 1024, 768}},
+        {"[Window]\nFullscreen=1\nWidth=1024\nHeight=768\n", engine::DisplayMode{true, 1024, 768}},
+        {"[Window]\nFullscreen=0\n", engine::DisplayMode{false, 0, 0}},
+        {"[Window]\nFullscreen=0\nWidth=wide\nHeight=768\n", engine::DisplayMode{false, 0, 0}},
+        {"[Window]\nFullscreen=0\nWidth=-5\nHeight=768\n", engine::DisplayMode{false, 0, 0}},
+        {"[Window]\nFullscreen=0\nWidth=99999999999\nHeight=7\n", engine::DisplayMode{false, 0, 0}},
         {"[Window]\nFullscreen=yes\nWidth=1024\nHeight=768\n", std::nullopt},
         {"[Window]\nWidth=1024\nHeight=768\n", std::nullopt},
         {"", std::nullopt},
@@ -120,7 +117,7 @@ TEST(SettingsFile, WritesBothSectionsAndReadsThemBack) {
     TempDir folder;
     const std::string path = (folder.path() / "Zandrel.ini").string();
     WriteText(path, "[Window]\r\nFullscreen=1\r\nColour=blue\r\n");
-    const GameSettings written{"Ada", platform::DisplayMode{false, 800, 600}};
+    const GameSettings written{"Ada", engine::DisplayMode{false, 800, 600}};
     ASSERT_TRUE(WriteSettings(path, written));
     EXPECT_EQ(ReadText(path),
               "[Window]\r\nFullscreen=0\r\nColour=blue\r\nWidth=800\r\nHeight=600\r\n"
@@ -151,7 +148,7 @@ TEST(SettingsFile, ALastLineEndingInACarriageReturnKeepsItsValueWhenTheGameWrite
     };
     TempDir folder;
     const std::string path = (folder.path() / "Zandrel.ini").string();
-    const GameSettings written{"Ada", platform::DisplayMode{false, 800, 600}};
+    const GameSettings written{"Ada", engine::DisplayMode{false, 800, 600}};
     for (const Case& c : cases) {
         WriteText(path, c.text);
         ASSERT_EQ(IniText(c.text).value(c.section, "Level"), "3") << c.text;

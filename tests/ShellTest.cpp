@@ -1,5 +1,5 @@
 // The main window's own events and its settings file.
-#include "platform/FilePath.h"
+#include "engine/FilePath.h"
 #include "shell/Tools.h"
 #include "support/GameFixture.h"
 
@@ -10,12 +10,12 @@
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-TEST(AddTrailingBackslash, AppendsOneDelimiterOnlyWhereMissing) {
+TEST(AddTrailingPathDelimiter, AppendsOneDelimiterOnlyWhereMissing) {
     struct Case {
         std::string path, expected;
     };
     // The delimiter appended is the system's own: a backslash on Windows, a slash elsewhere.
-    const std::string delimiter(1, platform::kPathDelimiter);
+    const std::string delimiter(1, engine::kPathDelimiter);
     const Case cases[] = {
         {"", ""},
         {"C:\\Games\\Zandrel", "C:\\Games\\Zandrel" + delimiter},
@@ -24,7 +24,7 @@ TEST(AddTrailingBackslash, AppendsOneDelimiterOnlyWhereMissing) {
         {"/opt/zandrel/", "/opt/zandrel/"},
         {"\\", "\\"},
     };
-    for (const auto& c : cases) EXPECT_EQ(AddTrailingBackslash(c.path), c.expected) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(AddTrailingPathDelimiter(c.path), c.expected) << c.path;
 }
 
 TEST(Settings, FirstRunStartsWithoutNameAndWritesTheFileAtTheEnd) {

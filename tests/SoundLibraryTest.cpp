@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-
 using namespace testing_support;
 
 namespace {
@@ -149,7 +148,7 @@ TEST(SoundLibrary, LoadFromFileKeepsTheFileNameForReload) {
     library.Sounds().Clear();
     library.Reload();
     EXPECT_EQ(library.Count(), 2);
-    const platform::SoundData data = library.BufferData(1);
+    const engine::SoundData data = library.BufferData(1);
     EXPECT_EQ(data.samplesPerSecond, 22000u);
     EXPECT_EQ(data.pan, 10000);
     EXPECT_EQ(data.samples, (std::vector<uint8_t>{0, 255}));

@@ -1,15 +1,15 @@
 // Aiming without a mouse: the stick's (and arrow keys') response — dead zone, curve, speed by
 // time rather than by frame — and the hand-over between mouse and stick, which must never make
 // the crosshair jump.
-#include "platform/PadInput.h"
-#include "platform/PointerSteering.h"
-#include "platform/StickResponse.h"
+#include "engine/PadInput.h"
+#include "engine/PointerSteering.h"
+#include "engine/StickResponse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace platform;
+using namespace engine;
 
 namespace {
 
@@ -159,28 +159,28 @@ TEST(PointerSteering, TheLastDeviceUsedMovesThePointerFromWhereItIs) {
 
 TEST(PadInput, ButtonsHoldTheirOwnKeysAndStandForSpaceAndEscape) {
     PadState pads;
-    pads.setButton(kPadA, true);
+    pads.setButton(vk::PadA, true);
     pads.leftStick = {0.6, -0.2};
     struct Case {
         int key;
         bool held;
     } cases[] = {
         {32, true},
-        {kPadA, true},
+        {vk::PadA, true},
         {27, false},
-        {kPadB, false},
+        {vk::PadB, false},
         {13, false},
-        {kPadLeftStickRight, true},
-        {kPadLeftStickLeft, false},
-        {kPadLeftStickUp, false},
-        {kPadDpadRight, false},
+        {vk::PadStickRight, true},
+        {vk::PadStickLeft, false},
+        {vk::PadStickUp, false},
+        {vk::PadRight, false},
     };
     for (const Case& c : cases) EXPECT_EQ(PadHoldsKey(pads, c.key), c.held) << c.key;
-    pads.setButton(kPadA, false);
-    pads.setButton(kPadBack, true);
+    pads.setButton(vk::PadA, false);
+    pads.setButton(vk::PadBack, true);
     EXPECT_FALSE(PadHoldsKey(pads, 32));
     EXPECT_TRUE(PadHoldsKey(pads, 27)) << "Back counts as Escape held";
-    pads.setButton(kPadBack, false);
-    pads.setButton(kPadB, true);
+    pads.setButton(vk::PadBack, false);
+    pads.setButton(vk::PadB, true);
     EXPECT_TRUE(PadHoldsKey(pads, 27)) << "and so does B";
 }

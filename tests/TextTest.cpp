@@ -1,7 +1,7 @@
 // Text on the back buffer: the golden glyph font of the score and the clock, and the outlined
 // texts of the still screens.
 #include "assets/Resources.h"
-#include "platform/GKFont.h"
+#include "engine/GKFont.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -136,19 +136,6 @@ TEST(OutlineFont, SetsGlyphsByTheirAdvancesWithoutKerning) {
         EXPECT_EQ(font.Measure(pair).X,
                   font.Measure(pair.substr(0, 1)).X + font.Measure(pair.substr(1)).X)
             << pair;
-}
-
-TEST(OutlineFont, Windows1252BytesBecomeTheirCharacters) {
-    const std::pair<uint8_t, uint32_t> cases[] = {
-        {'Z', 'Z'},     // plain ASCII
-        {0xE4, 0xE4},   // ä
-        {0xDF, 0xDF},   // ß
-        {0xA7, 0xA7},   // §
-        {0x80, 0x20AC}, // € (not a C1 control)
-        {0x9F, 0x0178}, // Ÿ
-        {0x81, 0x0081}, // unassigned: kept as U+0081
-    };
-    for (const auto& [byte, code] : cases) EXPECT_EQ(Windows1252CodePoint(byte), code) << int{byte};
 }
 
 namespace {

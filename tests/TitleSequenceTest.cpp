@@ -1,7 +1,7 @@
 // The title sequence on the headless backend: how long each picture stays, which keys end it,
 // and how a title step of the phase driver ends in play or in the end of the program.
 #include "assets/Bitmap.h"
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <ostream>
 
 using namespace testing_support;
-using platform::HeadlessBackend;
+using engine::HeadlessBackend;
 
 namespace {
 
@@ -172,7 +172,7 @@ TEST_F(TitleSequenceRun, TheTitleStepEndsInPlayWithTheClockResetAndNoPendingPres
     // At the second picture: a right-button press and a typed Escape reach the window only
     // in name entry; neither may survive into play.
     Start({32, 13}, nullptr, [](HeadlessBackend& b) {
-        b.click(platform::MouseButtonCode::Right);
+        b.click(engine::MouseButtonCode::Right);
         b.type(27);
     });
     world.step();

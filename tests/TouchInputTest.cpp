@@ -1,12 +1,12 @@
 // Touch screens: taps aim and fire, a second finger reloads, a touch holds Space and Enter.
 #include "platform/TouchInput.h"
-#include "platform/GKInput.h"
+#include "engine/GKInput.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::MouseButtonCode;
+using engine::MouseButtonCode;
 using platform::TouchInput;
 
 TEST(TouchInput, AFingerAimsAndFiresASecondOneReloads) {

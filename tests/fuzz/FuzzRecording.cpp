@@ -1,10 +1,10 @@
 // Feeds arbitrary files to the recording reader: it decodes or refuses without reading past the
 // data, what it decodes writes and reads back the same, and a replay of it — the game's
 // questions asked in a fixed round pattern — ends, answered or refused.
-#include "platform/NullBackend.h"
-#include "platform/PlaybackBackend.h"
-#include "platform/RecordingFile.h"
-#include "platform/RoundPacing.h"
+#include "engine/NullBackend.h"
+#include "recording/PlaybackBackend.h"
+#include "recording/RecordingFile.h"
+#include "recording/RoundPacing.h"
 
 #include <zlib.h>
 
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     std::string error;
-    platform::DecodeRecording(bytes, "1.0.0", error);
+    recording::DecodeRecording(bytes, "1.0.0", error);
     // The checksum would stop nearly every input at the door: give the input a right one, so
     // that what lies behind it is tried too.
     if (bytes.size() >= 4) {
@@ -22,23 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 4; ++i)
             bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
     }
-    platform::DecodeRecordingSummary(bytes, error);
-    const auto recording = platform::DecodeRecording(bytes, "1.0.0", error);
+    recording::DecodeRecordingSummary(bytes, error);
+    const auto recording = recording::DecodeRecording(bytes, "1.0.0", error);
     if (!recording) return 0;
 
-    const std::vector<uint8_t> again = platform::EncodeRecording(*recording);
-    const auto reread = platform::DecodeRecording(again, "1.0.0", error);
+    const std::vector<uint8_t> again = recording::EncodeRecording(*recording);
+    const auto reread = recording::DecodeRecording(again, "1.0.0", error);
     if (!reread || !(reread->answers == recording->answers) ||
         reread->playerName != recording->playerName ||
         reread->randomState != recording->randomState)
         __builtin_trap();
 
-    platform::CheckRoundPacing(recording->answers);
+    recording::CheckRoundPacing(recording->answers);
 
-    platform::NullBackend nowhere;
-    platform::PlaybackBackend playback(nowhere, recording->answers, recording->clockOrigin);
+    engine::NullBackend nowhere;
+    recording::PlaybackBackend playback(nowhere, recording->answers, recording->clockOrigin);
     playback.begin();
-    platform::Event event;
+    engine::Event event;
     // Each pass asks at least one answer, so no more passes than answers can run.
     for (size_t pass = 0; pass <= recording->answers.kinds.size(); ++pass) {
         while (playback.pollEvent(event)) {

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
-    const GameSettings written{"Ada", platform::DisplayMode{false, 800, 600}};
+    const GameSettings written{"Ada", engine::DisplayMode{false, 800, 600}};
     if (WriteSettings(path, written)) {
         const GameSettings read = ReadSettings(path, "");
         if (read.playerName != "Ada" || read.display != written.display) __builtin_trap();

@@ -1,13 +1,13 @@
 // The desktop game's online client against a small HTTP server on 127.0.0.1 that answers as a
 // score service would, or as something else at that address would.
-#include "platform/ScoreClient.h"
+#include "online/ScoreClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <thread>
 
-using platform::ScoreAnswer;
+using online::ScoreAnswer;
 using Outcome = ScoreAnswer::Outcome;
 
 namespace {
@@ -16,11 +16,12 @@ namespace {
 class FakeService {
   public:
     FakeService() {
-        FServer.Post("/api/v1/rounds", [this](const httplib::Request& request, httplib::Response& response) {
-            received = request.body;
-            response.status = status;
-            response.set_content(body, contentType);
-        });
+        FServer.Post("/api/v1/rounds",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                         received = request.body;
+                         response.status = status;
+                         response.set_content(body, contentType);
+                     });
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         // Connections wait in the bound socket's queue meanwhile; stop() needs the loop running.
@@ -73,7 +74,7 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
     for (const Case& c : cases) {
         service.status = c.status;
         service.body = c.body;
-        const ScoreAnswer answer = platform::MakeScoreClient(service.address())->submit(recording);
+        const ScoreAnswer answer = online::MakeScoreClient(service.address())->submit(recording);
         EXPECT_EQ(answer.outcome, c.outcome) << c.status << " " << c.body;
         EXPECT_EQ(answer.rank, c.rank) << c.body;
         EXPECT_EQ(answer.reason, c.reason) << c.body;
@@ -82,7 +83,7 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
     // The address may end in a slash, or lead to the service under a path of its own.
     service.status = 201;
     service.body = R"({"id":1,"name":"Bo","score":1,"rank":1})";
-    EXPECT_EQ(platform::MakeScoreClient(service.address() + "/")->submit(recording).rank, 1);
+    EXPECT_EQ(online::MakeScoreClient(service.address() + "/")->submit(recording).rank, 1);
 }
 
 TEST(ScoreClient, NoServiceAtTheAddressIsUnreachable) {
@@ -94,7 +95,7 @@ TEST(ScoreClient, NoServiceAtTheAddressIsUnreachable) {
     for (const std::string& address :
          {"http://127.0.0.1:" + std::to_string(closedPort), std::string("ftp://127.0.0.1/"),
           std::string("not an address")}) {
-        const ScoreAnswer answer = platform::MakeScoreClient(address)->submit({1, 2, 3});
+        const ScoreAnswer answer = online::MakeScoreClient(address)->submit({1, 2, 3});
         EXPECT_EQ(answer.outcome, Outcome::Unreachable) << address;
         EXPECT_FALSE(answer.reason.empty()) << address;
     }

@@ -9,16 +9,18 @@
 //   stick X Y MS               push the left stick to X, Y (-1 ... 1) for MS milliseconds
 //   where                      print the pointer's last place as the game read it:
 //                              "pointer X Y" on standard output
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
+#include "highscore/HighScore.h"
+#include "platform/FilesFolder.h"
 #include "platform/PreferredLanguages.h"
 #include "platform/ProgramFolder.h"
-#include "platform/RecordingBackend.h"
 #include "platform/SdlBackend.h"
 #include "platform/desktop/DesktopHost.h"
+#include "recording/RecordingBackend.h"
+#include "recording/RoundRecorder.h"
 #include "shell/Application.h"
-#include "shell/FilesFolder.h"
 #include "shell/MainUnit.h"
-#include "shell/RoundRecorder.h"
+#include "shell/SettingsFile.h"
 #include "support/VirtualPad.h"
 
 #include <SDL.h>
@@ -80,7 +82,7 @@ class CommandQueue {
 
 // The machine with the virtual controller beside it: before the game pumps events, the
 // controller's state is set as the commands say, so SDL reports it like a real pad's.
-class VirtualPadMachine : public platform::Backend {
+class VirtualPadMachine : public engine::Backend {
   public:
     explicit VirtualPadMachine(platform::SdlBackend& inner) : FInner(inner) {}
     ~VirtualPadMachine() override { unplug(); }
@@ -93,22 +95,22 @@ class VirtualPadMachine : public platform::Backend {
         drive();
         FInner.pumpEvents();
     }
-    bool pollEvent(platform::Event& event) override {
+    bool pollEvent(engine::Event& event) override {
         drive();
         return FInner.pollEvent(event);
     }
     bool isKeyDown(int virtualKey) override { return FInner.isKeyDown(virtualKey); }
     TPoint pointer() override { return FPointer = FInner.pointer(); }
     bool quitRequested() const override { return FInner.quitRequested(); }
-    platform::DisplayMode displayMode() override { return FInner.displayMode(); }
-    void setDisplayMode(const platform::DisplayMode& mode) override { FInner.setDisplayMode(mode); }
+    engine::DisplayMode displayMode() override { return FInner.displayMode(); }
+    void setDisplayMode(const engine::DisplayMode& mode) override { FInner.setDisplayMode(mode); }
     uint32_t tickMs() override { return FInner.tickMs(); }
     double now() override { return FInner.now(); }
     void sleepMs(uint32_t ms) override {
         drive();
         FInner.sleepMs(ms);
     }
-    void createSoundBuffers(const std::vector<platform::SoundData>& s) override {
+    void createSoundBuffers(const std::vector<engine::SoundData>& s) override {
         FInner.createSoundBuffers(s);
     }
     void playFromStart(int index) override { FInner.playFromStart(index); }
@@ -221,17 +223,18 @@ class VirtualPadMachine : public platform::Backend {
 int main() {
     try {
         platform::DesktopHost host;
-        const platform::ReplacedFilesReport filesKept(host);
+        const engine::ReplacedFilesReport filesKept(host);
         const std::string programFolder = platform::ProgramFolder();
         platform::SdlBackend machine(host, {});
         VirtualPadMachine withPad(machine);
-        const std::string filesFolder = FindFilesFolder(host, programFolder);
-        platform::RecordingBackend recorder(withPad);
+        const std::string filesFolder =
+            platform::FindFilesFolder(host, programFolder, {kSettingsFileName, kHighScoreFileName});
+        recording::RecordingBackend recorder(withPad);
         TApplication application(recorder);
         application.Title = "Zandrel";
         application.PreferredLanguages = platform::PreferredLanguages();
         TAAForm form(application, programFolder, filesFolder);
-        RoundRecorder rounds(form, recorder);
+        recording::RoundRecorder rounds(form, recorder);
         form.Run();
         std::printf("vibrations: %d\n", withPad.vibrations());
     } catch (const std::exception& error) {

@@ -10,8 +10,8 @@
 //                                       (or one ended with F12 after FRAMES frames of play) and
 //                                       writes its recording to FILE
 #include "ZandrelVersion.h"
-#include "platform/AtomicFile.h"
-#include "shell/RoundReplay.h"
+#include "engine/AtomicFile.h"
+#include "recording/RoundReplay.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 #include "support/WholeGameReplay.h"
@@ -25,17 +25,17 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--kept-round") {
         std::string error;
-        const auto recording = platform::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error);
+        const auto recording = recording::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error);
         if (!recording) {
             std::fprintf(stderr, "zandrel-replay: %s\n", error.c_str());
             return 1;
         }
-        const ReplayResult result = VerifyRound(*recording);
+        const recording::ReplayResult result = recording::VerifyRound(*recording);
         if (!result.ok()) {
             std::fprintf(stderr, "zandrel-replay: %s\n", result.error.c_str());
             return 1;
         }
-        std::printf("%s\n", ResultJson(result, kZandrelVersion).c_str());
+        std::printf("%s\n", recording::ResultJson(result, kZandrelVersion).c_str());
         return 0;
     }
     if (mode == "--record-round" && argc > 2) {
@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
         if (argc > 3) plan.endWithF12AtFrame = std::atoi(argv[3]);
         const PlayedRound played = game.playRound(plan);
         std::vector<uint8_t> bytes;
-        if (played.recordingPath.empty() || !platform::ReadWholeFile(played.recordingPath, bytes) ||
-            platform::WriteFileAtomically(argv[2], bytes.data(), bytes.size()))
+        if (played.recordingPath.empty() || !engine::ReadWholeFile(played.recordingPath, bytes) ||
+            engine::WriteFileAtomically(argv[2], bytes.data(), bytes.size()))
             return 1;
         return 0;
     }

@@ -4,7 +4,7 @@
 // under a name of its own; invalid-NNNN.zrec: INVALID files the service must refuse, in turn
 // tampered, cut short, with a slowed clock, and not recordings at all.
 #include "RoundVariants.h"
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const auto write = [&](const char* kind, int i, const std::vector<uint8_t>& bytes) {
         char name[32];
         std::snprintf(name, sizeof name, "/%s-%04d.zrec", kind, i);
-        return !platform::WriteFileAtomically(folder + name, bytes.data(), bytes.size());
+        return !engine::WriteFileAtomically(folder + name, bytes.data(), bytes.size());
     };
     std::vector<std::vector<uint8_t>> rounds = {testing_support::KeptRoundBytes()};
     for (uint32_t k = 1; k <= 8 && static_cast<int>(rounds.size()) < valid; ++k) {
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
             {.shots = static_cast<int>(10 + 5 * k),
              .endWithF12AtFrame = k % 2 == 0 ? 0 : static_cast<int>(1200 + 400 * k)});
         std::vector<uint8_t> bytes;
-        if (played.recordingPath.empty() || !platform::ReadWholeFile(played.recordingPath, bytes))
+        if (played.recordingPath.empty() || !engine::ReadWholeFile(played.recordingPath, bytes))
             return 1;
         rounds.push_back(bytes);
     }

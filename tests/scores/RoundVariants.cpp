@@ -1,7 +1,7 @@
 #include "RoundVariants.h"
 
 #include "ZandrelVersion.h"
-#include "platform/RecordingFile.h"
+#include "recording/RecordingFile.h"
 #include "support/KeptRound.h"
 
 #include <stdexcept>
@@ -9,26 +9,26 @@
 namespace scores_testing {
 namespace {
 
-platform::Recording Renamed(const std::vector<uint8_t>& bytes, const std::string& name) {
+recording::Recording Renamed(const std::vector<uint8_t>& bytes, const std::string& name) {
     std::string error;
-    auto recording = platform::DecodeRecording(bytes, kZandrelVersion, error);
+    auto recording = recording::DecodeRecording(bytes, kZandrelVersion, error);
     if (!recording) throw std::runtime_error("a recorded round: " + error);
     recording->playerName = name;
     return *recording;
 }
 
-platform::Recording KeptRound(const std::string& name) {
+recording::Recording KeptRound(const std::string& name) {
     return Renamed(testing_support::KeptRoundBytes(), name);
 }
 
 } // namespace
 
 std::vector<uint8_t> RenamedRound(const std::string& name) {
-    return platform::EncodeRecording(KeptRound(name));
+    return recording::EncodeRecording(KeptRound(name));
 }
 
 std::vector<uint8_t> RenamedRound(const std::vector<uint8_t>& recording, const std::string& name) {
-    return platform::EncodeRecording(Renamed(recording, name));
+    return recording::EncodeRecording(Renamed(recording, name));
 }
 
 std::vector<uint8_t> TamperedRound(const std::string& name) {
@@ -44,17 +44,17 @@ std::vector<uint8_t> TruncatedRound(const std::string& name) {
 }
 
 std::vector<uint8_t> SlowedClockRound(const std::string& name) {
-    platform::Recording recording = KeptRound(name);
-    platform::RoundAnswers slowed;
-    platform::AnswerWriter writer(slowed);
-    platform::AnswerReader reader(recording.answers);
-    for (platform::Answer answer; !reader.atEnd() && reader.next(answer);) {
-        if (answer.kind == platform::AnswerKind::Clock) answer.clockMs /= 2;
-        if (answer.kind == platform::AnswerKind::Tick) answer.tick /= 2;
+    recording::Recording recording = KeptRound(name);
+    recording::RoundAnswers slowed;
+    recording::AnswerWriter writer(slowed);
+    recording::AnswerReader reader(recording.answers);
+    for (recording::Answer answer; !reader.atEnd() && reader.next(answer);) {
+        if (answer.kind == recording::AnswerKind::Clock) answer.clockMs /= 2;
+        if (answer.kind == recording::AnswerKind::Tick) answer.tick /= 2;
         writer.add(answer);
     }
     recording.answers = slowed;
-    return platform::EncodeRecording(recording);
+    return recording::EncodeRecording(recording);
 }
 
 std::vector<uint8_t> ForeignFile() {

@@ -5,16 +5,18 @@
 #include "RoundVariants.h"
 #include "server/RateLimiter.h"
 #include "server/RequestParsing.h"
+#include "server/Settings.h"
 #include "server/VerificationPool.h"
 
 #include <gtest/gtest.h>
 
 using namespace scores;
 using namespace scores_testing;
+using recording::Verdict;
 
 TEST(VerificationPool, RoundsCheckedSideBySideReachTheKeptResult) {
-    VerificationPool pool(4, 16, [](const std::vector<uint8_t>& recording) {
-        return CheckRound(recording, kDefaultReplayCpuLimit);
+    VerificationPool pool(4, 16, [](const std::vector<uint8_t>& bytes) {
+        return recording::CheckRecording(bytes, kDefaultReplayCpuLimit);
     });
     std::vector<std::future<Verdict>> verdicts;
     for (int i = 0; i < 8; ++i) {
@@ -54,8 +56,9 @@ TEST(VerificationPool, AFullQueueTurnsSubmissionsAwayAndWhatWasTakenIsStillAnswe
     for (auto& pending : taken) EXPECT_TRUE(pending.get().ok());
 }
 
-TEST(RoundCheck, AReplayOverItsCpuLimitIsRefused) {
-    const Verdict verdict = CheckRound(RenamedRound("Ada"), std::chrono::milliseconds(1));
+TEST(RecordingRules, AReplayOverItsCpuLimitIsRefused) {
+    const Verdict verdict =
+        recording::CheckRecording(RenamedRound("Ada"), std::chrono::milliseconds(1));
     EXPECT_EQ(verdict.error, "the replay takes longer than a round may");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The message of the game's Exception that an action raises, so tests can compare the fixed
 // texts verbatim. Anything else escaping the action is reported as a failure text.
-#include "platform/Exception.h"
+#include "engine/Exception.h"
 
 #include <exception>
 #include <string>

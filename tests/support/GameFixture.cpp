@@ -1,6 +1,6 @@
 #include "support/GameFixture.h"
 
-#include "platform/FilePath.h"
+#include "engine/FilePath.h"
 
 #include <fstream>
 #include <random>
@@ -19,7 +19,7 @@ TempDir::TempDir() {
 
 std::string TempDir::programDir() const {
     const std::u8string folder = FPath.u8string();
-    return std::string(folder.begin(), folder.end()) + platform::kPathDelimiter;
+    return std::string(folder.begin(), folder.end()) + engine::kPathDelimiter;
 }
 
 TempDir::~TempDir() {

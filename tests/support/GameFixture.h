@@ -2,7 +2,7 @@
 // A whole game on the headless backend: a fresh program folder in a temporary directory, the
 // application object and the main window, with the display initialised and a seeded
 // generator. Tests drive it one idle call at a time.
-#include "platform/HeadlessBackend.h"
+#include "engine/HeadlessBackend.h"
 #include "shell/Application.h"
 #include "shell/MainUnit.h"
 
@@ -14,14 +14,14 @@ namespace testing_support {
 
 // A temporary folder removed again at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return FPath; }
     // The folder as the game keeps it: UTF-8, with the system's delimiter at the end.
     std::string programDir() const;
 
-private:
+  private:
     std::filesystem::path FPath;
 };
 
@@ -38,7 +38,7 @@ struct GameWorld {
     void step() { application.RunOnce(); }
 
     TempDir folder;
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TApplication application{backend};
     std::unique_ptr<TAAForm> form;
 };

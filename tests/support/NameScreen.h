@@ -22,7 +22,7 @@ class NameScreen : public ::testing::Test {
     void Run(const std::vector<std::function<void()>>& script) {
         const uint64_t base = world.backend.presentCount();
         const double sleptBefore = static_cast<double>(world.backend.totalSleptMs());
-        world.backend.onPresent = [&](const platform::HeadlessBackend::PresentedFrame& frame) {
+        world.backend.onPresent = [&](const engine::HeadlessBackend::PresentedFrame& frame) {
             const uint64_t n = world.backend.presentCount() - base;
             if (n <= kScreenPresents) return;
             const size_t pass = n - kScreenPresents;

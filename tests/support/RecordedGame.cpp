@@ -1,7 +1,7 @@
 #include "support/RecordedGame.h"
 
-#include "platform/GKInput.h"
-#include "shell/RoundReplay.h"
+#include "engine/GKInput.h"
+#include "recording/RoundReplay.h"
 #include "support/Targets.h"
 
 #include <cmath>
@@ -11,42 +11,42 @@ namespace testing_support {
 
 namespace {
 
-using platform::MouseButtonCode;
+using engine::MouseButtonCode;
 
 // Reads the clock a little late now and then, as a busy machine does.
-class JitteryClock : public platform::Backend {
+class JitteryClock : public engine::Backend {
   public:
-    JitteryClock(platform::Backend& inner, uint32_t seed) : FInner(inner), FRandom(seed) {}
+    JitteryClock(engine::Backend& inner, uint32_t seed) : FInner(inner), FRandom(seed) {}
     void present(const uint8_t* p, int pitch, const TPalette& palette) override {
         FInner.present(p, pitch, palette);
         FLateMs = std::uniform_real_distribution<double>(0.0, 3.0)(FRandom);
     }
     void pumpEvents() override { FInner.pumpEvents(); }
-    bool pollEvent(platform::Event& e) override { return FInner.pollEvent(e); }
+    bool pollEvent(engine::Event& e) override { return FInner.pollEvent(e); }
     bool isKeyDown(int key) override { return FInner.isKeyDown(key); }
     TPoint pointer() override { return FInner.pointer(); }
     bool quitRequested() const override { return FInner.quitRequested(); }
-    platform::DisplayMode displayMode() override { return FInner.displayMode(); }
-    void setDisplayMode(const platform::DisplayMode& m) override { FInner.setDisplayMode(m); }
+    engine::DisplayMode displayMode() override { return FInner.displayMode(); }
+    void setDisplayMode(const engine::DisplayMode& m) override { FInner.setDisplayMode(m); }
     uint32_t tickMs() override { return FInner.tickMs() + static_cast<uint32_t>(FLateMs); }
     double now() override { return FInner.now() + FLateMs / 86400000.0; }
     void sleepMs(uint32_t ms) override { FInner.sleepMs(ms); }
-    void createSoundBuffers(const std::vector<platform::SoundData>& s) override {
+    void createSoundBuffers(const std::vector<engine::SoundData>& s) override {
         FInner.createSoundBuffers(s);
     }
     void playFromStart(int index) override { FInner.playFromStart(index); }
     void stopSounds() override { FInner.stopSounds(); }
 
   private:
-    platform::Backend& FInner;
+    engine::Backend& FInner;
     std::mt19937 FRandom;
     double FLateMs = 0;
 };
 
 // A controller's button pressed, as a backend reports it.
-platform::Event PadPress(int padKey) {
-    platform::Event pressed;
-    pressed.type = platform::Event::Type::KeyDown;
+engine::Event PadPress(int padKey) {
+    engine::Event pressed;
+    pressed.type = engine::Event::Type::KeyDown;
     pressed.character = static_cast<uint8_t>(padKey);
     return pressed;
 }
@@ -54,23 +54,23 @@ platform::Event PadPress(int padKey) {
 } // namespace
 
 uint64_t FrameState(const TAAForm& form, double now) {
-    RoundDigest digest;
+    recording::RoundDigest digest;
     digest.frame(form, now);
     return digest.value();
 }
 
 RecordedGame::RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed)
     : FName(name) {
-    platform::Backend* machine = &headless;
+    engine::Backend* machine = &headless;
     if (clockJitterSeed) {
         jitter = std::make_unique<JitteryClock>(headless, clockJitterSeed);
         machine = jitter.get();
     }
-    recorder = std::make_unique<platform::RecordingBackend>(*machine);
+    recorder = std::make_unique<recording::RecordingBackend>(*machine);
     application = std::make_unique<TApplication>(*recorder);
     form = std::make_unique<TAAForm>(*application, folder.programDir());
     form->RandomGenerator().Seed(seed);
-    rounds = std::make_unique<RoundRecorder>(*form, *recorder);
+    rounds = std::make_unique<recording::RoundRecorder>(*form, *recorder);
     form->FormShow();
     form->GKScreen.Initialize();
 }
@@ -98,7 +98,7 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
 
     int frameOfPlay = 0, fired = 0;
     TPoint pointer{320, 240}, goal{320, 240};
-    headless.onPresent = [&](const platform::HeadlessBackend::PresentedFrame&) {
+    headless.onPresent = [&](const engine::HeadlessBackend::PresentedFrame&) {
         if (recorder->recording()) {
             played.frameStates.push_back(FrameState(game, recorder->clockNow()));
             soundsAtEnd = headless.soundsPlayed().size();
@@ -117,8 +117,8 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
             headless.focusGainedAt(now + 2500);
         }
         if (plan.unplugAtFrame && frameOfPlay == plan.unplugAtFrame) {
-            platform::Event unplugged;
-            unplugged.type = platform::Event::Type::PadRemoved;
+            engine::Event unplugged;
+            unplugged.type = engine::Event::Type::PadRemoved;
             headless.sendAt(now + 10, unplugged);
             headless.sendAt(now + 3000, PadPress(vk::PadStart));
         }

@@ -3,11 +3,11 @@
 // it, played by a script that decides frame by frame from what is shown: it glides the pointer
 // to a zandrel, fires, reloads an empty magazine, and can pause or end the round with F12. What
 // the player saw and heard in each round is kept, to compare replays with.
-#include "platform/HeadlessBackend.h"
-#include "platform/RecordingBackend.h"
+#include "engine/HeadlessBackend.h"
+#include "recording/RecordingBackend.h"
+#include "recording/RoundRecorder.h"
 #include "shell/Application.h"
 #include "shell/MainUnit.h"
-#include "shell/RoundRecorder.h"
 #include "support/GameFixture.h"
 
 #include <memory>
@@ -27,8 +27,9 @@ struct RoundPlan {
 
 struct PlayedRound {
     std::string recordingPath;
-    std::vector<uint64_t> frameStates; // a hash of each frame's state, as RoundDigest sees it
-    std::vector<int> sounds;           // the sounds played, in order
+    std::vector<uint64_t>
+        frameStates;         // a hash of each frame's state, as recording::RoundDigest sees it
+    std::vector<int> sounds; // the sounds played, in order
     int32_t score = 0;
 };
 
@@ -43,12 +44,12 @@ class RecordedGame {
     PlayedRound playRound(const RoundPlan& plan);
 
     TempDir folder;
-    platform::HeadlessBackend headless;
-    std::unique_ptr<platform::Backend> jitter; // between the headless backend and the recorder
-    std::unique_ptr<platform::RecordingBackend> recorder;
+    engine::HeadlessBackend headless;
+    std::unique_ptr<engine::Backend> jitter; // between the headless backend and the recorder
+    std::unique_ptr<recording::RecordingBackend> recorder;
     std::unique_ptr<TApplication> application;
     std::unique_ptr<TAAForm> form;
-    std::unique_ptr<RoundRecorder> rounds;
+    std::unique_ptr<recording::RoundRecorder> rounds;
 
   private:
     std::string FName;

@@ -2,8 +2,8 @@
 // Small hand-made image libraries and a stage to run sprites on: a display on the headless
 // backend with such a library set, and a sprite manager bound to it.
 #include "assets/GKILib.h"
-#include "platform/GKScreen.h"
-#include "platform/HeadlessBackend.h"
+#include "engine/GKScreen.h"
+#include "engine/HeadlessBackend.h"
 #include "sprites/SimpleSprite.h"
 #include "sprites/gkspts.h"
 
@@ -33,7 +33,7 @@ struct SpriteStage {
     // Creates a sprite as the game does (direction 0) and appends it; returns it.
     TGKSimpleSprite& addSprite(int32_t animation, int16_t x = 0, int16_t y = 0, int32_t kind = 0);
 
-    platform::HeadlessBackend backend;
+    engine::HeadlessBackend backend;
     TGKScreen screen{backend};
     TGKImageLib library;
     TGKSpriteMgr manager;

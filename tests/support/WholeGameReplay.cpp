@@ -19,7 +19,7 @@ uint64_t LittleEndianWord(const uint8_t* bytes) {
     return word;
 }
 
-ShownFrame Copy(const platform::HeadlessBackend::PresentedFrame& frame) {
+ShownFrame Copy(const engine::HeadlessBackend::PresentedFrame& frame) {
     return {frame.pixels, frame.palette};
 }
 
@@ -54,14 +54,14 @@ void Digest::add(uint64_t value) {
 
 WholeGameRecord PlayWholeGame(GameWorld& world) {
     using Stage = WholeGameRecord::Stage;
-    using platform::MouseButtonCode;
+    using engine::MouseButtonCode;
     TAAForm& form = *world.form;
     auto& backend = world.backend;
     WholeGameRecord record;
     Digest frames;
     std::optional<Target> aimed;
 
-    backend.onPresent = [&](const platform::HeadlessBackend::PresentedFrame& frame) {
+    backend.onPresent = [&](const engine::HeadlessBackend::PresentedFrame& frame) {
         frames.add(frame.pixels.data(), frame.pixels.size());
         const std::vector<uint8_t> palette = PaletteBytes(frame.palette);
         frames.add(palette.data(), palette.size());

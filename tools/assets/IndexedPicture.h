@@ -1,6 +1,6 @@
 #pragma once
 // A finished 8-bit picture: palette indices, `width` bytes per row, top row first.
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // palette with libimagequant, and mapping pixels to the nearest palette entry.
 #include "assets/Colour.h"
 #include "assets/Raster.h"
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -22,13 +22,13 @@ void HardenEdges(RgbaImage& image, Colour matte);
 
 // How often each opaque colour occurs, over any number of pictures.
 class ColourCounter {
-public:
+  public:
     void AddOpaquePixels(const RgbaImage& image, uint32_t weight = 1);
     size_t DistinctColours() const { return FCounts.size(); }
     // The counts in a fixed order (by colour), so the quantiser sees the same input every run.
     std::vector<std::pair<uint32_t, uint32_t>> Sorted() const;
 
-private:
+  private:
     std::unordered_map<uint32_t, uint32_t> FCounts;
 };
 
@@ -38,14 +38,14 @@ std::vector<Rgb8> QuantizeColours(const ColourCounter& counter, int maxColours,
 
 // Nearest palette entry among entries firstIndex ... 255.
 class NearestColour {
-public:
+  public:
     NearestColour(const TPalette& palette, int firstIndex);
     uint8_t Exact(Rgb8 colour);
     // For dithering: looks up a 6-bit-per-channel grid, filled as it is used.
     uint8_t Approximate(int r, int g, int b);
     const TPaletteEntry& Entry(uint8_t index) const { return FPalette[index]; }
 
-private:
+  private:
     uint8_t Search(int r, int g, int b) const;
 
     TPalette FPalette;

@@ -2,7 +2,7 @@
 // The game's one palette for the image library and the background layers: black at 0, the
 // twenty Windows static colours at 0-9 and 246-255, and 236 colours chosen for the pictures.
 #include "assets/Quantizer.h"
-#include "platform/PaletteTypes.h"
+#include "engine/PaletteTypes.h"
 
 #include <array>
 

@@ -1,0 +1,96 @@
+#pragma once
+// The one narrow seam between the game and the machine. The game's platform components
+// (TGKScreen, TGKInput, TGKAudio) are built on it; nothing else in the game sees the machine.
+// Two implementations: SdlBackend (the real game) and HeadlessBackend (tests and tools).
+#include "engine/PaletteTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// Mouse buttons as the display's mouse hook reports them: 1 left, 2 right, 0 any other.
+enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
+
+struct Event {
+    // FocusLost also stands for the window being minimised; FocusGained for it being back.
+    // KeyDown: a key that the round uses as a button was pressed (Ctrl, Enter, R, a game
+    // controller's button), once per press, never repeated while held; PadRemoved: a game
+    // controller was unplugged.
+    enum class Type { Character, MouseDown, Quit, FocusLost, FocusGained, KeyDown, PadRemoved };
+    Type type = Type::Character;
+    // Windows-1252; Escape 27, Backspace 8, Enter 13. KeyDown: the key's virtual-key code.
+    uint8_t character = 0;
+    MouseButtonCode button = MouseButtonCode::Other;
+};
+
+// How the picture is shown: on the whole screen or in a window, and the window's size in
+// screen coordinates for when it is not on the whole screen (0 x 0: the backend's own choice).
+struct DisplayMode {
+    bool fullscreen = true;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool operator==(const DisplayMode&) const = default;
+};
+
+// One sound as the audio device receives it: its name (for messages), the wave format of the
+// sound library and the sound's pan and volume in hundredths of a decibel.
+struct SoundData {
+    std::string name;
+    uint16_t formatTag = 1; // 1 PCM, 3 IEEE float, 6 A-law, 7 mu-law, 2 and 0x11 ADPCM, ...
+    uint16_t channels = 1;
+    uint32_t samplesPerSecond = 11025;
+    uint32_t averageBytesPerSecond = 11025;
+    uint16_t blockAlign = 1;
+    uint16_t bitsPerSample = 8;
+    int32_t pan = 0;    // -10000 (left only) ... 0 ... 10000 (right only)
+    int32_t volume = 0; // 0 (full) ... -10000 (silent)
+    std::vector<uint8_t> samples;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Video. Shows one 640x480 page of palette indices (rows `pitch` bytes apart) through the
+    // palette and returns at the next 60 Hz slot: no faster than 60 presents per second.
+    virtual void present(const uint8_t* pixels, int pitch, const TPalette& palette) = 0;
+
+    // Events. pumpEvents refreshes key and pointer state and leaves events queued for a later
+    // pollEvent, which is what the blocking screens need: they poll keys while typed
+    // characters wait for name entry.
+    virtual void pumpEvents() = 0;
+    virtual bool pollEvent(Event& event) = 0;
+    // True while the key with this Windows virtual-key code is held.
+    virtual bool isKeyDown(int virtualKey) = 0;
+    // Pointer position in screen pixels, clamped to 0..639 x 0..479.
+    virtual TPoint pointer() = 0;
+    // Set once the player asked to end the program (window closed, Alt+F4, a signal).
+    virtual bool quitRequested() const = 0;
+
+    // Display mode. Alt+Enter switches between the whole screen and a window wherever it is
+    // pressed; the backend handles it while pumping events, and the game never sees the keys.
+    virtual DisplayMode displayMode() = 0;
+    virtual void setDisplayMode(const DisplayMode& mode) = 0;
+
+    // Time. tickMs wraps like the system tick; now is a monotonic date-time in days.
+    virtual uint32_t tickMs() = 0;
+    virtual double now() = 0;
+    virtual void sleepMs(uint32_t milliseconds) = 0;
+
+    // Audio: one buffer per sound, replacing any made before; play(i) cuts sound i if it is
+    // still sounding and starts it from its first sample. Never blocks; silent without a device.
+    virtual void createSoundBuffers(const std::vector<SoundData>& sounds) = 0;
+    virtual void playFromStart(int index) = 0;
+    // Silences every sound that is still sounding.
+    virtual void stopSounds() = 0;
+
+    // A short vibration of the game controllers that can; nothing where there are none.
+    virtual void vibrate(uint32_t milliseconds) { (void)milliseconds; }
+};
+
+} // namespace engine

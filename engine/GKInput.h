@@ -1,0 +1,22 @@
+#pragma once
+// The keyboard: immediate key state by Windows virtual-key code, no queue.
+#include "engine/Backend.h"
+#include "engine/VirtualKeys.h"
+
+class TGKInput {
+  public:
+    explicit TGKInput(engine::Backend& backend) : FBackend(backend) {}
+
+    // Makes the keyboard readable. Before it, IsKeyDown answers False.
+    void Acquire() { FAcquired = true; }
+
+    // True while the key is held at the moment of the call. Refreshes the key state first
+    // and leaves typed characters queued for later handling.
+    bool IsKeyDown(int virtualKey);
+    // A short vibration of the game controllers that can.
+    void Vibrate(uint32_t milliseconds) { FBackend.vibrate(milliseconds); }
+
+  private:
+    engine::Backend& FBackend;
+    bool FAcquired = false;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// Plays a recorded round back: from begin() on, every question the game asks the machine is
+// answered from the recording, in order, and must be the question that was asked when the round
+// was played; pictures and sounds go to an output backend (a window, or nowhere). Before
+// begin(), and for anything that only shows or sounds, the output backend answers.
+//
+// A replay that asks another question than the recording holds, asks for more answers than it
+// holds, or is stopped, sees a quit request: the game then unwinds as it does when the window
+// closes, and failure() says why.
+#include "recording/RoundAnswers.h"
+
+#include <functional>
+#include <string>
+
+namespace recording {
+
+class PlaybackBackend : public engine::Backend {
+  public:
+    PlaybackBackend(engine::Backend& output, const RoundAnswers& answers, double clockOrigin);
+
+    // The round opens: from here on the recording answers.
+    void begin() { FPlaying = true; }
+    // Whether every answer of the recording has been given.
+    bool finished() const { return FReader.atEnd(); }
+    // Why the replay went wrong; empty while it goes well.
+    const std::string& failure() const { return FFailure; }
+    // The clock as the game last read it.
+    double clockNow() const { return ClockAnswer(FClockOrigin, FLastClockMs); }
+    // Stops the replay (the viewer pressed Escape, or closed the window).
+    void stop() { FStopped = true; }
+    bool stopped() const { return FStopped; }
+    // Shows every n-th frame and rests 1/n of each rest: n times as fast.
+    void setSpeed(int speed) { FSpeed = speed < 1 ? 1 : speed; }
+    // Whether pages are passed to the output at all.
+    bool showsPages = true;
+
+    // Called after each page presented, and each sound played, while the recording answers.
+    std::function<void()> onFrame;
+    std::function<void(int index)> onSound;
+
+    void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
+    void pumpEvents() override { FOutput.pumpEvents(); }
+    bool pollEvent(engine::Event& event) override;
+    bool isKeyDown(int virtualKey) override;
+    TPoint pointer() override;
+    bool quitRequested() const override;
+    engine::DisplayMode displayMode() override { return FOutput.displayMode(); }
+    void setDisplayMode(const engine::DisplayMode& mode) override { FOutput.setDisplayMode(mode); }
+    uint32_t tickMs() override;
+    double now() override;
+    void sleepMs(uint32_t milliseconds) override;
+    void createSoundBuffers(const std::vector<engine::SoundData>& sounds) override {
+        FOutput.createSoundBuffers(sounds);
+    }
+    void playFromStart(int index) override;
+    void stopSounds() override { FOutput.stopSounds(); }
+    void vibrate(uint32_t milliseconds) override { FOutput.vibrate(milliseconds); }
+
+  private:
+    // The next answer, which must be of this kind; false (and the replay failing) otherwise.
+    bool take(AnswerKind kind, Answer& answer);
+    bool take(AnswerKind first, AnswerKind second, Answer& answer);
+    void fail(const std::string& why);
+
+    engine::Backend& FOutput;
+    AnswerReader FReader;
+    double FClockOrigin;
+    bool FPlaying = false;
+    bool FStopped = false;
+    std::string FFailure;
+    int FSpeed = 1;
+    uint64_t FFrames = 0;
+    uint64_t FLastClockMs = 0;
+};
+
+} // namespace recording

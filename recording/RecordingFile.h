@@ -1,0 +1,47 @@
+#pragma once
+// A recording: everything a round's outcome depends on — the round's start state and every
+// answer the platform gave the game while it ran — in a small file (docs/recording-format.md).
+// The score, shots and hits in it are a summary for lists; a replay recomputes them.
+#include "recording/RoundAnswers.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recording {
+
+inline constexpr uint16_t kRecordingFormatVersion = 1;
+inline constexpr char kRecordingExtension[] = ".zrec";
+
+struct Recording {
+    std::string gameVersion;  // the version of the game that played the round
+    std::string playerName;   // Windows-1252, as the game keeps names
+    uint32_t randomState = 0; // the random generator's state before the round was set up
+    int32_t mouseButton = 0;  // the mouse press still latched as the round opened
+    double clockOrigin = 0;   // days; each clock answer is this plus whole milliseconds
+
+    // The summary, as the recording game saw it.
+    int32_t score = 0;
+    int32_t shots = 0;
+    int32_t hits = 0;
+    uint32_t frames = 0;
+    int64_t endedAt = 0; // seconds since 1970 (UTC) when the round ended; 0 if unknown
+
+    RoundAnswers answers;
+};
+
+std::vector<uint8_t> EncodeRecording(const Recording& recording);
+
+// The recording in `bytes`, or nothing with `error` saying what is wrong: not a recording,
+// truncated, damaged, of another format, or made by another version of the game than
+// `gameVersion`. Nothing is allocated beyond what the file's size can justify.
+std::optional<Recording> DecodeRecording(const std::vector<uint8_t>& bytes,
+                                         const std::string& gameVersion, std::string& error);
+
+// The recording's start state and summary, without its answers and whatever game version made
+// it: for listing recordings.
+std::optional<Recording> DecodeRecordingSummary(const std::vector<uint8_t>& bytes,
+                                                std::string& error);
+
+} // namespace recording

@@ -1,0 +1,71 @@
+#include "recording/RecordingRules.h"
+
+#include "ZandrelVersion.h"
+#include "engine/NullBackend.h"
+
+#include <ctime>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace recording {
+namespace {
+
+// The CPU time the calling thread has used: a replay on a worker thread of a busy service is
+// charged for its own work only.
+std::chrono::nanoseconds ThreadCpuTime() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& time) {
+        return static_cast<int64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    };
+    return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);
+#else
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+#endif
+}
+
+// The CPU clock is read every this many frames: often enough to stop within a few
+// milliseconds, seldom enough to cost nothing.
+constexpr uint32_t kFramesBetweenCpuReadings = 64;
+
+} // namespace
+
+std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error) {
+    if (bytes.size() > kLargestRecording) {
+        error = "too large for a recording";
+        return std::nullopt;
+    }
+    return DecodeRecording(bytes, kZandrelVersion, error);
+}
+
+Verdict CheckRecording(const std::vector<uint8_t>& bytes, std::chrono::milliseconds cpuLimit) {
+    Verdict verdict;
+    const auto started = ThreadCpuTime();
+    const std::optional<Recording> round = ReadRecording(bytes, verdict.error);
+    if (!round) return verdict;
+
+    engine::NullBackend nowhere;
+    ReplaySetup setup;
+    setup.output = &nowhere;
+    setup.draw = false;
+    uint32_t frames = 0;
+    bool overTime = false;
+    if (cpuLimit > std::chrono::milliseconds::zero()) {
+        setup.onFrame = [&](PlaybackBackend& playback, const TAAForm&) {
+            if (++frames % kFramesBetweenCpuReadings == 0 && ThreadCpuTime() - started > cpuLimit) {
+                overTime = true;
+                playback.stop();
+            }
+        };
+    }
+    verdict.result = ReplayRound(*round, setup);
+    verdict.error = overTime ? "the replay takes longer than a round may" : verdict.result.error;
+    return verdict;
+}
+
+} // namespace recording

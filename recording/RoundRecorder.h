@@ -1,0 +1,59 @@
+#pragma once
+// Keeps every round that reaches its end (the clock, or F12) as a recording in the "recordings"
+// folder beside the game's other files. The folder keeps the recordings of the rounds on the
+// high score table and those of the last rounds; older ones are deleted. A round abandoned
+// with Escape is not kept; a recording that cannot be written is reported on standard error,
+// and the game goes on.
+#include "highscore/HighScore.h"
+#include "recording/RecordingBackend.h"
+#include "recording/RecordingFile.h"
+#include "recording/RoundTally.h"
+#include "shell/MainUnit.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace recording {
+
+inline constexpr char kRecordingsFolderName[] = "recordings";
+inline constexpr size_t kKeptLastRounds = 20;
+
+class RoundRecorder {
+  public:
+    // Hooks itself into the form's rounds; `recorder` must be the backend the form runs on.
+    RoundRecorder(TAAForm& form, RecordingBackend& recorder);
+    RoundRecorder(const RoundRecorder&) = delete;
+    RoundRecorder& operator=(const RoundRecorder&) = delete;
+
+    std::string folder() const;
+    // The path of the last recording written, empty before the first.
+    const std::string& lastWritten() const { return FLastWritten; }
+    // Told the path of every recording written.
+    std::function<void(const std::string& path)> onKept;
+
+  private:
+    void roundOpening(uint32_t randomState);
+    void roundOver();
+    void write(const Recording& recording);
+
+    TAAForm& FForm;
+    RecordingBackend& FRecorder;
+    Recording FRound;
+    RoundTally FTally;
+    std::string FLastWritten;
+};
+
+// The recordings to delete from a folder holding `names` (file names, oldest first by name),
+// given each one's player name and score: all but the newest `keepLast` and, for every entry of
+// the high score table, the newest recording of that name and score.
+struct RecordingListing {
+    std::string fileName;
+    std::string playerName;
+    int32_t score = 0;
+};
+std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,
+                                            const std::vector<THighScoreEntry>& table,
+                                            size_t keepLast);
+
+} // namespace recording

@@ -1,0 +1,79 @@
+#pragma once
+// Plays a recorded round again with the game's own code: the recording's start state set up, its
+// answers given to the game in place of the machine's, until the round ends. What the replay
+// reaches — score, shots, hits, frames and a digest of the state of every frame and every
+// sound — is the round's result; what the recording says of itself is never trusted.
+#include "engine/Backend.h"
+#include "recording/PlaybackBackend.h"
+#include "recording/RecordingFile.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TAAForm;
+
+namespace recording {
+
+// Folds a round into 64 bits: the state each frame is drawn from — every figure's
+// place, picture and depth, the view, the score, the magazine and the clock — and every sound.
+class RoundDigest {
+  public:
+    void frame(const TAAForm& form, double now);
+    void sound(uint32_t frame, int index);
+    uint64_t value() const { return FHash; }
+
+  private:
+    void add(uint64_t value);
+    uint64_t FHash = 0xCBF29CE484222325ull;
+};
+
+struct ReplayResult {
+    std::string error; // empty when the replay ended as a round ends; "stopped" when stopped
+    std::string playerName;
+    int32_t score = 0;
+    int32_t shots = 0;
+    int32_t hits = 0;
+    uint32_t frames = 0; // pages presented from the round's opening to its end
+    uint64_t digest = 0;
+    bool ok() const { return error.empty(); }
+};
+
+struct ReplaySetup {
+    // Where pictures and sounds go: a window, or nowhere (engine::NullBackend).
+    engine::Backend* output = nullptr;
+    // Where the replaying game reads its settings (never written); empty for none.
+    std::string filesFolder;
+    // The command line's choice of full screen or window, over the remembered one.
+    std::optional<bool> fullscreen;
+    // The command line's language and the system's preferred languages (shell/Language.h);
+    // only what is drawn depends on them.
+    std::optional<std::string> language;
+    std::vector<std::string> preferredLanguages;
+    // Whether the frames are drawn at all. Nothing of a round's outcome reads what was drawn,
+    // so a replay that only checks a round may leave it out.
+    bool draw = true;
+    // Called after every frame of the round, with the playback (to stop it or change its speed)
+    // and the replaying game.
+    std::function<void(PlaybackBackend&, const TAAForm&)> onFrame;
+};
+
+// Replays the round. A recording whose answers are not those of an honest machine, or whose
+// replay asks other questions, runs out, or ends otherwise than a round ends, fails with the
+// reason.
+ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup);
+
+// Replays the round without a window, sound or drawing, as fast as the machine allows: how a
+// round is checked.
+ReplayResult VerifyRound(const Recording& recording);
+
+// A digest as the 16 hex digits that stand for it.
+std::string DigestText(uint64_t digest);
+
+// The result as one line of JSON: {"name":...,"score":...,"shots":...,"hits":...,
+// "frames":...,"gameVersion":...,"digest":"<16 hex digits>"}.
+std::string ResultJson(const ReplayResult& result, const std::string& gameVersion);
+
+} // namespace recording
