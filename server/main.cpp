@@ -5,10 +5,13 @@
 #include "server/ScoreStore.h"
 #include "server/ScoresApi.h"
 #include "server/Settings.h"
+#include "server/StaticFiles.h"
 #include "server/VerificationPool.h"
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 #include <unistd.h>
@@ -27,6 +30,43 @@ std::unique_ptr<scores::ScoreStore> OpenStore(const scores::Settings& settings) 
     if (!settings.postgres.empty())
         return scores::OpenPostgresStore(settings.postgres, kPostgresConnections);
     return scores::OpenSqliteStore(settings.database);
+}
+
+// Answers a GET of the browser build's folder (--web): the file, or its precompressed copy,
+// streamed from the disk. A length-giving content provider is sent as it is: the library
+// compresses only bodies it holds, so a copy already compressed is never compressed again.
+void ServeStaticFile(const std::filesystem::path& folder, const httplib::Request& request,
+                     httplib::Response& response) {
+    const scores::StaticFile file =
+        scores::ChooseStaticFile(folder, request.path, request.get_header_value("Accept-Encoding"));
+    response.set_header("Vary", "Accept-Encoding");
+    if (file.status == 301) {
+        response.set_redirect(file.location, 301);
+        return;
+    }
+    auto in = std::make_shared<std::ifstream>(file.file, std::ios::binary);
+    std::error_code error;
+    const auto size = file.status == 200 ? std::filesystem::file_size(file.file, error) : 0;
+    if (file.status != 200 || !*in || error) {
+        response.status = 404;
+        return;
+    }
+    // The browser checks again before it uses its copy; an unchanged file costs a 304.
+    response.set_header("Cache-Control", "no-cache");
+    response.set_header("ETag", file.etag);
+    if (scores::MatchesEtag(request.get_header_value("If-None-Match"), file.etag)) {
+        response.status = 304;
+        return;
+    }
+    if (!file.contentEncoding.empty())
+        response.set_header("Content-Encoding", file.contentEncoding);
+    response.set_content_provider(
+        size, file.contentType, [in](size_t offset, size_t length, httplib::DataSink& sink) {
+            char buffer[64 * 1024];
+            in->seekg(static_cast<std::streamoff>(offset));
+            in->read(buffer, static_cast<std::streamsize>(std::min(length, sizeof buffer)));
+            return in->gcount() > 0 && sink.write(buffer, static_cast<size_t>(in->gcount()));
+        });
 }
 
 } // namespace
@@ -81,9 +121,16 @@ int main(int argc, char** argv) {
     server.set_read_timeout(kRequestTimeoutSeconds);
     server.set_write_timeout(kRequestTimeoutSeconds);
     AddRoutes(server, parts);
-    if (!settings.webFolder.empty() && !server.set_mount_point("/", settings.webFolder)) {
-        std::fprintf(stderr, "zandrel-scores: %s: not a folder\n", settings.webFolder.c_str());
-        return 1;
+    if (!settings.webFolder.empty()) {
+        if (!std::filesystem::is_directory(settings.webFolder)) {
+            std::fprintf(stderr, "zandrel-scores: %s: not a folder\n", settings.webFolder.c_str());
+            return 1;
+        }
+        // After the API's routes, which therefore come first.
+        server.Get("/.*", [folder = std::filesystem::path(settings.webFolder)](
+                              const httplib::Request& request, httplib::Response& response) {
+            ServeStaticFile(folder, request, response);
+        });
     }
 
     const int port = settings.port == 0

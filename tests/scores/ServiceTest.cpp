@@ -215,7 +215,9 @@ TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
     const std::filesystem::path page =
         std::filesystem::temp_directory_path() / ("zandrel-page-" + std::to_string(getpid()));
     std::filesystem::create_directories(page);
-    for (const char* name : {"index.html", "zandrel.wasm"}) {
+    // Each file holds its own name, so the body tells which copy came.
+    for (const char* name :
+         {"index.html", "index.html.br", "zandrel.wasm", "zandrel.wasm.br", "zandrel.wasm.gz"}) {
         std::FILE* file = std::fopen((page / name).c_str(), "w");
         std::fputs(name, file);
         std::fclose(file);
@@ -223,16 +225,45 @@ TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
     {
         ServiceProcess service({"--web", page.string()});
         auto client = service.client();
+        client.set_decompress(false);
         const auto index = client.Get("/");
         ASSERT_TRUE(index);
         EXPECT_EQ(index->status, 200);
         EXPECT_EQ(index->body, "index.html");
-        const auto program = client.Get("/zandrel.wasm");
-        ASSERT_TRUE(program);
-        // Browsers compile WebAssembly as it streams in only when it is served as such.
-        EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
+        // A text the library would compress on its own goes out once compressed, not twice.
+        const auto compressedIndex = client.Get("/", {{"Accept-Encoding", "br"}});
+        ASSERT_TRUE(compressedIndex);
+        EXPECT_EQ(compressedIndex->body, "index.html.br");
+        EXPECT_EQ(compressedIndex->get_header_value("Content-Encoding"), "br");
+        EXPECT_EQ(compressedIndex->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        // Browsers compile WebAssembly as it streams in only when it is served as such; the
+        // copy compressed at build time goes out as it is, and caches keep one per encoding.
+        const std::pair<const char*, const char*> encodings[] = {
+            {"gzip, deflate, br", "br"}, {"gzip, deflate", "gzip"}, {"", ""}};
+        for (const auto& [accepted, encoding] : encodings) {
+            const auto program = client.Get("/zandrel.wasm", {{"Accept-Encoding", accepted}});
+            ASSERT_TRUE(program);
+            EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
+            EXPECT_EQ(program->get_header_value("Content-Encoding"), encoding);
+            EXPECT_EQ(program->body, std::string("zandrel.wasm") + (*encoding == 'b'   ? ".br"
+                                                                    : *encoding == 'g' ? ".gz"
+                                                                                       : ""));
+            EXPECT_EQ(program->get_header_value("Vary"), "Accept-Encoding");
+            // An unchanged file costs nothing the next time.
+            const auto again =
+                client.Get("/zandrel.wasm", {{"Accept-Encoding", accepted},
+                                             {"If-None-Match", program->get_header_value("ETag")}});
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->status, 304);
+            EXPECT_TRUE(again->body.empty());
+        }
         EXPECT_TRUE(Table(client).empty());
         EXPECT_EQ(client.Get("/missing.js")->status, 404);
+        EXPECT_EQ(client.Get("/../zandrel.wasm")->status, 404);
+        // The API keeps its JSON errors.
+        const auto unknown = client.Get("/api/v1/unknown");
+        EXPECT_EQ(unknown->status, 404);
+        EXPECT_NE(unknown->body.find("error"), std::string::npos) << unknown->body;
     }
     std::filesystem::remove_all(page);
 }
