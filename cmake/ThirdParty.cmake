@@ -112,6 +112,25 @@ function(fetch_checked_archive library)
   set(${library}_SUM "${sum}" PARENT_SCOPE)
 endfunction()
 
+# --- what the browser leaves out -------------------------------------------------------------
+# Every byte of the page is downloaded before the game starts: SDL without what a page never
+# uses (haptics, sensors, power; HIDAPI, since pads come through the browser's Gamepad API; the
+# dummy, offscreen and disk drivers; the C library's iconv, which brings the tables of Asian code
+# pages, where SDL's own converts between the Unicode forms it needs), and FreeType with the
+# TrueType driver and the monochrome renderer only (cmake/freetype/ftmodule.h, copied over
+# FreeType's list of modules), without variable, colour, bitmap and SVG fonts or glyph names
+# (the options header's defines named in _LEFT_OUT are taken out).
+if(PLATFORM STREQUAL "web")
+  set(SDL2_PLATFORM_OPTIONS -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
+      -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
+      -DSDL_SYSTEM_ICONV=OFF)
+  set(freetype_OVERLAYS "${REPOSITORY}/cmake/freetype/ftmodule.h=include/freetype/config/ftmodule.h")
+  set(freetype_OPTIONS_HEADER include/freetype/config/ftoption.h)
+  set(freetype_LEFT_OUT TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_COLOR_LAYERS
+      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG
+      FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST)
+endif()
+
 set(KEY_TEXT "${PLATFORM}\n${COMPILER_ID}\n")
 foreach(library IN LISTS LIBRARIES)
   fetch_checked_archive(${library})
@@ -120,12 +139,19 @@ endforeach()
 file(READ "${CMAKE_CURRENT_LIST_FILE}" BUILDER_TEXT)
 file(READ "${zlib_PROJECT}/CMakeLists.txt" ZLIB_PROJECT_TEXT)
 string(APPEND BUILDER_TEXT "${ZLIB_PROJECT_TEXT}")
+foreach(library IN LISTS LIBRARIES)
+  foreach(overlay IN LISTS ${library}_OVERLAYS)
+    string(REGEX REPLACE "=.*" "" overlay "${overlay}")
+    file(READ "${overlay}" overlay_text)
+    string(APPEND BUILDER_TEXT "${overlay_text}")
+  endforeach()
+endforeach()
 string(SHA256 KEY "${KEY_TEXT}${BUILDER_TEXT}")
 string(SUBSTRING "${KEY}" 0 16 KEY)
 set(INSTALL_DIR "${CACHE_ROOT}/third-party/${PLATFORM}-${KEY}")
 
 # --- how each library is configured ----------------------------------------------------------
-set(SDL2_OPTIONS -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+set(SDL2_OPTIONS -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF ${SDL2_PLATFORM_OPTIONS})
 set(freetype_OPTIONS -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     -DZLIB_INCLUDE_DIR=${INSTALL_DIR}/include -DZLIB_LIBRARY=${INSTALL_DIR}/lib/libz.a)
@@ -173,6 +199,24 @@ else()
     set(project_dir "${source_dir}")
     if(DEFINED ${library}_PROJECT)
       set(project_dir "${${library}_PROJECT}")
+    endif()
+    foreach(overlay IN LISTS ${library}_OVERLAYS)
+      string(REPLACE "=" ";" overlay "${overlay}")
+      list(GET overlay 0 from)
+      list(GET overlay 1 to)
+      file(COPY_FILE "${from}" "${source_dir}/${to}")
+    endforeach()
+    if(${library}_LEFT_OUT)
+      set(header "${source_dir}/${${library}_OPTIONS_HEADER}")
+      file(READ "${header}" text)
+      foreach(define IN LISTS ${library}_LEFT_OUT)
+        string(REGEX REPLACE "\n#define ${define}[^\n]*\n" "\n/* ${define} left out */\n" edited "${text}")
+        if(edited STREQUAL text)
+          message(FATAL_ERROR "${header} has no #define ${define} to take out")
+        endif()
+        set(text "${edited}")
+      endforeach()
+      file(WRITE "${header}" "${text}")
     endif()
     run_step("${WORK_DIR}/${library}-configure.log"
       ${CONFIGURE} -S "${project_dir}" -B "${build_dir}" -G Ninja "-DZANDREL_SOURCE_DIR=${source_dir}"

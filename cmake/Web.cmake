@@ -6,6 +6,21 @@ add_compile_options(-fexceptions -msimd128)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/StdCompat.h>")
 add_link_options(-fexceptions)
 
+# The functions of the third-party libraries, which Asyncify leaves uninstrumented
+# (cmake/AsyncifyRemoveList.cmake says why).
+set(ZANDREL_ASYNCIFY_REMOVE_LIST ${CMAKE_BINARY_DIR}/asyncify-remove-list.txt)
+set(archives)
+foreach(library SDL2 SDL2_mixer SDL2_ttf freetype z)
+  list(APPEND archives ${ZANDREL_THIRD_PARTY}/lib/lib${library}.a)
+endforeach()
+list(JOIN archives "," archive_list)
+add_custom_command(OUTPUT ${ZANDREL_ASYNCIFY_REMOVE_LIST}
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVES=${archive_list}
+          -DOUTPUT=${ZANDREL_ASYNCIFY_REMOVE_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
+  DEPENDS ${archives} ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
+  COMMENT "Listing the third-party functions that never suspend the game")
+add_custom_target(zandrel-asyncify-remove-list DEPENDS ${ZANDREL_ASYNCIFY_REMOVE_LIST})
+
 # Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
 # for programs run on the command line (the whole-game replay).
 function(zandrel_web_program target environment)
@@ -16,12 +31,23 @@ function(zandrel_web_program target environment)
     # the blocking screens (waits, fades, name entry) run as they are.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
+    -sASYNCIFY_REMOVE=@${ZANDREL_ASYNCIFY_REMOVE_LIST}
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js
+               ${ZANDREL_ASYNCIFY_REMOVE_LIST})
+  add_dependencies(${target} zandrel-asyncify-remove-list)
   if(environment STREQUAL "node")
     # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
     target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
+  else()
+    # The data segments joined again where the optimizer cut out runs of zeros: smaller to
+    # download (tools/wasm-merge-data.py says why).
+    find_program(ZANDREL_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${ZANDREL_PYTHON} ${CMAKE_SOURCE_DIR}/tools/wasm-merge-data.py
+              $<TARGET_FILE_DIR:${target}>/${target}.wasm
+      VERBATIM)
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "platform/web/WebHost.h"
 
 #include <SDL_events.h>
+#include <SDL_hints.h>
 #include <emscripten.h>
 
 #include <string>
@@ -22,6 +23,10 @@ WebHost* gRunning = nullptr;
 
 WebHost::WebHost() {
     gRunning = this;
+    // The host hands the browser its thread at every frame itself (afterPresent). SDL would
+    // also suspend the game inside each present, and the build counts on it never suspending
+    // (cmake/AsyncifyRemoveList.cmake).
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 }
 
 WebHost::~WebHost() {
