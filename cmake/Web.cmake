@@ -51,25 +51,34 @@ function(zandrel_web_program target environment)
   endif()
 endfunction()
 
-# The page around the game (web/): copied beside zandrel.js and zandrel.wasm.
+# The page around the game (web/): copied beside zandrel.js and zandrel.wasm, with the service
+# worker that keeps them for later visits, their Brotli and gzip copies for the servers that send
+# those (zandrel-scores --web), and, built on request, the zip for game portals.
 function(zandrel_web_page target)
   file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  # Templates (the service worker's) are written below, not copied.
+  list(FILTER page_files EXCLUDE REGEX "\\.in$")
+  set(names)
   foreach(file IN LISTS page_files)
     get_filename_component(name ${file} NAME)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name} DEPENDS ${file})
-    list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
+    list(APPEND names ${name})
   endforeach()
-  # The game's own icon, as the asset generator draws it: the multi-size .ico for the tab and
-  # the large picture for home screens.
-  foreach(icon "icons/zandrel.ico=zandrel.ico" "icons/hicolor/256x256/apps/zandrel.png=zandrel-256.png")
+  # The game's own icon, as the asset generator draws it: small for the tab, large for home
+  # screens and the installed app. PNG files, which every browser takes: the Windows .ico, which
+  # holds every size, would be most of the page's download besides the program.
+  foreach(size 32 256)
+    list(APPEND icons "icons/hicolor/${size}x${size}/apps/zandrel.png=zandrel-${size}.png")
+  endforeach()
+  foreach(icon ${icons})
     string(REPLACE "=" ";" icon "${icon}")
     list(GET icon 0 from)
     list(GET icon 1 name)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
       COMMAND ${CMAKE_COMMAND} -E copy ${GENERATED_ASSETS_DIR}/${from} ${CMAKE_BINARY_DIR}/${name}
       DEPENDS ${GENERATED_ASSETS_DIR}/${from} zandrel-icons)
-    list(APPEND copies ${CMAKE_BINARY_DIR}/${name})
+    list(APPEND names ${name})
   endforeach()
   # The notices of what zandrel.wasm carries, linked from the page.
   zandrel_notices(${CMAKE_BINARY_DIR}/NOTICES.txt "Zandrel in a web page: licences and notices
@@ -79,5 +88,60 @@ The game's own licence comes first; then the libraries and the font that zandrel
 "
     ${PROJECT_SOURCE_DIR}/LICENSE ${ZANDREL_NOTICES_DIR}/SDL.txt ${ZANDREL_NOTICES_DIR}/FreeType.txt
     ${ZANDREL_NOTICES_DIR}/LiberationSans.txt)
-  add_custom_target(${target}-page ALL DEPENDS ${copies})
+  list(APPEND names NOTICES.txt)
+  set(copies ${names})
+  list(TRANSFORM copies PREPEND ${CMAKE_BINARY_DIR}/)
+
+  # The service worker, naming every file of this build with its checksum.
+  list(APPEND names ${target}.js ${target}.wasm)
+  list(JOIN names "," name_list)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_BINARY_DIR} -DFILES=${name_list}
+            -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js.in -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    DEPENDS ${copies} $<TARGET_FILE:${target}> ${CMAKE_SOURCE_DIR}/web/sw.js.in
+            ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+    COMMENT "Writing the service worker for this build's files")
+  list(APPEND names sw.js)
+
+  # Every text and the WebAssembly compressed at the highest levels, once per build: the score
+  # service sends these copies as they are. Without brotli or gzip on the build machine the page
+  # is sent uncompressed.
+  find_program(BROTLI_PROGRAM brotli)
+  find_program(GZIP_PROGRAM gzip)
+  set(compressed)
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "\\.(html|js|css|txt|webmanifest|wasm)$")
+      continue()
+    endif()
+    set(file ${CMAKE_BINARY_DIR}/${name})
+    # zandrel.js and zandrel.wasm are the link's output.
+    set(source ${file})
+    if(name MATCHES "^${target}\\.(js|wasm)$")
+      set(source $<TARGET_FILE:${target}>)
+    endif()
+    if(BROTLI_PROGRAM)
+      add_custom_command(OUTPUT ${file}.br
+        COMMAND ${BROTLI_PROGRAM} --best --force --output=${file}.br ${file} DEPENDS ${source})
+      list(APPEND compressed ${file}.br)
+    endif()
+    if(GZIP_PROGRAM)
+      add_custom_command(OUTPUT ${file}.gz
+        COMMAND ${GZIP_PROGRAM} --best --no-name --force --keep ${file} DEPENDS ${source})
+      list(APPEND compressed ${file}.gz)
+    endif()
+  endforeach()
+  if(NOT BROTLI_PROGRAM OR NOT GZIP_PROGRAM)
+    message(STATUS "brotli or gzip is missing: the page's compressed copies are not written")
+  endif()
+  add_custom_target(${target}-page ALL DEPENDS ${copies} ${CMAKE_BINARY_DIR}/sw.js ${compressed})
+
+  # The page for game portals (itch.io and the like): one zip with index.html at its root, only
+  # relative addresses, the licences inside.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${target}-web.zip
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${target}-web.zip --format=zip
+            --mtime=${ZANDREL_RELEASE_DATE} ${names}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DEPENDS ${copies} ${CMAKE_BINARY_DIR}/sw.js $<TARGET_FILE:${target}>
+    COMMENT "Packing ${target}-web.zip")
+  add_custom_target(${target}-web-zip DEPENDS ${CMAKE_BINARY_DIR}/${target}-web.zip)
 endfunction()

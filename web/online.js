@@ -3,7 +3,9 @@
 // end an offer to send it. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
 // policy must then allow in connect-src). Where no service answers, nothing of this shows and
-// the game is as it always is. Everything shown from the table is set as text, never as HTML.
+// the game is as it always is; where the table showed before and the network is off now (the page
+// came from the browser's own copy), the table says that it cannot be reached. Everything shown
+// from the table is set as text, never as HTML.
 'use strict';
 
 const onlineTable = (function () {
@@ -15,29 +17,52 @@ const onlineTable = (function () {
   const TABLE_LENGTH = 10;
   // The ids of the entries this browser sent, to mark them in the table.
   const OWN_ENTRIES_KEY = 'zandrel-online-entries';
+  // Set once the table has shown in this browser.
+  const SEEN_KEY = 'zandrel-online-seen';
 
   const configured = document.querySelector('meta[name="zandrel-scores"]');
-  const service = new URL((configured && configured.content) || '/', location.href);
+  // The page's own folder by default, as every address of the page: the service serves the page
+  // at its root, and a page on another host asks there and finds nothing.
+  const service = new URL((configured && configured.content) || './', location.href);
   const sameSite = service.origin === location.origin;
   const api = (path) => new URL('api/v1/' + path, service);
 
   let onChange = () => {};
   let roundToSend = null;
+  let reachable = false;
+
+  function remember(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {
+      // storage switched off: not remembered
+    }
+  }
+  function recall(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
 
   function ownEntries() {
     try {
-      return new Set(JSON.parse(localStorage.getItem(OWN_ENTRIES_KEY) || '[]'));
+      return new Set(JSON.parse(recall(OWN_ENTRIES_KEY) || '[]'));
     } catch (error) {
-      return new Set(); // storage switched off: nothing marked
+      return new Set(); // nothing marked
     }
   }
   function rememberOwnEntry(id) {
     const entries = ownEntries();
     entries.add(id);
-    try {
-      localStorage.setItem(OWN_ENTRIES_KEY, JSON.stringify([...entries].slice(-100)));
-    } catch (error) {
-      // storage switched off: the entry is not marked next time
+    remember(OWN_ENTRIES_KEY, JSON.stringify([...entries].slice(-100)));
+  }
+
+  function showPanel() {
+    if (panel.hidden) {
+      panel.hidden = false;
+      onChange();
     }
   }
 
@@ -79,8 +104,18 @@ const onlineTable = (function () {
       if (code !== 200 || !answer || !Array.isArray(answer.scores)) return false;
       scores = answer.scores;
     } catch (error) {
+      // No answer at all: the network is off, or the service is down.
+      if (recall(SEEN_KEY)) {
+        reachable = false;
+        list.replaceChildren();
+        offer.hidden = true;
+        status.textContent = pageText('notReached');
+        showPanel();
+      }
       return false;
     }
+    reachable = true;
+    remember(SEEN_KEY, '1');
     const own = ownEntries();
     list.replaceChildren(...scores.map((entry) => entryRow(entry, own)));
     if (scores.length === 0) {
@@ -88,10 +123,7 @@ const onlineTable = (function () {
       item.textContent = pageText('onlineEmpty');
       list.append(item);
     }
-    if (panel.hidden) {
-      panel.hidden = false;
-      onChange();
-    }
+    showPanel();
     return true;
   }
 
@@ -134,7 +166,7 @@ const onlineTable = (function () {
     // A round reached its end and was kept as a recording: offered for the table, never sent
     // unasked. A newer round replaces an offer not taken.
     roundKept(bytes) {
-      if (panel.hidden) return;
+      if (panel.hidden || !reachable) return;
       roundToSend = bytes;
       status.textContent = '';
       offer.hidden = false;

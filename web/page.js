@@ -122,25 +122,43 @@
     fitPicture();
   }
 
-  // The program file with a progress bar. Compressed transfers do not tell the unpacked size:
-  // then the bar only creeps on.
-  async function download(url) {
+  // The program, compiled while it arrives where the server says it is WebAssembly, else once it
+  // is all there, with a progress bar. Compressed transfers do not tell the unpacked size: then
+  // the bar only creeps on. The copy the browser keeps (offline.js) goes to the compiler as it
+  // is: it is there at once, and the browser can keep the compiled code beside it.
+  async function instantiateProgram(url, imports) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    const streams = typeof WebAssembly.instantiateStreaming === 'function' && response.body &&
+      /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+    const kept = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (streams && kept) return WebAssembly.instantiateStreaming(response, imports);
     const total = response.headers.get('Content-Encoding')
       ? 0 : Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body) return response.arrayBuffer();
-    const reader = response.body.getReader();
+    if (!streams) return WebAssembly.instantiate(await arrived(response.body, total, true), imports);
+    const [counted, compiled] = response.body.tee();
+    const compiling = WebAssembly.instantiateStreaming(
+      new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    await arrived(counted, total, false);
+    return compiling;
+  }
+
+  // Reads a download to its end, showing how much has come; its bytes where asked to keep them.
+  async function arrived(body, total, keep) {
     const parts = [];
     let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      received += value.length;
-      showLoading(pageText('loadingMegabytes', { megabytes: received / 1048576 }),
-        total ? received / total : 1 - Math.exp(-received / 2097152));
+    if (body) {
+      const reader = body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (keep) parts.push(value);
+        received += value.length;
+        showLoading(pageText('loadingMegabytes', { megabytes: received / 1048576 }),
+          total ? received / total : 1 - Math.exp(-received / 2097152));
+      }
     }
+    showLoading(pageText('starting'), 1);
     const bytes = new Uint8Array(received);
     let at = 0;
     for (const part of parts) {
@@ -189,11 +207,7 @@
   window.Module = {
     canvas: canvas,
     instantiateWasm(imports, receiveInstance) {
-      download('zandrel.wasm')
-        .then((bytes) => {
-          showLoading(pageText('starting'), 1);
-          return WebAssembly.instantiate(bytes, imports);
-        })
+      instantiateProgram('zandrel.wasm', imports)
         .then((result) => receiveInstance(result.instance, result.module))
         .catch((error) => showFailure(pageText('couldNotLoad', { reason: describe(error) })));
       return {};
