@@ -2,8 +2,11 @@
 // Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
 // that the name and the table were kept, and measures the page's frame cost. Then it checks the
 // page where things go wrong: IndexedDB missing, failing to load, or gone while playing; the
-// program's files not arriving; an error while starting and during the game. Screenshots of
-// every step land in build-web/test-output/.
+// program's files not arriving; an error while starting and during the game. Then the page as
+// an app: its download with each encoding from the score service, a second visit from the kept
+// files, installable, a round with the network off, the zip for game portals under a sub-path,
+// and a new build taking the kept one's place. Screenshots of every step land in
+// build-web/test-output/, the measured figures in build-web/test-output/figures.json.
 //
 //   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR [SCORES_URL]
 // (scripts/test-web installs puppeteer-core and runs it.)
@@ -42,12 +45,14 @@ function check(condition, what) {
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png', '.ico': 'image/x-icon',
-  '.txt': 'text/plain; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the folder under a sub-path, as any static host would: the page must not care where.
+// `server.folder` may be changed to serve another build at the same address.
 function serve(dir, base) {
   const server = http.createServer((request, response) => {
+    const dir = server.folder;
     const url = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     const relative = url.startsWith(base) ? url.slice(base.length) || 'index.html' : null;
     const file = relative && path.join(dir, path.normalize(relative));
@@ -62,6 +67,7 @@ function serve(dir, base) {
     });
     fs.createReadStream(file).pipe(response);
   });
+  server.folder = dir;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -435,9 +441,7 @@ async function watchRecording(browser, url, roundStart, recording) {
 // from there.
 async function onlineTable(browser, serviceUrl, pictures) {
   console.log('== the online table, served by zandrel-scores');
-  const { page, problems } = await openPage(browser);
-  // Room for the table beside the picture at one game pixel per screen pixel.
-  await page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  const { page, problems } = await openServedPage(browser);
   await page.goto(serviceUrl);
   await waitForGame(page);
   await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
@@ -687,6 +691,8 @@ async function failuresShown(browser, url, pictures) {
   const failing = async (what, prepare, provoke) => {
     const { page } = await openPage(browser, prepare && prepare.inPage);
     if (prepare && prepare.refuse) {
+      // From the network, where the refusal is, and not from the browser's copy.
+      await page.setBypassServiceWorker(true);
       await page.setRequestInterception(true);
       page.on('request', (request) => (request.url().endsWith(prepare.refuse)
         ? request.respond({ status: 404, body: '' }) : request.continue()));
@@ -711,6 +717,239 @@ async function failuresShown(browser, url, pictures) {
       window.requestAnimationFrame = () => { throw new Error('the browser gives no more frames'); };
     });
   });
+}
+
+// --- the page as an app: compressed, offline after one visit, installable, updated, zipped ----
+
+// The files of a build as its service worker names them (sw.js), and the build's version.
+function buildOf(dir) {
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const build = JSON.parse(/const BUILD = (\{[\s\S]*?\n\});/.exec(worker)[1]);
+  return { version: build.version, files: Object.keys(build.files) };
+}
+
+// One GET as it comes over the wire: status, headers and the bytes still encoded.
+function getRaw(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, bytes: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+// Every file of the page from the score service with each encoding a browser may accept: the
+// copy compressed at build time comes, marked as such, and unpacks to the file itself. The bytes
+// transferred per encoding are the page's download on a first visit.
+async function transferSizes(serviceUrl) {
+  console.log('== the page\'s download with each encoding, from zandrel-scores --web');
+  const zlib = require('zlib');
+  const names = [...buildOf(webDir).files, 'sw.js'];
+  const encodings = [
+    { label: 'brotli', accept: 'br, gzip, deflate', encoding: 'br', unpack: zlib.brotliDecompressSync },
+    { label: 'gzip', accept: 'gzip, deflate', encoding: 'gzip', unpack: zlib.gunzipSync },
+    { label: 'none', accept: '', encoding: undefined, unpack: (bytes) => bytes },
+  ];
+  const sizes = {};
+  for (const { label, accept, encoding, unpack } of encodings) {
+    sizes[label] = 0;
+    const wrong = [];
+    for (const name of names) {
+      const answer = await getRaw(new URL(name, serviceUrl), accept ? { 'Accept-Encoding': accept } : {});
+      sizes[label] += answer.bytes.length;
+      const compressed = /\.(html|js|css|txt|webmanifest|wasm)$/.test(name) ? encoding : undefined;
+      const alike = answer.status === 200 && answer.headers['content-encoding'] === compressed &&
+        answer.headers.vary === 'Accept-Encoding' &&
+        (compressed ? unpack(answer.bytes) : answer.bytes).equals(fs.readFileSync(path.join(webDir, name)));
+      if (!alike) wrong.push(name + ' (' + answer.status + ', ' + answer.headers['content-encoding'] + ')');
+      if (name.endsWith('.wasm') && answer.headers['content-type'] !== 'application/wasm') wrong.push(name + ' as ' + answer.headers['content-type']);
+    }
+    check(wrong.length === 0, 'with ' + label + ' every file comes as the build wrote it' + (wrong.length ? ': ' + wrong.join(', ') : ''));
+  }
+  console.log('   the page transfers ' + (sizes.brotli / 1e6).toFixed(2) + ' MB with Brotli, ' +
+    (sizes.gzip / 1e6).toFixed(2) + ' MB with gzip, ' + (sizes.none / 1e6).toFixed(2) + ' MB uncompressed');
+  check(sizes.brotli <= 1.5e6, 'at most 1.5 MB with Brotli');
+  check(sizes.gzip <= 1.8e6, 'at most 1.8 MB with gzip');
+  return sizes;
+}
+
+// Notes in the page when the game has shown its first picture (the loading bar goes), in
+// milliseconds after the navigation began. Runs before the page's own scripts.
+function recordFirstFrame() {
+  document.addEventListener('DOMContentLoaded', () => {
+    const loading = document.getElementById('loading');
+    new MutationObserver((changes, observer) => {
+      if (!loading.hidden) return;
+      window.firstFrameAt = performance.now();
+      observer.disconnect();
+    }).observe(loading, { attributes: true });
+  });
+}
+
+async function firstFrameAt(page) {
+  await waitForGame(page);
+  return page.evaluate(() => window.firstFrameAt);
+}
+
+// Whether the page's service worker has taken over with every file of build `version` kept.
+async function keptBuild(page, version) {
+  return page.waitForFunction(async (cacheName) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || registration.active.state !== 'activated') return false;
+    if (!(await caches.keys()).includes(cacheName)) return false;
+    return Boolean(await (await caches.open(cacheName)).match('.complete'));
+  }, { timeout: PATIENCE_SECONDS * 1000, polling: 250 }, 'zandrel-' + version).then(() => true, () => false);
+}
+
+// A page served by the score service, with room for the online table beside the picture at one
+// game pixel per screen pixel.
+async function openServedPage(browser, prepare) {
+  const opened = await openPage(browser, prepare);
+  await opened.page.setViewport({ width: 1000, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  return opened;
+}
+
+// The page served by the score service, in a browser of its own that has never seen it (not a
+// private one, where Chromium installs nothing): after one visit its files are kept, and the
+// second visit starts from them; the manifest is valid and Chromium offers to install the page;
+// with the network off a third visit plays a round whose entry is kept, and the online table
+// says it cannot be reached. Returns the times to the first picture.
+async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
+  console.log('== the page as an app: kept after one visit, installable, playing offline');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
+  const browser = await launchBrowser(profile);
+  const times = {};
+  try {
+    let { page, problems } = await openServedPage(browser, recordFirstFrame);
+    await page.goto(serviceUrl);
+    times.firstVisitMs = await firstFrameAt(page);
+    await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+    check(await keptBuild(page, buildOf(webDir).version), 'after one visit every file of the build is kept');
+    await page.close();
+
+    ({ page, problems } = await openServedPage(browser, recordFirstFrame));
+    await page.goto(serviceUrl);
+    times.secondVisitMs = await firstFrameAt(page);
+    console.log('   the first picture ' + times.firstVisitMs.toFixed(0) + ' ms after the navigation on the first visit, ' +
+      times.secondVisitMs.toFixed(0) + ' ms on the second');
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the second visit starts from the kept files');
+    const session = await page.createCDPSession();
+    const { errors, data } = await session.send('Page.getAppManifest');
+    const manifest = data ? JSON.parse(data) : {};
+    check(errors.length === 0 && manifest.name === 'Zandrel' && manifest.display === 'fullscreen' &&
+      manifest.orientation === 'landscape' && manifest.icons.some((icon) => icon.sizes === '256x256') &&
+      /Unterwasserwelt/.test(manifest.translations.de.description),
+    'the manifest is valid: the name, full screen, landscape, the icons, both languages' + (errors.length ? ': ' + JSON.stringify(errors) : ''));
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, 'Chromium reports the page installable' +
+      (installabilityErrors.length ? ': ' + JSON.stringify(installabilityErrors) : ''));
+    await session.detach();
+    check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await page.close();
+
+    ({ page, problems } = await openServedPage(browser));
+    await page.setOfflineMode(true);
+    await page.goto(serviceUrl);
+    await waitForGame(page);
+    check(await playToTable(page, pictures, 'Offline', 'offline'), 'with the network off the game starts and plays a round to the table');
+    const scores = await storedFile(page, 'Highscore.dat');
+    check(scores && occurrences(scores, 'Offline') === 1, 'the round\'s entry is kept in Highscore.dat');
+    await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+    const table = await page.$eval('#online', (panel) => ({
+      shown: !panel.hidden,
+      said: document.getElementById('online-status').textContent,
+      offered: !document.getElementById('online-offer').hidden,
+    }));
+    check(table.shown && table.said === 'Die Online-Bestenliste ist nicht erreichbar.' && !table.offered,
+      'the online table says that it cannot be reached, and offers nothing: ' + JSON.stringify(table));
+    await page.close();
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  return times;
+}
+
+// The zip for game portals, unpacked and served under a sub-path as a portal does: index.html at
+// its root, few files, the licences, only relative addresses; a whole cycle plays there and the
+// files are saved, with no online table. Then a new build is put in its place: the visit after it
+// still shows the kept build while the new one is fetched, and the next shows the new build,
+// whose files alone are then kept.
+async function portalZipAndNewBuild(browser, pictures) {
+  console.log('== the zip for game portals, under a sub-path');
+  const first = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-portal-'));
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-next-'));
+  execFileSync('python3', ['-m', 'zipfile', '-e', path.join(webDir, 'zandrel-web.zip'), first]);
+  const names = fs.readdirSync(first, { recursive: true }).filter((name) => fs.statSync(path.join(first, name)).isFile());
+  check(names.includes('index.html') && names.includes('NOTICES.txt') && names.length < 100,
+    'index.html at the root of the zip, the licences beside it, ' + names.length + ' files in all');
+  const absolute = [];
+  for (const name of names.filter((file) => /\.(html|css|webmanifest)$/.test(file))) {
+    const text = fs.readFileSync(path.join(first, name), 'utf8');
+    for (const [, ...found] of text.matchAll(/(?:src|href)="([^"]*)"|url\(([^)]*)\)|"(?:src|start_url|scope|id)":\s*"([^"]*)"/g)) {
+      const address = found.find((each) => each !== undefined);
+      if (/^(\/|[a-z][a-z\d+.-]*:)/i.test(address)) absolute.push(name + ': ' + address);
+    }
+  }
+  check(absolute.length === 0, 'every address in the page is relative' + (absolute.length ? ': ' + absolute.join(', ') : ''));
+
+  const server = await serve(first, '/html/1234567/');
+  const url = 'http://127.0.0.1:' + server.address().port + '/html/1234567/';
+  const context = await browser.createBrowserContext();
+  try {
+    let { page, problems } = await openPage(context);
+    await page.goto(url);
+    await waitForGame(page);
+    check(await playToTable(page, pictures, 'Portal', 'portal'), 'a round played to the table there');
+    const scores = await storedFile(page, 'Highscore.dat');
+    check(scores && occurrences(scores, 'Portal') === 1, 'the table is saved');
+    await hold(page, 'Space');
+    check(await shotUntil(page, 'portal-title-again', pictures.isTitle1), 'Space: the title again');
+    check(await page.$eval('#online', (panel) => panel.hidden), 'no online table where no score service answers');
+    check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    const kept = buildOf(first).version;
+    check(await keptBuild(page, kept), 'its files are kept');
+    await page.close();
+
+    console.log('== a new build in place of the kept one');
+    // The next build: the page changed, and its service worker written as the build writes it.
+    for (const name of names) fs.copyFileSync(path.join(first, name), path.join(second, name));
+    const marker = '<meta name="zandrel-test-build" content="next">';
+    fs.writeFileSync(path.join(second, 'index.html'),
+      fs.readFileSync(path.join(first, 'index.html'), 'utf8').replace('<head>', '<head>\n' + marker));
+    const repository = path.join(__dirname, '../..');
+    execFileSync('cmake', ['-DFOLDER=' + second, '-DFILES=' + buildOf(first).files.join(','),
+      '-DTEMPLATE=' + path.join(repository, 'web/sw.js.in'), '-P', path.join(repository, 'cmake/WebServiceWorker.cmake')]);
+    const next = buildOf(second).version;
+    server.folder = second;
+    const isNext = (visited) => visited.evaluate(() => document.querySelector('meta[name="zandrel-test-build"]') !== null);
+
+    ({ page, problems } = await openPage(context));
+    await page.goto(url);
+    await waitForGame(page);
+    check(!(await isNext(page)) && (await shotUntil(page, 'kept-build-title', pictures.isTitle1)),
+      'the visit after the new build starts the kept one at once');
+    check(await keptBuild(page, next), 'meanwhile the new build is fetched, checked and takes over');
+    await page.close();
+
+    ({ page, problems } = await openPage(context));
+    await page.goto(url);
+    await waitForGame(page);
+    check(await isNext(page) && (await shotUntil(page, 'new-build-title', pictures.isTitle1)), 'the next visit shows the new build');
+    const onlyNext = await page.waitForFunction(async (cacheName) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === cacheName;
+    }, { timeout: PATIENCE_SECONDS * 1000, polling: 250 }, 'zandrel-' + next).then(() => true, () => false);
+    check(onlyNext, 'and only the new build\'s files are kept');
+    check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
+    await page.close();
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(first, { recursive: true, force: true });
+    fs.rmSync(second, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -921,6 +1160,11 @@ async function main() {
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures);
     await padCycle(browser, url, pictures, rgbOfDib(path.join(assetsDir, 'HighScore.dib')));
+    if (scoresUrl) {
+      figures.transferBytes = await transferSizes(scoresUrl);
+      Object.assign(figures, await offlineAfterOneVisit((dir) => launch('de-DE', dir), scoresUrl, pictures));
+    }
+    await portalZipAndNewBuild(browser, pictures);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -950,16 +1194,6 @@ async function main() {
     fs.rmSync(englishProfile, { recursive: true, force: true });
   }
 
-  // The page's transfer size with gzip, as a static host would send it.
-  const zlib = require('zlib');
-  let gzipped = 0;
-  for (const file of ['index.html', 'texts.js', 'online.js', 'page.js', 'page.css', 'zandrel.ico', 'zandrel-256.png', 'zandrel.js',
-    'zandrel.wasm']) {
-    gzipped += zlib.gzipSync(fs.readFileSync(path.join(webDir, file)), { level: 9 }).length;
-  }
-  figures.transferBytesGzip = gzipped;
-  console.log('   the page with gzip: ' + (gzipped / 1e6).toFixed(2) + ' MB');
-  check(gzipped <= 3e6, 'the page transfers at most 3 MB with gzip');
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
 
   console.log(passed + ' passed, ' + failed + ' failed');
