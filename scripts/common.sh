@@ -17,7 +17,9 @@ PACKAGES="g++ cmake ninja-build pkg-config
 # What each target's scripts add to those. CI installs them all in one go (install_everything).
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine wine64 unzip"
-WEB_PACKAGES="emscripten python3 chromium npm"
+WEB_PACKAGES="emscripten python3 chromium"
+# npm comes with some Node.js builds (which conflict with Debian's npm package): only where missing.
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES="$WEB_PACKAGES npm"
 PACKAGE_TEST_PACKAGES="lintian desktop-file-utils appstream dpkg-dev fakeroot curl"
 
 # Installs those of the given Debian packages that are not installed yet.
