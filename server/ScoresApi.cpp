@@ -4,6 +4,7 @@
 #include "engine/Windows1252.h"
 #include "server/RequestParsing.h"
 #include "server/Sha256.h"
+#include "server/StaticFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,15 +15,16 @@
 namespace scores {
 namespace {
 
-using httplib::Request;
-using httplib::Response;
 using nlohmann::json;
 
 constexpr char kJson[] = "application/json";
+constexpr char kText[] = "text/plain; charset=utf-8";
+// What a client is told to wait when the database does not answer, in seconds.
+constexpr int kDatabaseRetryAfter = 5;
 
 void Reply(Response& response, int status, const json& body) {
     response.status = status;
-    response.set_content(body.dump(), kJson);
+    response.setContent(body.dump(), kJson);
 }
 
 void Refuse(Response& response, int status, const std::string& why) {
@@ -44,10 +46,12 @@ json EntryJson(const TableEntry& entry) {
 
 std::string ClientAddress(const Request& request, const Settings& settings) {
     if (settings.trustForwardedFor) {
-        if (auto forwarded = LastForwardedAddress(request.get_header_value("X-Forwarded-For")))
+        // Every X-Forwarded-For line, in order: the last value is the one the service's own
+        // proxy added, whatever lines the client sent before it.
+        if (auto forwarded = LastForwardedAddress(request.header("X-Forwarded-For")))
             return *forwarded;
     }
-    return request.remote_addr;
+    return request.clientAddress;
 }
 
 int64_t SecondsSince1970() {
@@ -58,9 +62,9 @@ int64_t SecondsSince1970() {
 
 void Submit(ServiceParts& parts, const Request& request, Response& response) {
     std::chrono::seconds retryAfter{};
-    if (!parts.limiter.allow(ClientAddress(request, parts.settings), RateLimiter::Clock::now(),
-                             retryAfter)) {
-        response.set_header("Retry-After", std::to_string(retryAfter.count()));
+    if (!parts.limiter.allow(ClientKey(ClientAddress(request, parts.settings)),
+                             RateLimiter::Clock::now(), retryAfter)) {
+        response.setHeader("Retry-After", std::to_string(retryAfter.count()));
         Refuse(response, 429, "too many submissions from this address; try again later");
         return;
     }
@@ -77,7 +81,7 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
     }
     std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(recording);
     if (!pending) {
-        response.set_header("Retry-After", std::to_string(kBusyRetryAfter));
+        response.setHeader("Retry-After", std::to_string(kBusyRetryAfter));
         Refuse(response, 503, "the service is busy checking other rounds; try again later");
         return;
     }
@@ -110,10 +114,10 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 400, error);
         return;
     }
-    response.set_header("Cache-Control", "no-cache");
+    response.setHeader("Cache-Control", "no-cache");
     const auto now = TableCache::Clock::now();
     if (std::optional<std::string> kept = parts.tableCache.find(*page, now)) {
-        response.set_content(*kept, kJson);
+        response.setContent(std::move(*kept), kJson);
         return;
     }
     const uint64_t version = parts.tableCache.version();
@@ -124,9 +128,9 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
                          {"score", entry.score},
                          {"date", IsoDate(entry.submittedAt)},
                          {"id", entry.id}});
-    const std::string answer = json{{"scores", std::move(lines)}}.dump();
+    std::string answer = json{{"scores", std::move(lines)}}.dump();
     parts.tableCache.keep(*page, answer, version, now);
-    response.set_content(answer, kJson);
+    response.setContent(std::move(answer), kJson);
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
@@ -137,10 +141,10 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
         Refuse(response, 404, "no such entry");
         return;
     }
-    response.set_header("Content-Disposition",
-                        "attachment; filename=\"zandrel-" + std::to_string(*id) + ".zrec\"");
-    response.set_header("Cache-Control", "public, max-age=31536000, immutable");
-    response.set_content(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
+    response.setHeader("Content-Disposition",
+                       "attachment; filename=\"zandrel-" + std::to_string(*id) + ".zrec\"");
+    response.setHeader("Cache-Control", "public, max-age=31536000, immutable");
+    response.setContent(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
 }
 
 void Health(ServiceParts& parts, const Request&, Response& response) {
@@ -155,7 +159,11 @@ void Health(ServiceParts& parts, const Request&, Response& response) {
 }
 
 void RemoveEntry(ServiceParts& parts, const Request& request, Response& response) {
-    const std::optional<std::string> token = BearerToken(request.get_header_value("Authorization"));
+    if (!parts.adminToken) {
+        Refuse(response, 404, "no such resource"); // there is no admin action at all
+        return;
+    }
+    const std::optional<std::string> token = BearerToken(request.header("Authorization"));
     if (!token || !parts.adminToken->matches(*token)) {
         Refuse(response, 403, "not allowed");
         return;
@@ -175,82 +183,156 @@ bool AllowedOrigin(const Settings& settings, const std::string& origin) {
                settings.allowedOrigins.end();
 }
 
+// A page of an allowed origin asks first whether it may post a recording.
+void Preflight(ServiceParts& parts, const Request& request, Response& response) {
+    if (!AllowedOrigin(parts.settings, request.header("Origin"))) {
+        response.status = 403;
+        return;
+    }
+    response.setHeader("Access-Control-Allow-Methods", "GET, POST");
+    response.setHeader("Access-Control-Allow-Headers", "Content-Type");
+    response.setHeader("Access-Control-Max-Age", "86400");
+    response.status = 204;
+}
+
+using Handler = void (*)(ServiceParts&, const Request&, Response&);
+
+struct Route {
+    const char* method;
+    const char* pattern; // "*" stands for one segment of the path, passed in matches
+    Handler handler;
+};
+
+constexpr Route kRoutes[] = {
+    {"POST", "/api/v1/rounds", Submit},
+    {"GET", "/api/v1/scores", Table},
+    {"GET", "/api/v1/rounds/*/recording", Recording},
+    {"GET", "/healthz", Health},
+    {"DELETE", "/api/v1/rounds/*", RemoveEntry},
+};
+
+// Whether `path` fits `pattern`, segment by segment; "*" takes one segment into `matches`.
+bool Matches(std::string_view pattern, std::string_view path, std::vector<std::string>& matches) {
+    matches.assign(1, std::string(path));
+    for (;;) {
+        const size_t patternEnd = std::min(pattern.find('/', 1), pattern.size());
+        const size_t pathEnd = std::min(path.find('/', 1), path.size());
+        const std::string_view want = pattern.substr(0, patternEnd);
+        if (want == "/*") {
+            if (pathEnd <= 1) return false;
+            matches.emplace_back(path.substr(1, pathEnd - 1));
+        } else if (want != path.substr(0, pathEnd)) {
+            return false;
+        }
+        pattern.remove_prefix(patternEnd);
+        path.remove_prefix(pathEnd);
+        if (pattern.empty() || path.empty()) return pattern.empty() && path.empty();
+    }
+}
+
+bool IsApiPath(const std::string& path) {
+    return path.rfind("/api/", 0) == 0;
+}
+
+// A file of the page's folder (--web) that is a regular file inside it, symbolic links
+// followed to wherever they lead.
+bool IsFileInFolder(const std::filesystem::path& folder, const std::string& name,
+                    std::filesystem::path& real) {
+    std::error_code error;
+    real = std::filesystem::canonical(folder / name, error);
+    if (error || !std::filesystem::is_regular_file(real, error)) return false;
+    const auto [end, ignored] =
+        std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    return end == folder.end();
+}
+
+void PageFile(const Settings& settings, const Request& request, Response& response) {
+    const std::filesystem::path folder = settings.webFolder;
+    std::filesystem::path real;
+    const std::optional<StaticFile> file = ChooseStaticFile(
+        request.path, request.header("Accept-Encoding"),
+        [&](const std::string& name) { return IsFileInFolder(folder, name, real); });
+    if (!file || !IsFileInFolder(folder, file->name, real)) {
+        response.status = 404;
+        response.setContent("not found", kText);
+        return;
+    }
+    response.file = real;
+    response.setHeader("Content-Type", file->contentType);
+    if (!file->contentEncoding.empty())
+        response.setHeader("Content-Encoding", file->contentEncoding);
+    if (file->hasVariants) response.setHeader("Vary", "Accept-Encoding");
+}
+
+void Route(ServiceParts& parts, Request& request, Response& response) {
+    // HEAD is GET without the body, which the HTTP layer leaves out.
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    if (method == "OPTIONS" && IsApiPath(request.path)) {
+        Preflight(parts, request, response);
+        return;
+    }
+    bool pathKnown = false;
+    for (const auto& route : kRoutes) {
+        if (!Matches(route.pattern, request.path, request.matches)) continue;
+        pathKnown = true;
+        if (method != route.method) continue;
+        route.handler(parts, request, response);
+        return;
+    }
+    if (!pathKnown && !IsApiPath(request.path) && !parts.settings.webFolder.empty() &&
+        method == "GET") {
+        PageFile(parts.settings, request, response);
+        return;
+    }
+    if (pathKnown)
+        Refuse(response, 405, "the method " + request.method + " does not apply here");
+    else if (IsApiPath(request.path))
+        Refuse(response, 404, "no such resource");
+    else {
+        response.status = 404;
+        response.setContent("not found", kText);
+    }
+}
+
+void AddCommonHeaders(const Settings& settings, const Request& request, Response& response) {
+    const std::string origin = request.header("Origin");
+    if (AllowedOrigin(settings, origin)) {
+        response.setHeader("Access-Control-Allow-Origin", origin);
+        response.setHeader("Vary", response.header("Vary").empty()
+                                       ? "Origin"
+                                       : response.header("Vary") + ", Origin");
+    }
+    response.setHeader("X-Content-Type-Options", "nosniff");
+}
+
 } // namespace
 
-void AddRoutes(httplib::Server& server, ServiceParts& parts) {
-    server.Post("/api/v1/rounds",
-                [&parts](const Request& rq, Response& rs) { Submit(parts, rq, rs); });
-    server.Get("/api/v1/scores",
-               [&parts](const Request& rq, Response& rs) { Table(parts, rq, rs); });
-    server.Get(R"(/api/v1/rounds/([^/]+)/recording)",
-               [&parts](const Request& rq, Response& rs) { Recording(parts, rq, rs); });
-    server.Get("/healthz", [&parts](const Request& rq, Response& rs) { Health(parts, rq, rs); });
-    if (parts.adminToken)
-        server.Delete(R"(/api/v1/rounds/([^/]+))",
-                      [&parts](const Request& rq, Response& rs) { RemoveEntry(parts, rq, rs); });
+void ScoresApi::answer(Request& request, Response& response) {
+    try {
+        Route(FParts, request, response);
+    } catch (const std::exception& failure) {
+        // The database failing: the request fails, nothing is acknowledged, and the reason
+        // goes to the log, not to the client.
+        std::fprintf(stderr, "zandrel-scores: %s %s failed: %s\n", request.method.c_str(),
+                     request.path.c_str(), failure.what());
+        response = Response{};
+        response.setHeader("Retry-After", std::to_string(kDatabaseRetryAfter));
+        Refuse(response, 503, "the service cannot answer now; try again later");
+    }
+    AddCommonHeaders(FParts.settings, request, response);
+}
 
-    // A body announced larger than a recording can be is refused from its Content-Length,
-    // before a byte of it is read (the library would read and discard it first). Bodies sent
-    // in chunks stop at the payload limit (main.cpp).
-    server.set_pre_routing_handler([](const Request& request, Response& response) {
-        if (request.method == "POST" &&
-            request.get_header_value<uint64_t>("Content-Length") > kLargestSubmission) {
-            Refuse(response, 413, "a recording is at most 64 KiB");
-            response.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-
-    // A page of an allowed origin asks first whether it may post a recording.
-    server.Options(R"(/api/v1/.*)", [&parts](const Request& request, Response& response) {
-        if (!AllowedOrigin(parts.settings, request.get_header_value("Origin"))) {
-            response.status = 403;
-            return;
-        }
-        response.set_header("Access-Control-Allow-Methods", "GET, POST");
-        response.set_header("Access-Control-Allow-Headers", "Content-Type");
-        response.set_header("Access-Control-Max-Age", "86400");
-        response.status = 204;
-    });
-    server.set_post_routing_handler([&parts](const Request& request, Response& response) {
-        const std::string origin = request.get_header_value("Origin");
-        if (AllowedOrigin(parts.settings, origin)) {
-            response.set_header("Access-Control-Allow-Origin", origin);
-            response.set_header("Vary", "Origin");
-        }
-        response.set_header("X-Content-Type-Options", "nosniff");
-    });
-
-    // Errors the library answers itself (an over-large body, an unknown path) in the API's
-    // JSON too.
-    server.set_error_handler(
-        httplib::Server::HandlerWithResponse([](const Request& request, Response& response) {
-            if (!response.body.empty() || request.path.rfind("/api/", 0) != 0)
-                return httplib::Server::HandlerResponse::Unhandled;
-            if (response.status == 413)
-                Refuse(response, 413, "a recording is at most 64 KiB");
-            else if (response.status == 404)
-                Refuse(response, 404, "no such resource");
-            else
-                Refuse(response, response.status, "the request cannot be answered");
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    // The database failing: the request fails, nothing is acknowledged, and the reason goes to
-    // the log, not to the client.
-    server.set_exception_handler(
-        [](const Request& request, Response& response, std::exception_ptr thrown) {
-            std::string why = "unknown";
-            try {
-                std::rethrow_exception(thrown);
-            } catch (const std::exception& error) {
-                why = error.what();
-            } catch (...) {
-            }
-            std::fprintf(stderr, "zandrel-scores: %s %s failed: %s\n", request.method.c_str(),
-                         request.path.c_str(), why.c_str());
-            Refuse(response, 503, "the service cannot answer now; try again later");
-        });
+void ScoresApi::refuse(const Request& request, int status, const std::string& why,
+                       Response& response) {
+    if (IsApiPath(request.path)) {
+        Refuse(response, status,
+               status == 413 && request.path == "/api/v1/rounds" ? "a recording is at most 64 KiB"
+                                                                 : why);
+    } else {
+        response.status = status;
+        response.setContent(why, kText);
+    }
+    AddCommonHeaders(FParts.settings, request, response);
 }
 
 } // namespace scores

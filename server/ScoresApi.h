@@ -1,15 +1,14 @@
 #pragma once
 // The HTTP API (docs/scores-api.md): submitting a round, reading the table, fetching an entry's
-// recording, the health check, the admin's removal of an entry, and CORS for the origins the
-// service is told to allow.
+// recording, the health check, the admin's removal of an entry, CORS for the origins the
+// service is told to allow, and the page's files (--web).
 #include "server/AdminToken.h"
+#include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/Settings.h"
 #include "server/TableCache.h"
 #include "server/VerificationPool.h"
-
-#include <httplib.h>
 
 #include <optional>
 
@@ -30,7 +29,17 @@ struct ServiceParts {
     std::optional<AdminToken> adminToken; // no admin route without one
 };
 
-// Adds the API's routes and handlers to `server`; `parts` must outlive it.
-void AddRoutes(httplib::Server& server, ServiceParts& parts);
+// The routes (the table in ScoresApi.cpp) and what every answer carries; `parts` must outlive
+// it.
+class ScoresApi final : public HttpService {
+  public:
+    explicit ScoresApi(ServiceParts& parts) : FParts(parts) {}
+    void answer(Request& request, Response& response) override;
+    void refuse(const Request& request, int status, const std::string& why,
+                Response& response) override;
+
+  private:
+    ServiceParts& FParts;
+};
 
 } // namespace scores

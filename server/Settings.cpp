@@ -22,6 +22,9 @@ constexpr char kUsage[] =
     "  --workers N          rounds replayed side by side (default: one per core)\n"
     "  --queue N            submissions that may wait for a worker (default: four per worker)\n"
     "  --http-threads N     requests answered side by side\n"
+    "  --connections N      connections open at once (default 1000)\n"
+    "  --client-connections N  connections open at once from one client address (an IPv6\n"
+    "                       /64); default 64, 0: no cap (behind a proxy, which caps them)\n"
     "  --rate-limit N       submissions per address and minute (default 30; 0: no limit)\n"
     "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
     "  --allow-origin ORIGIN  send CORS headers to pages of this origin (repeatable)\n"
@@ -94,6 +97,12 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--http-threads") {
             if (!numberIn(1, 4096)) return std::nullopt;
             settings.httpThreads = number;
+        } else if (option == "--connections") {
+            if (!numberIn(1, 1000000)) return std::nullopt;
+            settings.connections = number;
+        } else if (option == "--client-connections") {
+            if (!numberIn(0, 1000000)) return std::nullopt;
+            settings.connectionsPerClient = number;
         } else if (option == "--rate-limit") {
             if (!numberIn(0, 1000000)) return std::nullopt;
             settings.rateLimit = number;

@@ -20,6 +20,8 @@ struct Settings {
     int workers = 0;                            // 0: one per core
     int queue = 0;                              // waiting submissions; 0: four per worker
     int httpThreads = 0;                        // 0: enough for workers, queue and readers
+    int connections = 1000;                     // open at once, in all
+    int connectionsPerClient = 64;              // open at once per client; 0: no cap
     int rateLimit = 30;                         // submissions per address and minute; 0: none
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins; // sent CORS headers

@@ -35,34 +35,52 @@ json Table(httplib::Client& client, const std::string& query = "") {
     return response ? json::parse(response->body)["scores"] : json::array();
 }
 
-// Sends only the head of a request that announces a body, and returns what the service
-// answers without waiting for the body.
-std::string AnswerToHeadOnly(int port, size_t announcedLength) {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "";
-    timeval timeout{5, 0};
-    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const std::string head = "POST /api/v1/rounds HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                             "Content-Type: application/octet-stream\r\nContent-Length: " +
-                             std::to_string(announcedLength) + "\r\n\r\n";
-    send(sock, head.data(), head.size(), 0);
-    std::string answer;
-    char buffer[4096];
-    // Until the answer's head and its Content-Length of body are in.
-    const auto complete = [&answer] {
-        const size_t headEnd = answer.find("\r\n\r\n");
-        const size_t length = answer.find("Content-Length: ");
-        return headEnd != std::string::npos && length != std::string::npos &&
-               answer.size() >= headEnd + 4 + std::stoul(answer.substr(length + 16));
-    };
-    for (ssize_t got; !complete() && (got = recv(sock, buffer, sizeof buffer, 0)) > 0;)
-        answer.append(buffer, got);
-    close(sock);
-    return answer;
+// A connection of its own to the service, for what the HTTP client library does not send.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        timeval timeout{5, 0};
+        setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
+    ~RawConnection() { close(FSocket); }
+
+    void send(std::string_view bytes) { ::send(FSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // The next answer, head and body (as long as its Content-Length says); empty when the
+    // connection closes or 5 s pass first.
+    std::string answer() {
+        char buffer[4096];
+        for (;;) {
+            const size_t headEnd = FPending.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                const size_t length = FPending.find("Content-Length: ");
+                const size_t size =
+                    headEnd + 4 + (length < headEnd ? std::stoul(FPending.substr(length + 16)) : 0);
+                if (FPending.size() >= size) {
+                    std::string answer = FPending.substr(0, size);
+                    FPending.erase(0, size);
+                    return answer;
+                }
+            }
+            const ssize_t got = recv(FSocket, buffer, sizeof buffer, 0);
+            if (got <= 0) return "";
+            FPending.append(buffer, static_cast<size_t>(got));
+        }
+    }
+
+  private:
+    int FSocket;
+    std::string FPending;
+};
+
+std::string PostHead(size_t length, const std::string& more = "") {
+    return "POST /api/v1/rounds HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+           std::to_string(length) + "\r\n" + more + "\r\n";
 }
 
 } // namespace
@@ -153,10 +171,15 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
 
 TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     ServiceProcess service;
-    // The head alone: the answer comes at once, though the announced body never does.
-    const std::string answer = AnswerToHeadOnly(service.port(), 65 * 1024);
-    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
-    EXPECT_NE(answer.find("64 KiB"), std::string::npos) << answer;
+    // The head alone: the answer comes at once, though the announced body never does; also to
+    // a client that waits for a go-ahead before it sends the body.
+    for (const char* expect : {"", "Expect: 100-continue\r\n"}) {
+        RawConnection connection(service.port());
+        connection.send(PostHead(65 * 1024, expect));
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+        EXPECT_NE(answer.find("a recording is at most 64 KiB"), std::string::npos) << answer;
+    }
 
     auto client = service.client();
     const auto refused = Submit(client, std::vector<uint8_t>(64 * 1024 + 1, 'x'));
@@ -166,6 +189,30 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     const auto accepted = Submit(client, RenamedRound("Ada"));
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 201);
+}
+
+TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
+    ServiceProcess service;
+    auto client = service.client();
+    // curl --data-binary calls its body a form.
+    const auto asForm = client.Post("/api/v1/rounds", Body(RenamedRound("Form")),
+                                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(asForm);
+    EXPECT_EQ(asForm->status, 201) << asForm->body;
+
+    // curl also waits for a go-ahead before a body over 1 KiB; the next request then follows on
+    // the same connection.
+    const std::string round = Body(RenamedRound("Curl"));
+    RawConnection connection(service.port());
+    connection.send(PostHead(round.size(), "Content-Type: application/x-www-form-urlencoded\r\n"
+                                           "Expect: 100-continue\r\n"));
+    EXPECT_EQ(connection.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.send(round);
+    const std::string created = connection.answer();
+    EXPECT_EQ(created.rfind("HTTP/1.1 201", 0), 0u) << created;
+    connection.send("GET /api/v1/scores HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string table = connection.answer();
+    EXPECT_NE(table.find("\"Curl\""), std::string::npos) << table;
 }
 
 TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
@@ -212,14 +259,19 @@ TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
 }
 
 TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
-    const std::filesystem::path page =
+    const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("zandrel-page-" + std::to_string(getpid()));
+    const std::filesystem::path page = scratch / "page";
     std::filesystem::create_directories(page);
-    for (const char* name : {"index.html", "zandrel.wasm"}) {
-        std::FILE* file = std::fopen((page / name).c_str(), "w");
-        std::fputs(name, file);
+    const auto write = [](const std::filesystem::path& path, const char* content) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(content, file);
         std::fclose(file);
-    }
+    };
+    for (const char* name : {"index.html", "zandrel.wasm", "zandrel.js"}) write(page / name, name);
+    write(page / "zandrel.js.br", "packed by Brotli");
+    write(scratch / "secret.txt", "not of the page");
+    std::filesystem::create_symlink(scratch / "secret.txt", page / "secret.txt");
     {
         ServiceProcess service({"--web", page.string()});
         auto client = service.client();
@@ -233,8 +285,28 @@ TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
         EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
         EXPECT_TRUE(Table(client).empty());
         EXPECT_EQ(client.Get("/missing.js")->status, 404);
+
+        // (Read as sent: the client library would try to unpack it.)
+        RawConnection browser(service.port());
+        browser.send("GET /zandrel.js HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Accept-Encoding: gzip, deflate, br\r\n\r\n");
+        const std::string packed = browser.answer();
+        EXPECT_EQ(packed.substr(packed.size() - 16), "packed by Brotli");
+        for (const char* header : {"Content-Encoding: br\r\n", "Vary: Accept-Encoding\r\n",
+                                   "Content-Type: text/javascript; charset=utf-8\r\n"})
+            EXPECT_NE(packed.find(header), std::string::npos) << header << packed;
+        const auto plain = client.Get("/zandrel.js", {{"Accept-Encoding", "gzip"}});
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->body, "zandrel.js");
+        EXPECT_FALSE(plain->has_header("Content-Encoding"));
+
+        // Nothing outside the folder, through a link or a path that climbs out.
+        EXPECT_EQ(client.Get("/secret.txt")->status, 404);
+        RawConnection climber(service.port());
+        climber.send("GET /../secret.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_EQ(climber.answer().rfind("HTTP/1.1 404", 0), 0u);
     }
-    std::filesystem::remove_all(page);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
@@ -287,6 +359,32 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     EXPECT_EQ(removed->status, 204);
     EXPECT_TRUE(Table(client).empty());
     EXPECT_EQ(client.Get(path + "/recording")->status, 404);
+}
+
+TEST(ScoreService, AStopSignalWhileTheDatabaseIsOpenedEndsTheServiceAtOnce) {
+    // A database host that takes connections and never answers.
+    const int database = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(database, reinterpret_cast<sockaddr*>(&address), size), 0);
+    listen(database, 8);
+    getsockname(database, reinterpret_cast<sockaddr*>(&address), &size);
+    const std::string url =
+        "postgresql://zandrel@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/zandrel";
+
+    ServiceProcess service({"--postgres", url}, "", ServiceProcess::Ready::Started);
+    // Once the service is connecting, it waits for the database's answer.
+    timeval timeout{10, 0};
+    setsockopt(database, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const int connection = accept(database, nullptr, nullptr);
+    ASSERT_GE(connection, 0) << "the service never connected";
+    // Ended by the signal (0), not by giving up on the database (1).
+    EXPECT_EQ(service.stop(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(service.nextLine(), "zandrel-scores: stopped while starting\n");
+    close(connection);
+    close(database);
 }
 
 TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
