@@ -44,6 +44,13 @@ bool ParseNumber(const char* text, int lowest, int highest, int& value) {
 
 } // namespace
 
+recording::CheckLimits SubmissionLimits(const Settings& settings) {
+    recording::CheckLimits limits = recording::kSentRoundLimits;
+    limits.cpu =
+        settings.replayCpuLimit.count() > 0 ? settings.replayCpuLimit : kDefaultReplayCpuLimit;
+    return limits;
+}
+
 std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std::string& message,
                                          int& exitCode) {
     Settings settings;

@@ -1,6 +1,8 @@
 #pragma once
 // The service's settings, from its command line. Secrets are never taken from here (a command
 // line is visible to every user of the machine): the admin token comes from the environment.
+#include "recording/RecordingRules.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ struct Settings {
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
 };
+
+// The limits a submitted round is checked within: those of a round sent to the table, and the
+// CPU limit of the settings.
+recording::CheckLimits SubmissionLimits(const Settings& settings);
 
 // The settings, or nothing with `message` set: the usage for --help (`exitCode` 0), the
 // version for --version (0), or what is wrong (2).

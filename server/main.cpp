@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
     if (settings.queue == 0) settings.queue = 4 * settings.workers;
     if (settings.httpThreads == 0)
         settings.httpThreads = settings.workers + settings.queue + kReadingThreads;
-    const std::chrono::milliseconds cpuLimit =
-        settings.replayCpuLimit.count() > 0 ? settings.replayCpuLimit : kDefaultReplayCpuLimit;
+    const recording::CheckLimits checkLimits = SubmissionLimits(settings);
 
     StopSignals stopSignals;
     // A client that hangs up never kills the process.
@@ -143,8 +142,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     VerificationPool pool(settings.workers, static_cast<size_t>(settings.queue),
-                          [cpuLimit](const std::vector<uint8_t>& bytes) {
-                              return recording::CheckRecording(bytes, cpuLimit);
+                          [checkLimits](const std::vector<uint8_t>& bytes) {
+                              return recording::CheckRecording(bytes, checkLimits);
                           });
     RateLimiter limiter(settings.rateLimit);
     TableCache tableCache(settings.tableCacheLifetime);

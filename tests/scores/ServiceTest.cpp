@@ -151,6 +151,8 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
         {"not a recording", ForeignFile(), "not a recording"},
         {"nothing", {}, "not a recording"},
         {"a name the game refuses", RenamedRound("<img src=x>"), "name rules"},
+        {"answers flooded", FloodedRound("Ada", 8),
+         "answers unpack to 8.1 MiB, more than the 2.0 MiB taken here"},
     };
     for (const auto& c : cases) {
         const auto refused = Submit(client, c.bytes);

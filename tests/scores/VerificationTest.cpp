@@ -16,7 +16,7 @@ using recording::Verdict;
 
 TEST(VerificationPool, RoundsCheckedSideBySideReachTheKeptResult) {
     VerificationPool pool(4, 16, [](const std::vector<uint8_t>& bytes) {
-        return recording::CheckRecording(bytes, kDefaultReplayCpuLimit);
+        return recording::CheckRecording(bytes, SubmissionLimits({}));
     });
     std::vector<std::future<Verdict>> verdicts;
     for (int i = 0; i < 8; ++i) {
@@ -58,7 +58,7 @@ TEST(VerificationPool, AFullQueueTurnsSubmissionsAwayAndWhatWasTakenIsStillAnswe
 
 TEST(RecordingRules, AReplayOverItsCpuLimitIsRefused) {
     const Verdict verdict =
-        recording::CheckRecording(RenamedRound("Ada"), std::chrono::milliseconds(1));
+        recording::CheckRecording(RenamedRound("Ada"), {std::chrono::milliseconds(1)});
     EXPECT_EQ(verdict.error, "the replay takes longer than a round may");
 }
 
