@@ -18,6 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr char kJson[] = "application/json";
+constexpr char kRemovedRound[] = "the round was taken off the table and is not taken again";
 constexpr char kText[] = "text/plain; charset=utf-8";
 // What a client is told to wait when the database does not answer, in seconds.
 constexpr int kDatabaseRetryAfter = 5;
@@ -79,6 +80,10 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         Reply(response, 200, EntryJson(*known));
         return;
     }
+    if (parts.store.wasRemoved(hash)) {
+        Refuse(response, 422, kRemovedRound);
+        return;
+    }
     std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(recording);
     if (!pending) {
         response.setHeader("Retry-After", std::to_string(kBusyRetryAfter));
@@ -103,6 +108,10 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
     entry.recording = std::move(recording);
     // Answered only once the store has committed it.
     const StoredRound stored = parts.store.add(entry);
+    if (stored.removed) {
+        Refuse(response, 422, kRemovedRound);
+        return;
+    }
     parts.tableCache.forget();
     Reply(response, stored.alreadyThere ? 200 : 201, EntryJson(stored.entry));
 }
@@ -121,8 +130,19 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         return;
     }
     const uint64_t version = parts.tableCache.version();
+    std::vector<TableEntry> entries;
+    try {
+        entries = parts.store.table(page->limit, page->offset);
+    } catch (const StoreError&) {
+        // The table as last read, rather than nothing, while the database does not answer.
+        if (std::optional<std::string> last = parts.tableCache.lastKnown(*page)) {
+            response.setContent(std::move(*last), kJson);
+            return;
+        }
+        throw;
+    }
     json lines = json::array();
-    for (const TableEntry& entry : parts.store.table(page->limit, page->offset))
+    for (const TableEntry& entry : entries)
         lines.push_back({{"rank", entry.rank},
                          {"name", entry.name},
                          {"score", entry.score},
@@ -148,14 +168,12 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
 }
 
 void Health(ServiceParts& parts, const Request&, Response& response) {
-    try {
-        parts.store.ping();
-        Reply(
-            response, 200,
-            json{{"status", "ok"}, {"database", parts.store.kind()}, {"version", kZandrelVersion}});
-    } catch (const StoreError&) {
-        Refuse(response, 503, "the database does not answer");
-    }
+    const std::string problem = parts.health.problem(parts.store);
+    json body = {{"status", problem.empty() ? "ok" : "unavailable"},
+                 {"database", parts.store.kind()},
+                 {"version", kZandrelVersion}};
+    if (!problem.empty()) body["error"] = problem;
+    Reply(response, problem.empty() ? 200 : 503, body);
 }
 
 void RemoveEntry(ServiceParts& parts, const Request& request, Response& response) {
@@ -169,7 +187,7 @@ void RemoveEntry(ServiceParts& parts, const Request& request, Response& response
         return;
     }
     const std::optional<int64_t> id = ParseEntryId(request.matches[1]);
-    if (!id || !parts.store.remove(*id)) {
+    if (!id || !parts.store.remove(*id, SecondsSince1970())) {
         Refuse(response, 404, "no such entry");
         return;
     }
@@ -310,16 +328,36 @@ void AddCommonHeaders(const Settings& settings, const Request& request, Response
 void ScoresApi::answer(Request& request, Response& response) {
     try {
         Route(FParts, request, response);
-    } catch (const std::exception& failure) {
-        // The database failing: the request fails, nothing is acknowledged, and the reason
-        // goes to the log, not to the client.
+    } catch (const StoreError& failure) {
+        // The database failing: the request fails, nothing is acknowledged, and the database's
+        // own words go to the log, not to the client.
         std::fprintf(stderr, "zandrel-scores: %s %s failed: %s\n", request.method.c_str(),
                      request.path.c_str(), failure.what());
         response = Response{};
         response.setHeader("Retry-After", std::to_string(kDatabaseRetryAfter));
-        Refuse(response, 503, "the service cannot answer now; try again later");
+        Refuse(response, 503, std::string(failure.publicReason()) + "; try again later");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "zandrel-scores: %s %s failed: %s\n", request.method.c_str(),
+                     request.path.c_str(), failure.what());
+        response = Response{};
+        Refuse(response, 500, "the service failed to answer");
     }
     AddCommonHeaders(FParts.settings, request, response);
+}
+
+std::string HealthCheck::problem(ScoreStore& store) {
+    std::lock_guard lock(FLock);
+    const auto now = std::chrono::steady_clock::now();
+    if (FCheckedAt && now - *FCheckedAt < std::chrono::seconds(1)) return FProblem;
+    try {
+        store.checkHealth();
+        FProblem.clear();
+    } catch (const StoreError& failure) {
+        std::fprintf(stderr, "zandrel-scores: health check: %s\n", failure.what());
+        FProblem = failure.publicReason();
+    }
+    FCheckedAt = std::chrono::steady_clock::now();
+    return FProblem;
 }
 
 void ScoresApi::refuse(const Request& request, int status, const std::string& why,

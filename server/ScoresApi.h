@@ -10,7 +10,10 @@
 #include "server/TableCache.h"
 #include "server/VerificationPool.h"
 
+#include <chrono>
+#include <mutex>
 #include <optional>
+#include <string>
 
 namespace scores {
 
@@ -20,6 +23,20 @@ inline constexpr size_t kLargestSubmission = 64 * 1024;
 // What a client turned away because the queue is full is told to wait, in seconds.
 inline constexpr int kBusyRetryAfter = 5;
 
+// The database's health as /healthz last found it, found again at most once a second: a flood
+// of health checks makes one small write a second at most.
+class HealthCheck {
+  public:
+    // Empty when the database answers and takes a write; otherwise what is wrong, in plain
+    // words.
+    std::string problem(ScoreStore& store);
+
+  private:
+    std::mutex FLock;
+    std::optional<std::chrono::steady_clock::time_point> FCheckedAt;
+    std::string FProblem;
+};
+
 struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
@@ -27,6 +44,7 @@ struct ServiceParts {
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
+    HealthCheck health{};
 };
 
 // The routes (the table in ScoresApi.cpp) and what every answer carries; `parts` must outlive

@@ -361,32 +361,71 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     EXPECT_EQ(removed->status, 204);
     EXPECT_TRUE(Table(client).empty());
     EXPECT_EQ(client.Get(path + "/recording")->status, 404);
+
+    // It stays removed: sent again, or renamed (another file, the same play), it is refused.
+    for (const char* name : {"Ada", "Ada 2"}) {
+        const auto again = Submit(client, RenamedRound(name));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 422) << name;
+        EXPECT_EQ(json::parse(again->body)["error"],
+                  "the round was taken off the table and is not taken again")
+            << name;
+    }
+    EXPECT_TRUE(Table(client).empty());
 }
 
-TEST(ScoreService, AStopSignalWhileTheDatabaseIsOpenedEndsTheServiceAtOnce) {
-    // A database host that takes connections and never answers.
-    const int database = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(database, reinterpret_cast<sockaddr*>(&address), size), 0);
-    listen(database, 8);
-    getsockname(database, reinterpret_cast<sockaddr*>(&address), &size);
-    const std::string url =
-        "postgresql://zandrel@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/zandrel";
+// A database host that takes connections and never answers.
+class SilentDatabase {
+  public:
+    SilentDatabase() : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t size = sizeof address;
+        bind(FSocket, reinterpret_cast<sockaddr*>(&address), size);
+        listen(FSocket, 8);
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &size);
+        FPort = ntohs(address.sin_port);
+        timeval timeout{10, 0};
+        setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
+    ~SilentDatabase() {
+        for (int connection : FConnections) close(connection);
+        close(FSocket);
+    }
+    std::string url() const {
+        return "postgresql://zandrel@127.0.0.1:" + std::to_string(FPort) + "/zandrel";
+    }
+    // Whether a client connected within 10 s.
+    bool connected() {
+        const int connection = accept(FSocket, nullptr, nullptr);
+        if (connection < 0) return false;
+        FConnections.push_back(connection);
+        return true;
+    }
 
-    ServiceProcess service({"--postgres", url}, "", ServiceProcess::Ready::Started);
+  private:
+    int FSocket;
+    int FPort = 0;
+    std::vector<int> FConnections;
+};
+
+TEST(ScoreService, AStopSignalWhileTheDatabaseIsOpenedEndsTheServiceAtOnce) {
+    SilentDatabase database;
+    ServiceProcess service({"--postgres", database.url()}, "", ServiceProcess::Ready::Started);
     // Once the service is connecting, it waits for the database's answer.
-    timeval timeout{10, 0};
-    setsockopt(database, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const int connection = accept(database, nullptr, nullptr);
-    ASSERT_GE(connection, 0) << "the service never connected";
+    ASSERT_TRUE(database.connected());
     // Ended by the signal (0), not by giving up on the database (1).
     EXPECT_EQ(service.stop(std::chrono::seconds(30)), 0);
     EXPECT_EQ(service.nextLine(), "zandrel-scores: stopped while starting\n");
-    close(connection);
-    close(database);
+}
+
+TEST(ScoreService, ADatabaseThatNeverAnswersIsGivenUpAfterItsConnectTimeout) {
+    SilentDatabase database;
+    ServiceProcess service({"--postgres", database.url()}, "", ServiceProcess::Ready::Started);
+    ASSERT_TRUE(database.connected());
+    // After 3 s the service gives up by itself, well within this bound.
+    EXPECT_EQ(service.waitForExit(std::chrono::seconds(30)), 1);
 }
 
 TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
