@@ -45,14 +45,25 @@ json EntryJson(const TableEntry& entry) {
     return {{"id", entry.id}, {"name", entry.name}, {"score", entry.score}, {"rank", entry.rank}};
 }
 
-std::string ClientAddress(const Request& request, const Settings& settings) {
+// Who sent the request, as the limits count clients.
+std::string Client(const Request& request, const Settings& settings) {
     if (settings.trustForwardedFor) {
         // Every X-Forwarded-For line, in order: the last value is the one the service's own
         // proxy added, whatever lines the client sent before it.
         if (auto forwarded = LastForwardedAddress(request.header("X-Forwarded-For")))
-            return *forwarded;
+            return ClientKey(*forwarded);
     }
-    return request.clientAddress;
+    return ClientKey(request.clientAddress);
+}
+
+// Whether the client may go on; if not, the answer says when it may.
+bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* what,
+                 Response& response) {
+    std::chrono::seconds retryAfter{};
+    if (limiter.allow(client, RateLimiter::Clock::now(), retryAfter)) return true;
+    response.setHeader("Retry-After", std::to_string(retryAfter.count()));
+    Refuse(response, 429, std::string("too many ") + what + " from this address; try again later");
+    return false;
 }
 
 int64_t SecondsSince1970() {
@@ -62,13 +73,8 @@ int64_t SecondsSince1970() {
 }
 
 void Submit(ServiceParts& parts, const Request& request, Response& response) {
-    std::chrono::seconds retryAfter{};
-    if (!parts.limiter.allow(ClientKey(ClientAddress(request, parts.settings)),
-                             RateLimiter::Clock::now(), retryAfter)) {
-        response.setHeader("Retry-After", std::to_string(retryAfter.count()));
-        Refuse(response, 429, "too many submissions from this address; try again later");
-        return;
-    }
+    const std::string client = Client(request, parts.settings);
+    if (!WithinLimit(parts.submissions, client, "rounds", response)) return;
     if (request.body.size() > kLargestSubmission) {
         Refuse(response, 413, "a recording is at most 64 KiB");
         return;
@@ -91,6 +97,10 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         return;
     }
     const recording::Verdict verdict = pending->get();
+    // A round's worth of CPU is in the token taken; a replay that took more pays for the rest.
+    parts.submissions.charge(
+        client, std::chrono::duration<double>(verdict.cpuTime) / kReplayCpuPerRound - 1.0,
+        RateLimiter::Clock::now());
     if (!verdict.ok()) {
         Refuse(response, 422, "the round does not verify: " + verdict.error);
         return;
@@ -117,6 +127,7 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "table reads", response)) return;
     std::string error;
     const std::optional<TablePage> page = ParseTablePage(request.params, error);
     if (!page) {
@@ -154,6 +165,7 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "table reads", response)) return;
     const std::optional<int64_t> id = ParseEntryId(request.matches[1]);
     std::optional<std::vector<uint8_t>> bytes;
     if (id) bytes = parts.store.recording(*id);

@@ -40,7 +40,8 @@ class HealthCheck {
 struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
-    RateLimiter& limiter;
+    RateLimiter& submissions; // rounds sent, charged by their replay's CPU
+    RateLimiter& reads;       // table pages and recordings fetched
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one

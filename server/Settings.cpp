@@ -25,7 +25,11 @@ constexpr char kUsage[] =
     "  --connections N      connections open at once (default 1000)\n"
     "  --client-connections N  connections open at once from one client address (an IPv6\n"
     "                       /64); default 64, 0: no cap (behind a proxy, which caps them)\n"
-    "  --rate-limit N       submissions per address and minute (default 30; 0: no limit)\n"
+    "  --rate-limit N       rounds one client (an address, an IPv6 /64) may send at once,\n"
+    "                       then one a minute; a replay over 0.5 s of CPU counts as one\n"
+    "                       round per 0.5 s (default 20; 0: no limit)\n"
+    "  --read-limit N       table reads and recordings one client may fetch a second, in\n"
+    "                       bursts of five seconds' worth (default 10; 0: no limit)\n"
     "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
     "  --allow-origin ORIGIN  send CORS headers to pages of this origin (repeatable)\n"
     "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
@@ -113,6 +117,9 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--rate-limit") {
             if (!numberIn(0, 1000000)) return std::nullopt;
             settings.rateLimit = number;
+        } else if (option == "--read-limit") {
+            if (!numberIn(0, 1000000)) return std::nullopt;
+            settings.readLimit = number;
         } else if (option == "--allow-origin") {
             settings.allowedOrigins.push_back(value);
         } else if (option == "--replay-cpu-limit") {

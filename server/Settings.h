@@ -12,6 +12,14 @@ namespace scores {
 
 // A round of at most 5,520 frames replays in well under a second on one core.
 inline constexpr std::chrono::milliseconds kDefaultReplayCpuLimit{5000};
+// A client's rounds: a burst of --rate-limit (20: the unsent rounds a game may have kept), then
+// one a minute. A replay is charged a round for every 0.5 s of CPU it takes (an honest one
+// takes 0.1 to 0.3 s), so that a client's rounds cost at most about 1% of a core over time.
+inline constexpr double kRoundsPerMinute = 1;
+inline constexpr std::chrono::milliseconds kReplayCpuPerRound{500};
+// A client's table reads and recordings fetched: --read-limit a second, in bursts of five
+// seconds' worth.
+inline constexpr double kReadBurstSeconds = 5;
 
 struct Settings {
     std::string bind = "127.0.0.1";
@@ -24,7 +32,8 @@ struct Settings {
     int httpThreads = 0;                        // 0: enough for workers, queue and readers
     int connections = 1000;                     // open at once, in all
     int connectionsPerClient = 64;              // open at once per client; 0: no cap
-    int rateLimit = 30;                         // submissions per address and minute; 0: none
+    int rateLimit = 20;                         // a client's burst of rounds; 0: no limit
+    int readLimit = 10;                         // a client's table reads a second; 0: no limit
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins; // sent CORS headers
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit

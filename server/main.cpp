@@ -145,9 +145,11 @@ int main(int argc, char** argv) {
                           [checkLimits](const std::vector<uint8_t>& bytes) {
                               return recording::CheckRecording(bytes, checkLimits);
                           });
-    RateLimiter limiter(settings.rateLimit);
+    RateLimiter submissions(settings.rateLimit, kRoundsPerMinute);
+    RateLimiter reads(settings.readLimit * kReadBurstSeconds, settings.readLimit * 60.0);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store, pool, limiter, tableCache, settings, AdminToken::FromEnvironment()};
+    ServiceParts parts{
+        *store, pool, submissions, reads, tableCache, settings, AdminToken::FromEnvironment()};
     ScoresApi api(parts);
 
     HttpLimits limits;

@@ -218,7 +218,7 @@ TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
 }
 
 TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
-    ServiceProcess service({"--rate-limit", "3"});
+    ServiceProcess service({"--rate-limit", "3", "--read-limit", "2"});
     auto client = service.client();
     for (int i = 0; i < 3; ++i) {
         const auto allowed = Submit(client, ForeignFile());
@@ -229,8 +229,33 @@ TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
     ASSERT_TRUE(limited);
     EXPECT_EQ(limited->status, 429);
     EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
-    // Reading the table is not limited.
-    EXPECT_TRUE(Table(client).empty());
+    // Reading the table has a bucket of its own: five seconds' worth of reads at once.
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Table(client).empty());
+    const auto overRead = client.Get("/api/v1/scores");
+    ASSERT_TRUE(overRead);
+    EXPECT_EQ(overRead->status, 429);
+    EXPECT_EQ(overRead->get_header_value("Retry-After"), "1");
+    // The health check is not limited.
+    EXPECT_EQ(client.Get("/healthz")->status, 200);
+}
+
+TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBySlash64) {
+    ServiceProcess service({"--rate-limit", "1", "--trust-forwarded-for"});
+    auto client = service.client();
+    // The proxy adds its line after whatever the client sent: the last value counts.
+    const auto submit = [&](std::vector<const char*> forwardedFor) {
+        httplib::Headers headers;
+        for (const char* line : forwardedFor) headers.emplace("X-Forwarded-For", line);
+        const auto answer =
+            client.Post("/api/v1/rounds", headers, Body(ForeignFile()), "application/octet-stream");
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(submit({"198.51.100.1", "203.0.113.9"}), 422);
+    EXPECT_EQ(submit({"198.51.100.2", "203.0.113.9"}), 429) << "a first line of its own";
+    EXPECT_EQ(submit({"203.0.113.9", "198.51.100.3"}), 422);
+    EXPECT_EQ(submit({"2001:db8:1:2::1"}), 422);
+    EXPECT_EQ(submit({"2001:db8:1:2:ffff::9"}), 429) << "the same /64";
+    EXPECT_EQ(submit({"2001:db8:1:3::1"}), 422);
 }
 
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {

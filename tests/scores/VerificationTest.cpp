@@ -62,8 +62,8 @@ TEST(RecordingRules, AReplayOverItsCpuLimitIsRefused) {
     EXPECT_EQ(verdict.error, "the replay takes longer than a round may");
 }
 
-TEST(RateLimiter, EachAddressHasItsOwnBucketRefilledOverAMinute) {
-    RateLimiter limiter(3);
+TEST(RateLimiter, EachClientHasItsOwnBucketRefilledOverAMinute) {
+    RateLimiter limiter(3, 3);
     const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
     std::chrono::seconds retryAfter{};
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("10.0.0.1", start, retryAfter));
@@ -74,8 +74,26 @@ TEST(RateLimiter, EachAddressHasItsOwnBucketRefilledOverAMinute) {
     EXPECT_TRUE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
     EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
 
-    RateLimiter unlimited(0);
+    RateLimiter unlimited(0, 0);
     for (int i = 0; i < 1000; ++i) EXPECT_TRUE(unlimited.allow("10.0.0.1", start, retryAfter));
+}
+
+TEST(RateLimiter, ACostlyRequestIsPaidForAfterwardsWithALongerWait) {
+    // A burst of 20 rounds, then one a minute.
+    RateLimiter limiter(20, 1);
+    const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    std::chrono::seconds retryAfter{};
+    EXPECT_TRUE(limiter.allow("10.0.0.1", start, retryAfter));
+    // A replay that took 29.5 rounds' worth of CPU: one was taken, the rest is charged.
+    limiter.charge("10.0.0.1", 28.5, start);
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start, retryAfter));
+    EXPECT_EQ(retryAfter, std::chrono::seconds(630)); // from -9.5 tokens to 1 at one a minute
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(620), retryAfter));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", start + std::chrono::seconds(631), retryAfter));
+    // Charging nothing, or less, changes nothing.
+    limiter.charge("10.0.0.2", -0.8, start);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(limiter.allow("10.0.0.2", start, retryAfter)) << i;
+    EXPECT_FALSE(limiter.allow("10.0.0.2", start, retryAfter));
 }
 
 TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
