@@ -3,6 +3,8 @@
 # trust authentication. Sourced, not run; the caller stops it on exit, failures included:
 #   trap stop_scratch_postgres EXIT
 #   start_scratch_postgres      sets POSTGRES_URL
+#   pause_scratch_postgres      stops the server, keeping its data (an outage) ...
+#   resume_scratch_postgres     ... and starts it again on the same port
 PG_BIN=/usr/lib/postgresql/15/bin
 
 # Runs a command as the scratch server's owner.
@@ -28,8 +30,16 @@ start_scratch_postgres() {
     PG_PORT=$((20000 + $$ % 20000))
     as_postgres_owner "$PG_BIN/initdb" -D "$PG_DIR/data" -A trust -U zandrel >"$PG_DIR/initdb.log" 2>&1 ||
         { cat "$PG_DIR/initdb.log"; return 1; }
+    resume_scratch_postgres
+    POSTGRES_URL="postgresql://zandrel@127.0.0.1:$PG_PORT/postgres"
+}
+
+pause_scratch_postgres() {
+    as_postgres_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m fast stop >/dev/null
+}
+
+resume_scratch_postgres() {
     as_postgres_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" \
         -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=on" start -w >/dev/null ||
         { cat "$PG_DIR/server.log"; return 1; }
-    POSTGRES_URL="postgresql://zandrel@127.0.0.1:$PG_PORT/postgres"
 }
