@@ -167,7 +167,9 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
         parser.body_limit(limits.largestBody);
         error_code error;
         co_await http::async_read_header(connection.stream, buffer, parser, Redirected(error));
-        if (!error && !stopping) {
+        // Stopping before the body is read: nothing is lost by not answering.
+        if (!error && stopping) break;
+        if (!error) {
             // The client waits for a go-ahead before it sends the body (curl does so for
             // bodies over 1 KiB), which a body over the limit never gets.
             const auto expect = parser.get()[http::field::expect];
@@ -179,7 +181,6 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
             if (!error)
                 co_await http::async_read(connection.stream, buffer, parser, Redirected(error));
         }
-        if (stopping) break;
         if (error) {
             int status = 0;
             std::string why;
@@ -199,7 +200,7 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
                 why = "the request is not HTTP/1.1 as it should be (" + error.message() + ")";
             }
             // A closed connection, a deadline passed or the server stopping: nothing to answer.
-            if (status == 0) break;
+            if (status == 0 || stopping) break;
             Response refusal;
             service.refuse(RequestOf(parser, connection), status, why, refusal);
             co_await send(connection, refusal, parser.get().version(), false, false);

@@ -10,7 +10,8 @@
 
 namespace scores {
 
-// A round of at most 5,520 frames replays in well under a second on one core.
+// A 90-second round replays undrawn in 73 to 122 ms of CPU, by build and load
+// (docs/performance.md): the default leaves some 40 times that for a slower or busier machine.
 inline constexpr std::chrono::milliseconds kDefaultReplayCpuLimit{5000};
 // A client's rounds: a burst of --rate-limit (20: the unsent rounds a game may have kept), then
 // one a minute. A replay is charged a round for every 0.5 s of CPU it takes (an honest one
