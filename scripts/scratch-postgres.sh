@@ -26,11 +26,17 @@ stop_scratch_postgres() {
 start_scratch_postgres() {
     PG_DIR=$(mktemp -d /tmp/zandrel-postgres-XXXXXX)
     [ "$(id -u)" -eq 0 ] && chown nobody "$PG_DIR"
-    # A port of this run's own, away from a system server on 5432.
-    PG_PORT=$((20000 + $$ % 20000))
     as_postgres_owner "$PG_BIN/initdb" -D "$PG_DIR/data" -A trust -U zandrel >"$PG_DIR/initdb.log" 2>&1 ||
         { cat "$PG_DIR/initdb.log"; return 1; }
-    resume_scratch_postgres
+    # A port of this run's own: away from a system server on 5432, and below the ports the
+    # system hands out to outgoing connections (32768 and up), which another program's
+    # connections may hold; another one when it is taken all the same.
+    for attempt in 1 2 3 4 5; do
+        PG_PORT=$((20000 + ($$ + attempt * 977) % 12000))
+        resume_scratch_postgres 2>/dev/null && break
+        grep -q "Address already in use" "$PG_DIR/server.log" && [ $attempt -lt 5 ] ||
+            { cat "$PG_DIR/server.log"; return 1; }
+    done
     POSTGRES_URL="postgresql://zandrel@127.0.0.1:$PG_PORT/postgres"
 }
 
@@ -41,5 +47,5 @@ pause_scratch_postgres() {
 resume_scratch_postgres() {
     as_postgres_owner "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" \
         -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c fsync=on" start -w >/dev/null ||
-        { cat "$PG_DIR/server.log"; return 1; }
+        { cat "$PG_DIR/server.log" >&2; return 1; }
 }

@@ -127,7 +127,7 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
-    if (!WithinLimit(parts.reads, Client(request, parts.settings), "table reads", response)) return;
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
     std::string error;
     const std::optional<TablePage> page = ParseTablePage(request.params, error);
     if (!page) {
@@ -165,7 +165,7 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
-    if (!WithinLimit(parts.reads, Client(request, parts.settings), "table reads", response)) return;
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
     const std::optional<int64_t> id = ParseEntryId(request.matches[1]);
     std::optional<std::vector<uint8_t>> bytes;
     if (id) bytes = parts.store.recording(*id);
