@@ -42,6 +42,24 @@ inline constexpr Migration kMigrations[] = {
      " recording_hash TEXT NOT NULL UNIQUE,"
      " recording BYTEA NOT NULL);"
      "CREATE INDEX entries_by_rank ON entries (score DESC, id);"},
+    // Rounds the admin took off the table, by their recording's hash and their replay's digest
+    // (the same for a renamed or padded copy), so that they are never taken again; and the one
+    // row /healthz writes to find out whether the database can take a write.
+    {2,
+     "CREATE TABLE removed_rounds ("
+     " recording_hash TEXT NOT NULL PRIMARY KEY,"
+     " digest TEXT NOT NULL,"
+     " removed_at INTEGER NOT NULL);"
+     "CREATE INDEX removed_rounds_by_digest ON removed_rounds (digest);"
+     "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at INTEGER NOT NULL);"
+     "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);",
+     "CREATE TABLE removed_rounds ("
+     " recording_hash TEXT NOT NULL PRIMARY KEY,"
+     " digest TEXT NOT NULL,"
+     " removed_at BIGINT NOT NULL);"
+     "CREATE INDEX removed_rounds_by_digest ON removed_rounds (digest);"
+     "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
+     "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
 };
 
 inline constexpr int kSchemaVersion =
@@ -73,7 +91,15 @@ inline constexpr char kEntryByHash[] =
 inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
                                      " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
+// Whether a round was taken off the table: by its recording's hash, or its replay's digest.
+inline constexpr char kRemovedRound[] =
+    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2";
+// Taking an entry off the table: its marks first ($1 the time, $2 the id), then the entry.
+inline constexpr char kMarkRemoved[] =
+    "INSERT INTO removed_rounds (recording_hash, digest, removed_at)"
+    " SELECT recording_hash, digest, CAST($1 AS BIGINT) FROM entries WHERE id = $2"
+    " ON CONFLICT (recording_hash) DO NOTHING";
 inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
-inline constexpr char kPing[] = "SELECT 1";
+inline constexpr char kWriteHealthCheck[] = "UPDATE health_checks SET checked_at = $1 WHERE id = 1";
 
 } // namespace scores

@@ -2,7 +2,10 @@
 // The table of verified rounds, kept in a database. One interface with two implementations,
 // SQLite (one machine) and PostgreSQL (several processes sharing one table), which keep the
 // same schema (server/Schema.h) and behave alike. Every call is safe from any thread; every
-// change is committed before the call returns.
+// change is committed, and synced to disk, before the call returns. A call that cannot be
+// answered throws StoreError at once rather than keep the caller waiting: PostgreSQL is given a
+// few seconds to connect and to free a connection, and while it does not answer, further calls
+// fail at once until a new connection (tried once a second) succeeds.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,29 +41,52 @@ struct TableEntry {
 struct StoredRound {
     TableEntry entry;
     bool alreadyThere = false; // the same recording had been stored before: this is its entry
+    // The round was taken off the table before (this recording, or another of the same play,
+    // renamed or padded: the same digest): nothing is stored, and `entry` says nothing.
+    bool removed = false;
 };
 
 // The database did not answer or refused: the request fails, nothing is acknowledged.
 class StoreError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    enum class Problem {
+        Unreachable, // no connection, or the database does not answer
+        CannotWrite, // its disk is full, or it is read-only
+        Busy,        // every connection is taken, or another process holds the lock
+        Failed,      // anything else
+    };
+    StoreError(Problem problem, const std::string& detail)
+        : std::runtime_error(detail), FProblem(problem) {}
+    Problem problem() const { return FProblem; }
+    // What is wrong in plain words, for a client: the database's own detail (host names,
+    // files) stays in the log.
+    const char* publicReason() const;
+
+  private:
+    Problem FProblem;
 };
 
 class ScoreStore {
   public:
     virtual ~ScoreStore() = default;
 
-    // Stores the round, or finds the entry of the same recording stored before.
+    // Stores the round, or finds the entry of the same recording stored before; stores nothing
+    // for a round taken off the table before.
     virtual StoredRound add(const NewEntry& entry) = 0;
     // The entry of the recording with this hash, if one is stored.
     virtual std::optional<TableEntry> findByHash(const std::string& recordingHash) = 0;
+    // Whether the recording with this hash was taken off the table: it is never taken again.
+    virtual bool wasRemoved(const std::string& recordingHash) = 0;
     // `limit` lines of the table from rank `offset + 1` on.
     virtual std::vector<TableEntry> table(int limit, int64_t offset) = 0;
     virtual std::optional<std::vector<uint8_t>> recording(int64_t id) = 0;
-    // False when there is no such entry.
-    virtual bool remove(int64_t id) = 0;
-    // Asks the database a trivial question; throws StoreError when it does not answer.
-    virtual void ping() = 0;
+    // Takes the entry off the table for good: its recording's hash and its replay's digest are
+    // kept, so that neither it nor a renamed or padded copy is taken again. False when there is
+    // no such entry.
+    virtual bool remove(int64_t id, int64_t removedAt) = 0;
+    // Asks the database a trivial question and commits a small write; throws StoreError saying
+    // what is wrong when it cannot (it does not answer, its disk is full, it is read-only).
+    virtual void checkHealth() = 0;
     // The version of the schema the database holds (server/Schema.h).
     virtual int schemaVersion() = 0;
     virtual const char* kind() const = 0; // "sqlite" or "postgresql"
@@ -72,5 +98,13 @@ std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path);
 // Connects to PostgreSQL (`url`: a libpq connection string or URI) with up to `connections`
 // connections, creating or migrating the schema as needed.
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, int connections);
+
+// The connection string the service connects with: the operator's `url` (a libpq key=value
+// string or URI) with what the service needs wherever the operator left it out: a connect
+// timeout of kPostgresConnectSeconds, TCP keepalives, and a limit on data the server leaves
+// unacknowledged (a host gone from the network is noticed within seconds, not minutes). Throws
+// StoreError for a string libpq cannot read.
+inline constexpr int kPostgresConnectSeconds = 3;
+std::string PostgresConnectionString(const std::string& url);
 
 } // namespace scores

@@ -1,43 +1,33 @@
 #pragma once
-// The browser build's files, served beside the API (--web DIR): which file of the folder answers
-// a request, in which encoding. scripts/web writes a Brotli (FILE.br) and a gzip (FILE.gz) copy
-// of every text and WebAssembly file at build time; the copy the browser accepts is sent as it
-// is, so the service never compresses anything itself.
-#include <filesystem>
+// Which file of the page's folder (--web) answers a request: the name taken from the path
+// (index.html for a folder), never a name that leaves the folder, and of a file with a
+// precompressed copy beside it (FILE.br, FILE.gz) the copy the client accepts, Brotli first.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace scores {
 
-// The encodings an Accept-Encoding header allows: a coding named with a q-value above 0, or
-// covered by "*" where it is not named.
-struct AcceptedEncodings {
-    bool brotli = false;
-    bool gzip = false;
-};
-AcceptedEncodings ParseAcceptEncoding(std::string_view header);
-
-// The Content-Type of a file by its extension; application/octet-stream for one not known.
-std::string_view ContentTypeOf(std::string_view fileName);
-
 struct StaticFile {
-    int status = 404;            // 200, or 301 to `location`, or 404
-    std::filesystem::path file;  // what to send
-    std::string location;        // where a folder named without its final "/" is
-    std::string contentType;     // of the file asked for, whichever copy is sent
-    std::string contentEncoding; // "br", "gzip", or empty for the plain file
-    std::string etag;            // changes with the copy sent, its size and its time
+    std::string name;            // relative to the folder, '/'-separated: "zandrel.wasm.br"
+    std::string contentType;     // of the file as the client unpacks it: "application/wasm"
+    std::string contentEncoding; // "br", "gzip" or empty
+    bool hasVariants = false;    // a precompressed copy exists: the answer varies by encoding
 };
 
-// The answer to a GET of `requestPath` (decoded, without its query) from `folder`: the file
-// itself, index.html for a folder, its Brotli copy where the browser accepts Brotli and the copy
-// exists, else its gzip copy likewise, else the plain file. Only regular files inside the folder
-// are ever named: a path with a "..", a name starting with "." (such as ".git"), a backslash or a
-// NUL, and a link that leads out of the folder, are all 404.
-StaticFile ChooseStaticFile(const std::filesystem::path& folder, std::string_view requestPath,
-                            std::string_view acceptEncoding);
+// The file that answers `path` (as sent, %XX not yet decoded) given the request's
+// Accept-Encoding; `isFile(name)` tells whether the folder holds a regular file of that name.
+// Nothing (404) for a path that is not a file of the folder: "..", empty or hidden (".")
+// segments, a backslash or a zero byte among them included.
+std::optional<StaticFile> ChooseStaticFile(std::string_view path, std::string_view acceptEncoding,
+                                           const std::function<bool(const std::string&)>& isFile);
 
-// Whether an If-None-Match header names `etag` (or is "*"): the browser's copy is current.
-bool MatchesEtag(std::string_view ifNoneMatch, std::string_view etag);
+// The Content-Type of a file by its extension; "application/octet-stream" for one not known.
+std::string ContentTypeOf(std::string_view name);
+
+// Whether an Accept-Encoding header accepts `coding` ("br", "gzip"): named, or covered by "*",
+// with a weight above 0.
+bool AcceptsEncoding(std::string_view acceptEncoding, std::string_view coding);
 
 } // namespace scores

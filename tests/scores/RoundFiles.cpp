@@ -2,7 +2,8 @@
 // valid-NNNN.zrec: VALID distinct files that verify, "Load NNNN" each: the kept round and eight
 // rounds played here on the headless backend (other seeds, shots and lengths), in turn, each
 // under a name of its own; invalid-NNNN.zrec: INVALID files the service must refuse, in turn
-// tampered, cut short, with a slowed clock, and not recordings at all.
+// tampered, cut short, with a slowed clock, and not recordings at all; hostile.flood (named so
+// that the load leaves it out): the kept round flooded with 50 MiB of answers, in 60 KiB.
 #include "RoundVariants.h"
 #include "engine/AtomicFile.h"
 #include "support/KeptRound.h"
@@ -56,5 +57,8 @@ int main(int argc, char** argv) {
         }
         if (!write("invalid", i, bytes)) return 1;
     }
-    return 0;
+    const std::vector<uint8_t> hostile = FloodedRound("Hostile", 50);
+    return engine::WriteFileAtomically(folder + "/hostile.flood", hostile.data(), hostile.size())
+               ? 1
+               : 0;
 }

@@ -57,6 +57,12 @@ std::vector<uint8_t> SlowedClockRound(const std::string& name) {
     return recording::EncodeRecording(recording);
 }
 
+std::vector<uint8_t> FloodedRound(const std::string& name, uint32_t mebibytes) {
+    recording::Recording recording = KeptRound(name);
+    recording.answers.kinds.resize(recording.answers.kinds.size() + (size_t{mebibytes} << 20), 0);
+    return recording::EncodeRecording(recording);
+}
+
 std::vector<uint8_t> ForeignFile() {
     return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
 }

@@ -19,6 +19,9 @@ std::vector<uint8_t> TamperedRound(const std::string& name);
 std::vector<uint8_t> TruncatedRound(const std::string& name);
 // The kept round with its clock running at half speed: the classic cheat.
 std::vector<uint8_t> SlowedClockRound(const std::string& name);
+// The kept round with `mebibytes` of "no event" answers added: a small file whose answers
+// unpack to far more than any round holds.
+std::vector<uint8_t> FloodedRound(const std::string& name, uint32_t mebibytes);
 // Not a recording at all: a PNG file's start.
 std::vector<uint8_t> ForeignFile();
 
