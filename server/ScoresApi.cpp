@@ -287,11 +287,24 @@ void PageFile(const Settings& settings, const Request& request, Response& respon
         response.setContent("not found", kText);
         return;
     }
+    if (file->hasVariants) response.setHeader("Vary", "Accept-Encoding");
+    // Browsers ask again every time and get "not modified" for a file they hold: the page's
+    // service worker then keeps a build's files without downloading them twice.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(real, error);
+    const auto modified = std::filesystem::last_write_time(real, error);
+    const std::string etag =
+        EtagOf(size, modified.time_since_epoch().count(), file->contentEncoding);
+    response.setHeader("ETag", etag);
+    response.setHeader("Cache-Control", "no-cache");
+    if (MatchesEtag(request.header("If-None-Match"), etag)) {
+        response.status = 304;
+        return;
+    }
     response.file = real;
     response.setHeader("Content-Type", file->contentType);
     if (!file->contentEncoding.empty())
         response.setHeader("Content-Encoding", file->contentEncoding);
-    if (file->hasVariants) response.setHeader("Vary", "Accept-Encoding");
 }
 
 void Route(ServiceParts& parts, Request& request, Response& response) {

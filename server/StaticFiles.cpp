@@ -3,6 +3,8 @@
 #include "server/Http.h"
 #include "server/RequestParsing.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace scores {
@@ -20,6 +22,12 @@ bool HasWeight(std::string_view parameters) {
     if (q == std::string_view::npos) return true;
     const std::string_view value = Trimmed(parameters.substr(q + 2));
     return value.find_first_not_of("0.") != std::string_view::npos && !value.empty();
+}
+
+std::string ToHex(uint64_t value) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%llx", static_cast<unsigned long long>(value));
+    return digits;
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -79,6 +87,24 @@ bool AcceptsEncoding(std::string_view acceptEncoding, std::string_view coding) {
         if (name == "*") anything = weighted;
     }
     return named.value_or(anything.value_or(false));
+}
+
+std::string EtagOf(uintmax_t size, int64_t modified, std::string_view contentEncoding) {
+    std::string etag = "\"" + ToHex(size) + "-" + ToHex(static_cast<uint64_t>(modified));
+    if (!contentEncoding.empty()) etag.append("-").append(contentEncoding);
+    return etag + "\"";
+}
+
+bool MatchesEtag(std::string_view ifNoneMatch, std::string_view etag) {
+    while (!ifNoneMatch.empty()) {
+        const size_t comma = std::min(ifNoneMatch.find(','), ifNoneMatch.size());
+        std::string_view tag = Trimmed(ifNoneMatch.substr(0, comma));
+        ifNoneMatch.remove_prefix(std::min(comma + 1, ifNoneMatch.size()));
+        if (tag == "*") return true;
+        if (tag.substr(0, 2) == "W/") tag.remove_prefix(2);
+        if (!etag.empty() && tag == etag) return true;
+    }
+    return false;
 }
 
 std::optional<StaticFile> ChooseStaticFile(std::string_view path, std::string_view acceptEncoding,

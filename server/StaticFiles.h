@@ -2,6 +2,7 @@
 // Which file of the page's folder (--web) answers a request: the name taken from the path
 // (index.html for a folder), never a name that leaves the folder, and of a file with a
 // precompressed copy beside it (FILE.br, FILE.gz) the copy the client accepts, Brotli first.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ std::optional<StaticFile> ChooseStaticFile(std::string_view path, std::string_vi
 
 // The Content-Type of a file by its extension; "application/octet-stream" for one not known.
 std::string ContentTypeOf(std::string_view name);
+
+// The validator (ETag) of the file sent, from its size, its modification time and its encoding:
+// another build's file, or another copy of it, has another.
+std::string EtagOf(uintmax_t size, int64_t modified, std::string_view contentEncoding);
+
+// Whether an If-None-Match header names `etag`, weakly compared, or is "*": the client's copy is
+// current, and the answer is 304 without the file.
+bool MatchesEtag(std::string_view ifNoneMatch, std::string_view etag);
 
 // Whether an Accept-Encoding header accepts `coding` ("br", "gzip"): named, or covered by "*",
 // with a weight above 0.

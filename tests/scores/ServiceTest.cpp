@@ -326,6 +326,19 @@ TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
         ASSERT_TRUE(plain);
         EXPECT_EQ(plain->body, "zandrel.js");
         EXPECT_FALSE(plain->has_header("Content-Encoding"));
+        // A copy the browser holds is not sent again; another encoding's copy is.
+        const auto again =
+            client.Get("/zandrel.js", {{"Accept-Encoding", "gzip"},
+                                       {"If-None-Match", plain->get_header_value("ETag")}});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 304);
+        EXPECT_TRUE(again->body.empty());
+        EXPECT_EQ(again->get_header_value("ETag"), plain->get_header_value("ETag"));
+        const auto other =
+            client.Get("/zandrel.js", {{"Accept-Encoding", "br"},
+                                       {"If-None-Match", plain->get_header_value("ETag")}});
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->status, 200);
 
         // Nothing outside the folder, through a link or a path that climbs out.
         EXPECT_EQ(client.Get("/secret.txt")->status, 404);

@@ -76,3 +76,26 @@ TEST(StaticFiles, NothingOutsideTheFolderOrHiddenOrMissingIsChosen) {
           "/..%5cindex.html", "/index.html%00.png", "index.html", "", "/icons", "/sub"})
         EXPECT_FALSE(Choose(path)) << path;
 }
+
+TEST(StaticFiles, AClientsCopyIsCurrentOnlyWhileItsFileAndEncodingAreTheSame) {
+    const std::string etag = EtagOf(5560088, 1765875360123456789, "br");
+    EXPECT_NE(etag, EtagOf(5560089, 1765875360123456789, "br"));
+    EXPECT_NE(etag, EtagOf(5560088, 1765875360123456790, "br"));
+    EXPECT_NE(etag, EtagOf(5560088, 1765875360123456789, "gzip"));
+    EXPECT_NE(etag, EtagOf(5560088, 1765875360123456789, ""));
+    const struct {
+        std::string ifNoneMatch;
+        bool current;
+    } cases[] = {
+        {etag, true},
+        {"W/" + etag, true},
+        {"\"other\", " + etag, true},
+        {"*", true},
+        {"", false},
+        {"\"other\"", false},
+        {EtagOf(5560088, 1765875360123456789, "gzip"), false},
+        {etag.substr(1, etag.size() - 2), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesEtag(c.ifNoneMatch, etag), c.current) << c.ifNoneMatch;
+}

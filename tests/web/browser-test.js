@@ -758,9 +758,10 @@ async function transferSizes(serviceUrl) {
     for (const name of names) {
       const answer = await getRaw(new URL(name, serviceUrl), accept ? { 'Accept-Encoding': accept } : {});
       sizes[label] += answer.bytes.length;
-      const compressed = /\.(html|js|css|txt|webmanifest|wasm)$/.test(name) ? encoding : undefined;
+      const packed = /\.(html|js|css|txt|webmanifest|wasm)$/.test(name);
+      const compressed = packed ? encoding : undefined;
       const alike = answer.status === 200 && answer.headers['content-encoding'] === compressed &&
-        answer.headers.vary === 'Accept-Encoding' &&
+        (!packed || answer.headers.vary === 'Accept-Encoding') &&
         (compressed ? unpack(answer.bytes) : answer.bytes).equals(fs.readFileSync(path.join(webDir, name)));
       if (!alike) wrong.push(name + ' (' + answer.status + ', ' + answer.headers['content-encoding'] + ')');
       if (name.endsWith('.wasm') && answer.headers['content-type'] !== 'application/wasm') wrong.push(name + ' as ' + answer.headers['content-type']);
