@@ -260,17 +260,22 @@ async function replaceStoredFile(page, name, bytes) {
   await page.evaluate((file, contents) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/zandrel');
     open.onsuccess = () => {
-      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const transaction = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
       const get = store.get('/zandrel/' + file);
       get.onsuccess = () => {
         const entry = get.result;
         entry.contents = new Uint8Array(contents);
         entry.timestamp = new Date();
-        store.put(entry, '/zandrel/' + file).onsuccess = () => {
-          open.result.close();
-          resolve();
-        };
+        store.put(entry, '/zandrel/' + file);
       };
+      // Written once the transaction is complete: a page that goes before then (a reload from
+      // the kept files is quick) would take the write with it.
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      transaction.onabort = () => reject(transaction.error);
       get.onerror = reject;
     };
     open.onerror = reject;
