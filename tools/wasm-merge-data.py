@@ -24,7 +24,8 @@ I32_CONST = 0x41
 END = 0x0B
 
 
-def read_uleb(data, at):
+def read_leb(data, at, signed=False):
+    """The LEB128 number at `at`, and where the next thing starts."""
     value = shift = 0
     while True:
         byte = data[at]
@@ -32,18 +33,7 @@ def read_uleb(data, at):
         value |= (byte & 0x7F) << shift
         shift += 7
         if byte < 0x80:
-            return value, at
-
-
-def read_sleb(data, at):
-    value = shift = 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if byte < 0x80:
-            if byte & 0x40:
+            if signed and byte & 0x40:
                 value -= 1 << shift
             return value, at
 
@@ -76,10 +66,10 @@ def sections(data):
     at = 8
     while at < len(data):
         section_id = data[at]
-        size, start = read_uleb(data, at + 1)
+        size, start = read_leb(data, at + 1)
         name = None
         if section_id == 0:
-            length, name_at = read_uleb(data, start)
+            length, name_at = read_leb(data, start)
             name = data[name_at:name_at + length].decode('utf-8', 'replace')
         yield section_id, at, start, start + size, name
         at = start + size
@@ -87,16 +77,16 @@ def sections(data):
 
 def read_segments(data, start, end):
     """[address, bytes] of every segment, or None where one is not active at a constant address."""
-    count, at = read_uleb(data, start)
+    count, at = read_leb(data, start)
     segments = []
     for _ in range(count):
-        flags, at = read_uleb(data, at)
+        flags, at = read_leb(data, at)
         if flags != 0 or data[at] != I32_CONST:
             return None
-        address, at = read_sleb(data, at + 1)
+        address, at = read_leb(data, at + 1, signed=True)
         if data[at] != END:
             return None
-        size, at = read_uleb(data, at + 1)
+        size, at = read_leb(data, at + 1)
         segments.append([address, data[at:at + size]])
         at += size
     return segments if at == end else None
