@@ -118,6 +118,5 @@ void TAAForm::PlayFrame(bool Opening) {
     DrawGlyphText(FScreenWidth, 0, text, true);
 
     const ClockReading clock = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
-    std::snprintf(text, sizeof text, "%s %d:%d", texts.ClockLabel, clock.minutes, clock.seconds);
-    DrawGlyphText(0, 0, text, false);
+    DrawGlyphText(0, 0, ClockText(texts.ClockLabel, clock), false);
 }
