@@ -15,13 +15,6 @@ namespace recording {
 
 namespace {
 
-bool ValidName(const std::string& name) {
-    if (name.size() > MaxNameLength) return false;
-    for (unsigned char c : name)
-        if (!NameChars[c]) return false;
-    return true;
-}
-
 std::string JsonString(const std::string& windows1252) {
     std::string out = "\"";
     for (const char c : engine::Windows1252ToUtf8(windows1252)) {
@@ -40,6 +33,13 @@ std::string JsonString(const std::string& windows1252) {
 }
 
 } // namespace
+
+bool ValidPlayerName(const std::string& name) {
+    if (name.size() > MaxNameLength) return false;
+    for (unsigned char c : name)
+        if (!NameChars[c]) return false;
+    return true;
+}
 
 void RoundDigest::add(uint64_t value) {
     // FNV-1a's step taken a word at a time, the high half folded back in so that every bit
@@ -77,7 +77,7 @@ void RoundDigest::sound(uint32_t frame, int index) {
 ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     ReplayResult result;
     result.playerName = recording.playerName;
-    if (!ValidName(recording.playerName)) {
+    if (!ValidPlayerName(recording.playerName)) {
         result.error = "the recording's player name breaks the name rules";
         return result;
     }

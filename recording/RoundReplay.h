@@ -69,6 +69,10 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup);
 // round is checked.
 ReplayResult VerifyRound(const Recording& recording);
 
+// Whether a recording's player name (Windows-1252) is one that name entry can make: at most 20
+// characters of the name rules (screens/NameChars.h).
+bool ValidPlayerName(const std::string& name);
+
 // A digest as the 16 hex digits that stand for it.
 std::string DigestText(uint64_t digest);
 

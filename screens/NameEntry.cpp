@@ -115,6 +115,9 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
     for (const TNamePicker::Item& item : Picker.Items()) {
         std::string label(1, item.character);
         if (item.kind == TNamePicker::Item::Kind::Space) label = texts.PickerSpace;
+        // The other page by what it holds: the letters with diacritics, or A to Z.
+        if (item.kind == TNamePicker::Item::Kind::OtherPage)
+            label = Picker.Page() == 0 ? "\xC4\xD6\xDC" : "ABC";
         if (item.kind == TNamePicker::Item::Kind::Delete) label = texts.PickerDelete;
         if (item.kind == TNamePicker::Item::Kind::End) label = texts.PickerEnd;
         const int32_t left = kPickerLeft + item.column * kCellWidth;

@@ -1,6 +1,8 @@
 // Name entry on the headless backend: typed characters through the window's key-press event,
 // Backspace and Enter by key state, one pass per flip.
 #include "assets/Bitmap.h"
+#include "recording/RoundReplay.h"
+#include "screens/NameChars.h"
 #include "support/NameScreen.h"
 
 #include <gtest/gtest.h>
@@ -69,12 +71,36 @@ TEST_F(NameEntry, AFullNameTakesNoMoreUntilABackspaceStep) {
     EXPECT_EQ(form.FPlayerName.size(), 20u);
 }
 
+// Every Windows-1252 code against the name rules, as name entry, the name picker and the replay's
+// check of a recording (which the score service uses) apply them.
+TEST(NameRules, AcceptExactlyTheseCharactersOfAllTwoHundredFiftySixCodes) {
+    const std::string accepted =
+        " !\"$%()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xA7"
+        // \u0160 \u0161 \u0152 \u0153 \u017D \u017E \u0178
+        "\x8A\x9A\x8C\x9C\x8E\x9E\x9F"
+        // \u00C0 ... \u00FF without \u00D7 and \u00F7
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+        "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+        "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+    EXPECT_EQ(accepted.size(), 81u + 69u) << "the ASCII rules and the 69 letters with diacritics";
+    for (int code = 0; code < 256; ++code) {
+        const bool expected = accepted.find(static_cast<char>(code)) != std::string::npos;
+        EXPECT_EQ(NameChars[code], expected) << "code " << code;
+        EXPECT_EQ(recording::ValidPlayerName("Jo" + std::string(1, static_cast<char>(code))),
+                  expected)
+            << "code " << code;
+    }
+    EXPECT_TRUE(recording::ValidPlayerName("J\xFCrgen M\xFC\xDF \xC5se \x8Cil"));
+    EXPECT_FALSE(recording::ValidPlayerName(std::string(MaxNameLength + 1, '\xE4')));
+}
+
 TEST_F(NameEntry, OnlyTheAcceptedCharactersAreAdded) {
     const std::pair<uint8_t, bool> cases[] = {
         {' ', true},  {'!', true},   {'"', true}, {'#', false}, {'$', true},  {'%', true},
         {'&', false}, {'\'', false}, {'(', true}, {';', true},  {'<', false}, {'=', true},
         {'>', false}, {'?', true},   {'@', true}, {'A', true},  {'Z', true},  {'[', false},
-        {'_', false}, {'a', true},   {'z', true}, {'{', false}, {167, true},  {228, false},
+        {'_', false}, {'a', true},   {'z', true}, {'{', false}, {167, true},  {228, true},
         {8, false},   {13, false},   {127, false}};
     for (const auto& [character, accepted] : cases) {
         form.FPlayerName = "Bob";
