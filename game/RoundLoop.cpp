@@ -45,6 +45,8 @@ void TAAForm::StartRound() {
 }
 
 void TAAForm::OpenRound() {
+    // The round opens with no press latched: its opening frame fires no shot.
+    GKScreen.MouseButton = 0;
     // Back to the scene: the round's opening frame under a black palette, then the game
     // palette faded in (the pictures had their own palettes).
     GKScreen.BackSurface().Erase(0);
@@ -55,9 +57,8 @@ void TAAForm::OpenRound() {
     GKScreen.FadeIn(kFadeSteps);
     FPhase = phPlaying;
     // The opening frame started the clock; the round's time starts with its first frame of
-    // play. A press left over from the title screens must not fire or reload.
+    // play.
     FRoundStart = -1.0;
-    GKScreen.MouseButton = 0;
 }
 
 void TAAForm::GKScreenFlip() {

@@ -56,7 +56,6 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.gameVersion = kZandrelVersion;
     FRound.playerName = FForm.FPlayerName;
     FRound.randomState = randomState;
-    FRound.mouseButton = FForm.GKScreen.MouseButton;
     FRound.clockOrigin = FRecorder.clockOrigin();
     FTally.start(FForm);
     FRecorder.startRound();

@@ -111,7 +111,6 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.StartRound();
     form.FPlayerName = recording.playerName;
     tally.start(form);
-    form.GKScreen.MouseButton = recording.mouseButton;
     playback.begin();
     try {
         form.OpenRound();

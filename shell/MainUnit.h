@@ -161,6 +161,10 @@ class TAAForm {
     TPoint MeasureOutlinedText(const std::string& Text);
     void TitleSequence();
     void EnterName();
+    // Drops every press made so far, queued or latched (typed characters, clicks, keys): a press
+    // is consumed on the screen it was made on and never reaches the next one. Every picture
+    // screen starts with it, and so does a round.
+    void ConsumePresses();
     // The name picker for a game controller, drawn over the name screen's lower part.
     void DrawNamePicker(const TNamePicker& Picker);
 
@@ -188,7 +192,7 @@ class TAAForm {
     std::string FProgramDir;
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
-    std::string FLastKey;                    // 0 or 1 character
+    std::string FTypedKeys; // typed characters name entry has not taken yet, oldest first
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
     TPalette FGamePalette{};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testing_support;
@@ -95,35 +96,52 @@ TEST(NameRules, AcceptExactlyTheseCharactersOfAllTwoHundredFiftySixCodes) {
     EXPECT_FALSE(recording::ValidPlayerName(std::string(MaxNameLength + 1, '\xE4')));
 }
 
-TEST_F(NameEntry, OnlyTheAcceptedCharactersAreAdded) {
-    const std::pair<uint8_t, bool> cases[] = {
-        {' ', true},  {'!', true},   {'"', true}, {'#', false}, {'$', true},  {'%', true},
-        {'&', false}, {'\'', false}, {'(', true}, {';', true},  {'<', false}, {'=', true},
-        {'>', false}, {'?', true},   {'@', true}, {'A', true},  {'Z', true},  {'[', false},
-        {'_', false}, {'a', true},   {'z', true}, {'{', false}, {167, true},  {228, true},
-        {8, false},   {13, false},   {127, false}};
-    for (const auto& [character, accepted] : cases) {
-        form.FPlayerName = "Bob";
-        Run({Type(std::string(1, static_cast<char>(character)))});
-        EXPECT_EQ(form.FPlayerName,
-                  accepted ? "Bob" + std::string(1, static_cast<char>(character)) : "Bob")
-            << "character " << int(character);
+// Typed through the screen, twenty codes at a time: each batch leaves exactly its accepted
+// characters, in the order they were typed.
+TEST_F(NameEntry, TypingAddsTheAcceptedCharactersOfAllCodesAndIgnoresTheOthers) {
+    for (int first = 0; first < 256; first += 20) {
+        std::string typed, expected;
+        for (int code = first; code < std::min(first + 20, 256); ++code) {
+            typed += static_cast<char>(code);
+            if (NameChars[code]) expected += static_cast<char>(code);
+        }
+        form.FPlayerName.clear();
+        form.FPhase = phTitle;
+        Run({Type(typed)});
+        EXPECT_EQ(form.FPlayerName, expected) << "codes " << first << " ...";
     }
 }
 
-TEST_F(NameEntry, SeveralCharactersInOnePassLeaveOnlyTheLast) {
+TEST_F(NameEntry, SeveralCharactersInOnePassAreAllTakenInOrder) {
     form.FPlayerName = "Bo";
     Run({Type("xyb")});
-    EXPECT_EQ(form.FPlayerName, "Bob");
+    EXPECT_EQ(form.FPlayerName, "Boxyb");
+    EXPECT_DOUBLE_EQ(sleptMs, 20) << "one pause for the pass that took them";
 }
 
-TEST_F(NameEntry, EnterHeldAtOnceKeepsTheNameAndDropsWhatWasTypedBefore) {
+// A name typed at once, while the screen still fades in, arrives whole and in order; what does
+// not fit the longest name is left out.
+TEST_F(NameEntry, FastTypingDuringTheFadeInIsKeptInOrder) {
+    const std::string name = "J\xFCrgen M\xFCller";
+    for (const auto& [typed, kept] :
+         {std::pair{name, name},
+          std::pair{name + " und Anna",
+                    std::string(name + " und Anna").substr(0, MaxNameLength)}}) {
+        form.FPlayerName.clear();
+        world.backend.typeTextAt(world.backend.virtualMs() + 200, typed); // during the fade-in
+        Run({Nothing()});
+        EXPECT_EQ(form.FPlayerName, kept);
+    }
+}
+
+TEST_F(NameEntry, EnterHeldAtOnceKeepsWhatWasTypedWhileTheScreenFadedIn) {
     form.FPlayerName = "Carla";
-    world.backend.type('Z'); // typed before the screen was ready
+    world.backend.type('Y'); // on the screen before: consumed there
+    world.backend.typeAt(world.backend.virtualMs() + 200, 'Z'); // while this one fades in
     world.backend.setKey(13, true);
     Run({});
     EXPECT_EQ(passes, 1u);
-    EXPECT_EQ(form.FPlayerName, "Carla");
+    EXPECT_EQ(form.FPlayerName, "CarlaZ");
     EXPECT_EQ(form.GKScreen.HardwarePalette(), TPalette{}) << "ends faded to black";
 }
 
