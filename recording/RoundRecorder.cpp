@@ -57,7 +57,7 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.playerName = FForm.FPlayerName;
     FRound.randomState = randomState;
     FRound.clockOrigin = FRecorder.clockOrigin();
-    FTally.start(FForm);
+    FTally.start();
     FRecorder.startRound();
 }
 

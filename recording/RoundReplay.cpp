@@ -110,7 +110,7 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.RandomGenerator().Seed(recording.randomState);
     form.StartRound();
     form.FPlayerName = recording.playerName;
-    tally.start(form);
+    tally.start();
     playback.begin();
     try {
         form.OpenRound();
