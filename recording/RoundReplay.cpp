@@ -97,6 +97,11 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.FormShow();
     form.GKScreen.Initialize();
     form.GKScreen.SetDrawing(setup.draw);
+    if (setup.draw && setup.drawOver)
+        form.GKScreen.OnFlip = [&] {
+            form.GKScreenFlip();
+            setup.drawOver(form);
+        };
 
     RoundDigest digest;
     RoundTally tally;
@@ -135,6 +140,15 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
         result.error = "the replay does not end as a round ends";
     else if (!playback.finished())
         result.error = "the round ends before the recording does";
+
+    if (result.ok() && setup.onEnded) {
+        playback.end();
+        try {
+            setup.onEnded(form, result);
+        } catch (const std::exception&) {
+            // The window closed.
+        }
+    }
     return result;
 }
 

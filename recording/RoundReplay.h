@@ -58,6 +58,11 @@ struct ReplaySetup {
     // Called after every frame of the round, with the playback (to stop it or change its speed)
     // and the replaying game.
     std::function<void(PlaybackBackend&, const TAAForm&)> onFrame;
+    // Draws over each frame of the round before it is shown; only where frames are drawn.
+    std::function<void(TAAForm&)> drawOver;
+    // Called once the round has ended as a round ends, with its result, before the replaying
+    // game goes: the output answers the game's questions again from here on.
+    std::function<void(TAAForm&, const ReplayResult&)> onEnded;
 };
 
 // Replays the round. A recording whose answers are not those of an honest machine, or whose
