@@ -42,9 +42,16 @@ class TGKScreen {
 
     // Shows the back buffer (the pages swap) and returns at the next 60 Hz slot.
     void Flip();
+    // The same, showing it this once through other colours: the display palette stays as it
+    // is, and the next Flip shows through it again (a dimmed picture over a paused round).
+    void FlipThrough(const TPalette& colours);
 
     TGKSurface& BackSurface() { return *FBack; }
     TGKSurface& FrontSurface() { return *FFront; }
+    // A copy of the back buffer as it is at the call, kept until the next: what a picture drawn
+    // later needs of a frame from before the last things went onto it.
+    void KeepBack() { FKept->Draw(0, 0, *FBack, false); }
+    const TGKSurface& KeptSurface() const { return *FKept; }
     TRect ClipRect() const { return {0, 0, engine::kScreenWidth, engine::kScreenHeight}; }
 
     // The 256 entries most recently given to SetPalette; the target of FadeIn and the
@@ -87,16 +94,18 @@ class TGKScreen {
     void SetDrawing(bool draws) {
         FBack->SetDrawing(draws);
         FFront->SetDrawing(draws);
+        FKept->SetDrawing(draws);
     }
     uint32_t GetTickCount() { return FBackend.tickMs(); }
 
   private:
-    void PresentFront();
+    void PresentFront(const TPalette& colours);
     void WriteHardwarePalette(const TPalette& entries);
 
     engine::Backend& FBackend;
     std::unique_ptr<TGKSurface> FBack;
     std::unique_ptr<TGKSurface> FFront;
+    std::unique_ptr<TGKSurface> FKept;
     std::vector<std::unique_ptr<TGKSurface>> FImageSurfaces;
     TPalette FHardwarePalette{};
     bool FHasPalette = false;

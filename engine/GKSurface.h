@@ -53,6 +53,7 @@ class TGKSurface {
     // A surface whose pictures nobody sees (a replay that only checks a round) may leave out
     // everything drawn onto it: Erase, Draw, BlitClip and WritePixels then do nothing.
     void SetDrawing(bool draws) { FDraws = draws; }
+    bool Drawing() const { return FDraws; }
 
   private:
     SDL_Surface* FSurface = nullptr;

@@ -20,6 +20,8 @@ class PlaybackBackend : public engine::Backend {
 
     // The round opens: from here on the recording answers.
     void begin() { FPlaying = true; }
+    // The round is over: the output answers again.
+    void end() { FPlaying = false; }
     // Whether every answer of the recording has been given.
     bool finished() const { return FReader.atEnd(); }
     // Why the replay went wrong; empty while it goes well.

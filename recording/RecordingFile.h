@@ -20,7 +20,7 @@ struct Recording {
     std::string gameVersion;  // the version of the game that played the round
     std::string playerName;   // Windows-1252, as the game keeps names
     uint32_t randomState = 0; // the random generator's state before the round was set up
-    int32_t mouseButton = 0;  // the mouse press still latched as the round opened
+    int32_t mouseButton = 0;  // 0: a round opens with no mouse press latched (read, not used)
     double clockOrigin = 0;   // days; each clock answer is this plus whole milliseconds
 
     // The summary, as the recording game saw it.

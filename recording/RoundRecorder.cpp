@@ -56,9 +56,8 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.gameVersion = kZandrelVersion;
     FRound.playerName = FForm.FPlayerName;
     FRound.randomState = randomState;
-    FRound.mouseButton = FForm.GKScreen.MouseButton;
     FRound.clockOrigin = FRecorder.clockOrigin();
-    FTally.start(FForm);
+    FTally.start();
     FRecorder.startRound();
 }
 

@@ -115,6 +115,9 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
     for (const TNamePicker::Item& item : Picker.Items()) {
         std::string label(1, item.character);
         if (item.kind == TNamePicker::Item::Kind::Space) label = texts.PickerSpace;
+        // The other page by what it holds: the letters with diacritics, or A to Z.
+        if (item.kind == TNamePicker::Item::Kind::OtherPage)
+            label = Picker.Page() == 0 ? "\xC4\xD6\xDC" : "ABC";
         if (item.kind == TNamePicker::Item::Kind::Delete) label = texts.PickerDelete;
         if (item.kind == TNamePicker::Item::Kind::End) label = texts.PickerEnd;
         const int32_t left = kPickerLeft + item.column * kCellWidth;
@@ -135,9 +138,8 @@ void TAAForm::EnterName() {
         picture.Draw(0, 0, GKScreen.BackSurface(), false);
         DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
     });
-    // Whatever was typed before the screen was ready is dropped.
+    // What was typed while the screen faded in is kept, in order.
     Application.ProcessMessages();
-    FLastKey.clear();
 
     TNamePicker picker;
     PadPoller pad;
@@ -151,14 +153,17 @@ void TAAForm::EnterName() {
         GKScreen.Flip();
         Application.ProcessMessages();
 
-        if (!FLastKey.empty() && NameChars[static_cast<uint8_t>(FLastKey[0])]) {
-            // A character that does not fit stays in FLastKey until another replaces it.
-            if (FPlayerName.size() < MaxNameLength) {
-                FPlayerName += FLastKey;
-                FLastKey.clear();
-            }
-            System.Sleep(kTakenCharacterPauseMs);
+        // Every character typed since the last pass, in order, while the name has room; the
+        // others are ignored.
+        bool taken = false;
+        for (const char c : FTypedKeys) {
+            if (!NameChars[static_cast<uint8_t>(c)] || FPlayerName.size() >= MaxNameLength)
+                continue;
+            FPlayerName += c;
+            taken = true;
         }
+        FTypedKeys.clear();
+        if (taken) System.Sleep(kTakenCharacterPauseMs);
         if (GKInput.IsKeyDown(vk::Back)) {
             if (!FPlayerName.empty()) FPlayerName.pop_back();
             System.Sleep(kBackspacePauseMs);

@@ -10,7 +10,8 @@ class TAAForm;
 // Every fade of the screens: 51 palette writes, one per displayed frame.
 constexpr int kFadeSteps = 50;
 
-// Erases the back buffer and flips; sets the picture's palette and draws the picture under
+// Drops the presses made on the screen before (TAAForm::ConsumePresses); erases the back buffer
+// and flips; sets the picture's palette and draws the picture under
 // it; runs DrawOver (texts on the picture, drawn while the picture's palette is in force);
 // blacks out the palette, flips, and fades in to the picture's colours.
 void ShowPictureScreen(TAAForm& form, const std::string& name,

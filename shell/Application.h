@@ -40,6 +40,10 @@ class TApplication {
 
     // Handles every pending window message.
     void ProcessMessages();
+    // Handles every pending window message but the player's presses (typed characters, mouse
+    // buttons, keys the round uses as buttons), which it drops: how a screen consumes what was
+    // pressed while it was shown, so that nothing of it reaches the next one.
+    void DropPresses();
     // Runs the loop until Terminate.
     void Run();
     void Terminate() { FTerminated = true; }
@@ -53,6 +57,8 @@ class TApplication {
     engine::Backend& Backend() { return FBackend; }
 
   private:
+    void HandleMessages(bool presses);
+
     engine::Backend& FBackend;
     bool FTerminated = false;
     int FDroppedExceptions = 0;

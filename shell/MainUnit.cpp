@@ -7,6 +7,11 @@
 #include "highscore/HighScore.h"
 #include "shell/Tools.h"
 
+namespace {
+// Characters typed faster than name entry takes them wait in order, up to this many.
+constexpr size_t kTypedKeysKept = 64;
+} // namespace
+
 TAAForm::TAAForm(TApplication& application, const std::string& programDir,
                  const std::string& filesDir)
     : Application(application), System(application.Backend()), GKScreen(application.Backend()),
@@ -110,7 +115,7 @@ void TAAForm::FormKeyPress(char& Key) {
         FPhase = phAborted;
         return;
     }
-    FLastKey = std::string(1, Key);
+    if (FTypedKeys.size() < kTypedKeysKept) FTypedKeys += Key;
     if (FPhase == phPlaying && (Key == 'p' || Key == 'P')) TogglePause();
 }
 

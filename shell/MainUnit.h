@@ -15,6 +15,7 @@
 #include "engine/GKScreen.h"
 #include "engine/GKSystem.h"
 #include "engine/PaletteTypes.h"
+#include "game/RoundClock.h"
 #include "online/ScoreAnswer.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
@@ -125,6 +126,12 @@ class TAAForm {
     void OpenRound();
     void GKScreenFlip();
     void PlayFrame(bool Opening);
+    // The magazine (with its blinking hint when empty), the score and the clock, as the last
+    // frame showed them.
+    void DrawRoundDisplays();
+    // The round's last frame without the crosshair, on the back buffer: its scene and its
+    // displays. A paused round and a replay's last card show it dimmed.
+    void DrawRoundStill();
     int32_t AddSprite(int32_t Kind, int32_t X, int32_t Y, int32_t Animation);
     void SpawnZandrel();
     void SpawnBubble(int32_t X, int32_t Y);
@@ -147,7 +154,8 @@ class TAAForm {
     // One idle call in phase phPlaying: the display's frame, or while paused the pause
     // picture (once) and a rest of the loop.
     void RoundIdle(bool& Done);
-    void DrawPausePicture();
+    // The round's still, dimmed, with PAUSE and how to go on.
+    void ShowPausePicture();
 
     // --- screens (screens/) -------------------------------------------------------------
     void LoadPicture(const std::string& Name, bool Paint, TPalette& Palette);
@@ -159,14 +167,23 @@ class TAAForm {
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The box the outlined text takes: X width, Y height.
     TPoint MeasureOutlinedText(const std::string& Text);
+    TPoint MeasureFooterText(const std::string& Text);
+    // Shows the picture on the back buffer dimmed, through darkened colours and with its pixels
+    // unchanged, and what DrawWords draws over it at full brightness.
+    void FlipDimmed(const std::function<void()>& DrawWords);
     void TitleSequence();
     void EnterName();
+    // Drops every press made so far, queued or latched (typed characters, clicks, keys): a press
+    // is consumed on the screen it was made on and never reaches the next one. Every picture
+    // screen starts with it, and so does a round.
+    void ConsumePresses();
     // The name picker for a game controller, drawn over the name screen's lower part.
     void DrawNamePicker(const TNamePicker& Picker);
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
     void ShowHighScores(THighScore& Table, int32_t Place);
+    // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
     void ShowOnlineAnswer(THighScore& Table, int32_t Place, const online::ScoreAnswer& Answer);
 
@@ -183,12 +200,15 @@ class TAAForm {
     int32_t FScreenHeight = 0;
     int32_t FShotsLeft = 0;
     int32_t FScore = 0;
+    ClockReading FClockShown; // what the round's clock showed in its last frame
+    int32_t FShotsFired = 0;  // shots fired in the round in play
+    int32_t FHits = 0;        // shots that scored (a zandrel or the submarine)
     double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
     TGamePhase FPhase = phTitle;
     std::string FProgramDir;
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
-    std::string FLastKey;                    // 0 or 1 character
+    std::string FTypedKeys; // typed characters name entry has not taken yet, oldest first
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
     TPalette FGamePalette{};

@@ -12,6 +12,9 @@ void TAAForm::ApplicationIdle(bool& Done) {
             Close();
             return;
         }
+        // Nothing pressed on the name screen reaches the round; dropped before the round's
+        // recording starts, which begins with the round's own questions.
+        ConsumePresses();
         if (OnRoundOpening) OnRoundOpening(randomState);
         OpenRound();
         break;

@@ -187,6 +187,40 @@ TEST_F(TitleSequenceRun, TheTitleStepEndsInPlayWithTheClockResetAndNoPendingPres
     EXPECT_NE(form.FRoundStart, -1.0);
 }
 
+// A press is consumed on the screen it was made on: clicks and letters on the title pictures
+// reach neither the name nor the round, a click on the name screen does not fire, and letters
+// typed while the name screen fades in go into the name.
+TEST_F(TitleSequenceRun, APressReachesNeitherTheNextScreenNorTheRound) {
+    form.FPlayerName = "Ann";
+    form.FPhase = phTitle;
+    Start(
+        {},
+        [](HeadlessBackend& b) {
+            b.click(engine::MouseButtonCode::Left);
+            b.type('q');
+            b.holdKeyAt(b.virtualMs() + 100, vk::Space, 50);
+        },
+        [](HeadlessBackend& b) {
+            b.click(engine::MouseButtonCode::Left);
+            b.type('w');
+            // Space leaves this picture at its first look, 510 ms on; its fade-out and the name
+            // screen's fade-in take 106 frames.
+            const double nameShown = b.virtualMs() + 510 + 106 * 1000.0 / 60;
+            b.holdKeyAt(b.virtualMs() + 400, vk::Space, 300);
+            b.typeAt(nameShown - 500, 'e');
+            b.clickAt(nameShown + 300, engine::MouseButtonCode::Left);
+            b.holdKeyAt(nameShown + 600, vk::Return, 300);
+        });
+    world.step();
+    ASSERT_EQ(form.FPhase, phPlaying);
+    EXPECT_EQ(form.FPlayerName, "Anne");
+    EXPECT_EQ(form.FShotsLeft, 8) << "the opening frame fired";
+    EXPECT_EQ(form.GKScreen.MouseButton, 0);
+    world.step();
+    world.step();
+    EXPECT_EQ(form.FShotsLeft, 8) << "the first frames of play fired";
+}
+
 TEST_F(TitleSequenceRun, EscapeAtTheSecondPictureEndsTheProgram) {
     form.FPhase = phTitle;
     Start({27}, nullptr, nullptr);

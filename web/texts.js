@@ -8,8 +8,9 @@ const pageText = (function () {
   const tables = {
     en: {
       controls: 'Mouse aims, left button fires, right button reloads, a pointer at the edge ' +
-        'scrolls · Space goes on · P pauses · F12 ends a round · Esc leaves · ' +
-        'Touch: tap fires, two fingers reload · Gamepad: stick aims, A fires, X reloads',
+        'scrolls · Keyboard: arrows aim, Ctrl fires, R reloads · Space goes on · P pauses · ' +
+        'F12 ends a round · Esc leaves · Touch: tap fires, two fingers reload · ' +
+        'Gamepad: stick aims, A fires, X reloads, Start pauses',
       licences: 'Licences',
       fullScreen: 'Full screen',
       fullScreenTitle: 'Full screen (Alt+Enter)',
@@ -31,10 +32,13 @@ const pageText = (function () {
       refused: 'The online table did not take the round: {reason}',
       notReached: 'The online table could not be reached.',
       recordings: 'Recordings',
-      recordingsTitle: 'Save the recordings of your rounds',
+      recordingsTitle: 'Watch and save the recordings of your rounds',
       noRecordings: 'No rounds recorded yet.',
+      recordingEntry: '{date} · {name} · {score} points',
+      save: 'Save',
       recordingEnded: 'The recording has ended.',
       watchAgain: 'Watch again',
+      play: 'Play',
       recordingNotHere: 'only recordings from this site can be watched here',
       recordingDidNotArrive: 'The recording could not be loaded: {reason}',
       couldNotLoad: 'Zandrel could not be loaded: {reason}',
@@ -50,9 +54,9 @@ const pageText = (function () {
     },
     de: {
       controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
-        'das Bild · Leertaste geht weiter · P hält an · F12 beendet eine Runde · Esc verlässt · ' +
-        'Touch: Tippen schießt, zwei Finger laden nach · Gamepad: Stick zielt, A schießt, ' +
-        'X lädt nach',
+        'das Bild · Tastatur: Pfeile zielen, Strg schießt, R lädt nach · Leertaste geht weiter · ' +
+        'P hält an · F12 beendet eine Runde · Esc verlässt · Touch: Tippen schießt, zwei Finger ' +
+        'laden nach · Gamepad: Stick zielt, A schießt, X lädt nach, Start hält an',
       licences: 'Lizenzen',
       fullScreen: 'Vollbild',
       fullScreenTitle: 'Vollbild (Alt+Enter)',
@@ -74,10 +78,13 @@ const pageText = (function () {
       refused: 'Die Online-Bestenliste hat die Runde nicht angenommen: {reason}',
       notReached: 'Die Online-Bestenliste ist nicht erreichbar.',
       recordings: 'Aufzeichnungen',
-      recordingsTitle: 'Die Aufzeichnungen deiner Runden speichern',
+      recordingsTitle: 'Die Aufzeichnungen deiner Runden ansehen und speichern',
       noRecordings: 'Noch keine Runde aufgezeichnet.',
+      recordingEntry: '{date} · {name} · {score} Punkte',
+      save: 'Speichern',
       recordingEnded: 'Die Aufzeichnung ist zu Ende.',
       watchAgain: 'Noch einmal ansehen',
+      play: 'Spielen',
       recordingNotHere: 'hier lassen sich nur Aufzeichnungen von dieser Seite ansehen',
       recordingDidNotArrive: 'Die Aufzeichnung konnte nicht geladen werden: {reason}',
       couldNotLoad: 'Zandrel konnte nicht geladen werden: {reason}',

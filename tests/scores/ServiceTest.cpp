@@ -105,8 +105,8 @@ TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
     EXPECT_EQ(again->status, 200);
     EXPECT_EQ(json::parse(again->body), entry);
 
-    // The section sign is the one name character beyond ASCII; the table speaks UTF-8.
-    const auto second = Submit(client, RenamedRound("Bo \xA7"));
+    // Names are Windows-1252, letters with diacritics among them; the table speaks UTF-8.
+    const auto second = Submit(client, RenamedRound("J\xFCrgen M\xFC\xDF \x8C \xA7"));
     ASSERT_TRUE(second && second->status == 201) << (second ? second->body : "");
     EXPECT_EQ(json::parse(second->body)["rank"], 2); // the same score, sent later
 
@@ -114,7 +114,7 @@ TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0]["id"], entry["id"]);
     EXPECT_EQ(table[0]["rank"], 1);
-    EXPECT_EQ(table[1]["name"], "Bo \u00A7");
+    EXPECT_EQ(table[1]["name"], "J\u00FCrgen M\u00FC\u00DF \u0152 \u00A7");
     EXPECT_EQ(table[0]["date"].get<std::string>().size(), 20u); // 2026-12-15T22:55:00Z
     EXPECT_EQ(Table(client, "?limit=1&offset=1")[0]["rank"], 2);
 
@@ -153,6 +153,7 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
         {"a name the game refuses", RenamedRound("<img src=x>"), "name rules"},
         {"answers flooded", FloodedRound("Ada", 8),
          "answers unpack to 8.1 MiB, more than the 2.0 MiB taken here"},
+        {"a sign that is no letter", RenamedRound("Ada \x80"), "name rules"},
     };
     for (const auto& c : cases) {
         const auto refused = Submit(client, c.bytes);

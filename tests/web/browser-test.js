@@ -1,12 +1,14 @@
 // The browser version in a real browser: serves build-web/ on 127.0.0.1, drives Debian's
-// Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
-// that the name and the table were kept, and measures the page's frame cost. Then it checks the
-// page where things go wrong: IndexedDB missing, failing to load, or gone while playing; the
-// program's files not arriving; an error while starting and during the game. Screenshots of
-// every step land in build-web/test-output/.
+// Chromium headless through a whole game with keyboard, mouse and touch (a name with an umlaut,
+// the table and the round's result compared with what the game draws), watches the round from
+// the page's list of recordings, reloads the page to see that the name and the table were kept,
+// and measures the page's frame cost. Then it checks the page where things go wrong: IndexedDB
+// missing, failing to load, or gone while playing; the program's files not arriving; an error
+// while starting and during the game. Screenshots of every step land in build-web/test-output/.
 //
 //   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR [SCORES_URL]
-// (scripts/test-web installs puppeteer-core and runs it.)
+// (scripts/test-web installs puppeteer-core and runs it; with ZANDREL_REPLAY_TOOL set to the
+// native tests/replay/zandrel-replay, the table is compared with the one it draws.)
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -19,7 +21,8 @@ const puppeteer = require('puppeteer-core');
 // SCORES_URL, where given, is a score service (zandrel-scores) serving the same build.
 const [webDir, assetsDir, scoresUrl] = process.argv.slice(2);
 const outDir = path.join(webDir, 'test-output');
-const PLAYER = 'Puppet';
+// The player's name has an umlaut, typed as a German keyboard types it.
+const PLAYER = 'J\u00fcrgen';
 // The security policy the page ships (web/index.html).
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 // What the page says when the game has ended, in the German browser that plays the game.
@@ -201,6 +204,23 @@ async function hold(page, key, ms = 250) {
   await page.keyboard.down(key);
   await sleep(ms);
   await page.keyboard.up(key);
+}
+
+// Types TEXT as a player does, a key press for each character; those beyond ASCII (umlauts,
+// sharp s) come as a German keyboard sends them, a key whose press types that character.
+async function typeText(page, text) {
+  const session = await page.createCDPSession();
+  for (const character of text) {
+    if (/^[\x20-\x7e]$/.test(character)) {
+      await page.keyboard.type(character);
+    } else {
+      await session.send('Input.dispatchKeyEvent',
+        { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+      await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+    }
+    await sleep(100);
+  }
+  await session.detach();
 }
 
 // The browser's next `count` animation frames, each of which runs one frame of the game.
@@ -387,10 +407,10 @@ async function saveNewestRecording(page, name) {
   await session.send('Browser.setDownloadBehavior',
     { behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id });
   await page.click('#recordings-button');
-  const listed = await page.$$eval('#recordings a', (links) => links.map((link) => link.download));
+  const listed = await page.$$eval('#recordings a[download]', (links) => links.map((link) => link.download));
   let saved = null;
   if (listed.length > 0) {
-    await page.click('#recordings a');
+    await page.click('#recordings a[download]');
     const arrived = path.join(folder, listed[0]);
     const deadline = Date.now() + 20000;
     while (!fs.existsSync(arrived) && Date.now() < deadline) await sleep(100);
@@ -407,33 +427,64 @@ async function saveNewestRecording(page, name) {
   return saved;
 }
 
-// The page with ?play=: the round of the recording saved above plays (its magazine shows, as in
-// the round), and the page says when it has ended. A recording from another site is refused.
-async function watchRecording(browser, url, roundStart, recording) {
-  console.log('== a recording watched in the page (?play=)');
-  let { page, problems } = await openPage(browser);
-  await page.goto(url + '?play=' + encodeURIComponent('test-output/' + path.basename(recording)));
-  await waitForGame(page);
-  check(await shotUntil(page, 'watched-round', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
-    'the recorded round plays');
+// A watched round's end: the game's card over its last frame, dimmed (darker than a frame of the
+// round, ROUND), with the round's result, until a key; then the page says that the recording has
+// ended and offers to watch it again or to play. Space leaves the card. The page's offer, or null.
+async function passReplayEnd(page, name, round) {
+  const dimmed = (rgb) => brightness(rgb) < brightness(round) * 0.6;
+  if (!(await shotUntil(page, name, dimmed))) return null;
+  const card = lastShot;
+  await hold(page, 'Space');
   const shown = await waitForOverlay(page);
-  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.focused,
-    'and the page says when it has ended: ' + JSON.stringify(shown && shown.text));
+  const play = await page.$eval('#play-game', (button) => (button.hidden ? null : button.textContent));
+  return shown && { ...shown, play, card };
+}
+
+// The page's list of kept rounds names each by when, whose and how many points; its watch link
+// plays the round in the page (?watch=), which ends on the game's card and then offers to play.
+async function watchKeptRound(browser, url, roundStart, player) {
+  console.log('== a kept round watched from the Recordings list (?watch=)');
+  const { page, problems } = await openPage(browser);
+  await page.goto(url);
+  await waitForGame(page);
+  await page.click('#recordings-button');
+  const entry = await page.$eval('#recordings li', (item) => ({
+    text: item.querySelector('span') && item.querySelector('span').textContent,
+    links: [...item.querySelectorAll('a')].map((link) => link.textContent),
+  }));
+  check(entry && new RegExp('^\\d.*\\d \u00b7 ' + player + ' \u00b7 -?\\d+ Punkte$').test(entry.text) &&
+    entry.links.join() === 'Ansehen,Speichern',
+    'the list names the round by its date, name and score, to watch or save: ' + JSON.stringify(entry));
+  await Promise.all([page.waitForNavigation(), page.click('#recordings a[href^="?watch="]')]);
+  await waitForGame(page);
+  check(await shotUntil(page, 'kept-round-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
+    'the kept round plays in the page');
+  const ended = await passReplayEnd(page, 'kept-round-card', roundStart);
+  check(ended && ended.text === 'Die Aufzeichnung ist zu Ende.' && ended.focused && ended.play === 'Spielen',
+    'it ends on the game\'s card with its result, then the page offers to watch again or to play: ' +
+    JSON.stringify(ended && { text: ended.text, play: ended.play }));
+  if (ended && ended.play) {
+    await Promise.all([page.waitForNavigation(), page.click('#play-game')]);
+    await waitForGame(page);
+    check(new URL(page.url()).search === '' && await shotUntil(page, 'played-after-watching',
+      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Title1.dib'))) > 0.99), '"Spielen": the game');
+  }
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 
-  ({ page } = await openPage(browser));
-  await page.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
-  const refused = await waitForOverlay(page);
+  // A recording of another site is not watched here.
+  const { page: foreign } = await openPage(browser);
+  await foreign.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
+  const refused = await waitForOverlay(foreign);
   check(refused && /nur Aufzeichnungen von dieser Seite/.test(refused.text),
     'a recording from another site is refused: ' + JSON.stringify(refused && refused.text));
-  await page.close();
+  await foreign.close();
 }
 
 // The page served by the score service: its online table shows; a round played to its end is
 // offered, sent on the player's word, found in the table marked as the player's, and watched
 // from there.
-async function onlineTable(browser, serviceUrl, pictures) {
+async function onlineTable(browser, serviceUrl, pictures, roundStart) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openPage(browser);
   // Room for the table beside the picture at one game pixel per screen pixel.
@@ -442,7 +493,8 @@ async function onlineTable(browser, serviceUrl, pictures) {
   await waitForGame(page);
   await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
   check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
-  check(await playToTable(page, pictures, 'Online', 'online'), 'a round played to its end');
+  const player = 'M\u00fcller';
+  check(await playToTable(page, pictures, player, 'online'), 'a round played to its end');
   await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
   const offered = await page.$eval('#online-offer', (element) => !element.hidden);
   check(offered, 'the page offers to send the round');
@@ -455,14 +507,14 @@ async function onlineTable(browser, serviceUrl, pictures) {
     { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
   const own = await page.$eval('#online li.own .name', (element) => element.textContent).catch(() => null);
   const said = await page.$eval('#online-status', (element) => element.textContent);
-  check(own === 'Online' && /Platz 1 /.test(said),
+  check(own === player && /Platz 1 /.test(said),
     'sent, it is first on the table, marked as the player\'s: ' + own + ', "' + said + '"');
   await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-online-table.png') });
   if (own !== null) await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
   await waitForGame(page);
-  const shown = await waitForOverlay(page);
-  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.', 'its round is watched from the table: ' +
-    JSON.stringify(shown && shown.text));
+  const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
+  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
+    'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 }
@@ -476,7 +528,7 @@ async function playToTable(page, pictures, name, prefix) {
   if (!(await shotUntil(page, prefix + '-second-title', isTitle2))) return false;
   if (!(await pressUntil(page, prefix + '-name-entry', () => hold(page, 'Space'), isNameEntry))) return false;
   const nameEmpty = lastShot;
-  await page.keyboard.type(name, { delay: 100 });
+  await typeText(page, name);
   if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
   const nameTyped = lastShot;
   await hold(page, 'Enter');
@@ -792,7 +844,7 @@ async function main() {
     check(await pressUntil(page, 'name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
       'Space: name entry');
     const nameEmpty = lastShot;
-    await page.keyboard.type(PLAYER, { delay: 100 });
+    await typeText(page, PLAYER);
     check(await shotUntil(page, 'name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9), 'the typed name appears');
     const nameTyped = lastShot;
     await hold(page, 'Enter');
@@ -826,12 +878,25 @@ async function main() {
     check(await shotUntil(page, 'high-scores', hasYellow), 'F12: the table, with an entry in yellow');
     const table = await steadyShot(page, 'high-scores', { x: 0, y: 200, w: 640, h: 280 });
     let scores = await storedFile(page, 'Highscore.dat');
-    check(scores && scores.length === 188 && occurrences(scores, PLAYER) === 1,
-      'Highscore.dat (188 bytes) holds the name in IndexedDB');
+    check(scores && scores.length === 188 && occurrences(scores, Buffer.from(PLAYER, 'latin1')) === 1,
+      'Highscore.dat (188 bytes) holds the name in IndexedDB, in Windows-1252');
     // The round just played, saved from the page: scripts/test-web has the native build verify
     // it, and the page plays it again below.
     const recording = await saveNewestRecording(page, 'chromium-round.zrec');
     check(recording !== null, 'the page lists the round\'s recording and saves it: ' + recording);
+    // The table is the one the game draws for it and the round just played (tests/replay's
+    // zandrel-replay draws it natively): the name with its umlaut, the round's result under it.
+    if (process.env.ZANDREL_REPLAY_TOOL && recording && scores) {
+      const tableFile = path.join(outDir, 'Highscore.dat');
+      const expected = path.join(outDir, 'expected-table.ppm');
+      fs.writeFileSync(tableFile, scores);
+      execFileSync(process.env.ZANDREL_REPLAY_TOOL, ['--table-picture', tableFile, 'de', recording, expected]);
+      const same = alike(table, rgbOfPng(expected));
+      check(same > 0.999, 'the table shows the name and the round\'s result line as the game draws them: ' +
+        (100 * same).toFixed(2) + '% of the pixels alike');
+    }
+    if (recording) await watchKeptRound(browser, url, roundStart, PLAYER);
+    await page.bringToFront();
     await hold(page, 'Space');
     check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
     // Every score so far is 0; a stored table with a score of the test's own shows that the game
@@ -915,11 +980,10 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    if (recording) await watchRecording(browser, url, roundStart, recording);
     await failuresShown(browser, url, pictures);
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
-    if (scoresUrl) await onlineTable(browser, scoresUrl, pictures);
+    if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
     await padCycle(browser, url, pictures, rgbOfDib(path.join(assetsDir, 'HighScore.dib')));
   } finally {
     await browser.close();
