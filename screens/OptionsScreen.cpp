@@ -49,10 +49,10 @@ constexpr int32_t kGaugeCellWidth = 11;
 constexpr int32_t kGaugeGap = 3;
 constexpr int32_t kGaugeHeight = 18;
 
-// The keys that open the options or close them, and a finger's tap: the title pictures wait
-// until every one is let go (the controller's A and B count as Space and Escape).
-constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,
-                                   vk::O,     vk::PadY,   vk::LeftButton};
+// The keys and buttons that open the options or close them, and a finger's tap: the title
+// pictures wait until every one is let go.
+constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
+                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
 
 // Runs its action when the scope ends, also when an exception leaves it (the window closed).
 template <class Action> struct AtScopeEnd {
@@ -116,7 +116,7 @@ class KeyPoller {
         if (FLeft.Step(left)) --asks.step;
         if (FRight.Step(right)) ++asks.step;
         asks.next = FEnter.Pressed(held({vk::Return, vk::PadA}));
-        asks.leave = FBack.Pressed(held({vk::Escape})); // B and Back too (engine/PadInput.h)
+        asks.leave = FBack.Pressed(held({vk::Escape, vk::PadB, vk::PadBack}));
         asks.steering = up || down || left || right;
         return asks;
     }
