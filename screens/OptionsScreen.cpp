@@ -282,7 +282,7 @@ void TAAForm::DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values)
 
     const uint8_t highlight = GKScreen.MatchColor(40, 80, 160);
     const uint8_t gaugeOn = GKScreen.MatchColor(255, 200, 40);
-    const uint8_t gaugeOff = GKScreen.MatchColor(70, 80, 110);
+    const uint8_t gaugeOff = GKScreen.MatchColor(100, 110, 140);
     for (int row = 0; row < rows; ++row) {
         const TOptionItem item = Menu.Items()[row];
         const TRect rect = RowRect(row);
