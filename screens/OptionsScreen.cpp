@@ -59,6 +59,7 @@ template <class Action> struct AtScopeEnd {
     Action action;
     ~AtScopeEnd() { action(); }
 };
+template <class Action> AtScopeEnd(Action) -> AtScopeEnd<Action>;
 
 bool Contains(const TRect& rect, TPoint point) {
     return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top &&
