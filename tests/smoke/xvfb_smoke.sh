@@ -1,8 +1,11 @@
 #!/bin/bash
 # The real game in a real X window, played through one whole cycle by play_cycle.sh, twice: in
 # German, as a German player's system prefers it, and in English, as the command line asks
-# for it on that same system. Each cycle ends on the options screen, which switches to the
-# other language and turns the volume down a step, both kept in the settings file.
+# for it on that same system. Each whole cycle ends on the options screen, which switches to
+# the other language and turns the volume down a step, both kept in the settings file. Another
+# system's build (LAUNCHER given) plays the whole cycle in German only and just shows its first
+# title picture in English: the languages' pictures and the rest of the cycle are the native
+# build's to check.
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
@@ -27,16 +30,19 @@ fail() { echo "FAIL: $*"; exit 1; }
 # alone when the German locale is not installed (as on a build machine).
 german_system=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
 
-# One cycle in a folder of its own; the arguments after the language go to the game, which the
-# options switch to the other language.
+# One cycle in a folder of its own; the arguments after the language and the other language go
+# to the game, which the options switch to the other language. With TITLE_ONLY set, only the
+# first title picture.
 cycle() {
-    local language=$1 other=$2 folder="$work/$1"
+    local language=$1 other=$2 folder="$work/$1" player=Ada
     shift 2
+    [ -n "${TITLE_ONLY:-}" ] && player=
     mkdir -p "$folder"
     cp "$game" "$folder/$program"
-    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" Ada "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
+    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" "$player" "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
     status=$?
     [ "$status" -eq 0 ] || fail "$language: exit code $status"
+    [ -z "$player" ] && return 0
     [ -f "$folder/Zandrel.ini" ] || fail "$language: Zandrel.ini not written"
     grep -q '^Name=Ada$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the name: $(cat "$folder/Zandrel.ini")"
     grep -q '^Fullscreen=1$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the display mode: $(cat "$folder/Zandrel.ini")"
@@ -50,21 +56,34 @@ cycle() {
 
 cycle de en
 german_recording=${recordings[0]}
-cycle en de --language en
+compared="title name-entry high-scores second-title"
+if [ "${#launcher[@]}" -eq 0 ]; then
+    cycle en de --language en
+else
+    TITLE_ONLY=1 cycle en de --language en
+    compared=title
+fi
 
 # Both languages' pictures were shown: the words differ, the rest of each picture is the same.
-for picture in title name-entry high-scores second-title; do
+for picture in $compared; do
     difference=$(compare -metric AE "$out/de/$picture.png" "$out/en/$picture.png" null: 2>&1)
     [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
         fail "$picture.png is the same in German and English (${difference} pixels differ)"
 done
-# Back from the options, the second picture speaks the other language.
-for language in de en; do
-    other=$([ "$language" = de ] && echo en || echo de)
-    difference=$(compare -metric AE "$out/$language/second-title-after-options.png" "$out/$other/second-title.png" null: 2>&1)
-    [ "${difference%% *}" -lt 1000 ] 2>/dev/null ||
-        fail "$language: after the options the second picture is not the $other one (${difference} pixels differ)"
-done
+# Back from the options, the second picture speaks the other language: it is the other cycle's
+# second picture, or where only German played a whole cycle, no longer the German one.
+if [ "$compared" = title ]; then
+    difference=$(compare -metric AE "$out/de/second-title-after-options.png" "$out/de/second-title.png" null: 2>&1)
+    [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
+        fail "de: after the options the second picture is still the German one (${difference} pixels differ)"
+else
+    for language in de en; do
+        other=$([ "$language" = de ] && echo en || echo de)
+        difference=$(compare -metric AE "$out/$language/second-title-after-options.png" "$out/$other/second-title.png" null: 2>&1)
+        [ "${difference%% *}" -lt 1000 ] 2>/dev/null ||
+            fail "$language: after the options the second picture is not the $other one (${difference} pixels differ)"
+    done
+fi
 
 # The German round's recording replays to the score the table holds for Ada.
 if [ "${#launcher[@]}" -eq 0 ]; then # the launcher of another system's build has its own test of this
