@@ -1,6 +1,7 @@
 // A picture dimmed exactly: the page on the back buffer is shown through the display's colours
 // darkened, its pixels unchanged, so every colour keeps its hue. The words over it keep their
 // full brightness in palette entries of their own: those the page does not use.
+#include "screens/Dimming.h"
 #include "shell/MainUnit.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-// The dimmed picture's colours: each at this fraction of its brightness.
-constexpr int kDimNumerator = 2;
-constexpr int kDimDenominator = 5;
 
 std::vector<uint8_t> Pixels(const TGKSurface& surface) {
     std::vector<uint8_t> pixels(static_cast<size_t>(surface.Width()) * surface.Height());
@@ -29,12 +26,7 @@ int Distance(const TPaletteEntry& a, const TPaletteEntry& b) {
 
 void TAAForm::FlipDimmed(const std::function<void()>& DrawWords) {
     const TPalette& shown = GKScreen.HardwarePalette();
-    TPalette colours = shown;
-    for (TPaletteEntry& entry : colours) {
-        entry.peRed = static_cast<uint8_t>(entry.peRed * kDimNumerator / kDimDenominator);
-        entry.peGreen = static_cast<uint8_t>(entry.peGreen * kDimNumerator / kDimDenominator);
-        entry.peBlue = static_cast<uint8_t>(entry.peBlue * kDimNumerator / kDimDenominator);
-    }
+    TPalette colours = DimmedColours(shown);
     TGKSurface& back = GKScreen.BackSurface();
     if (!back.Drawing()) {
         // Nobody sees it (a replay that only checks a round): shown all the same, as a player's

@@ -27,6 +27,9 @@ void TApplication::HandleMessages(bool presses) {
         case engine::Event::Type::MouseDown:
             if (OnMouseDown) OnMouseDown(event.button);
             break;
+        case engine::Event::Type::Wheel:
+            if (OnMouseWheel) OnMouseWheel(event.wheelSteps);
+            break;
         case engine::Event::Type::Quit:
             if (OnCloseRequest)
                 OnCloseRequest();

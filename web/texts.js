@@ -8,9 +8,9 @@ const pageText = (function () {
   const tables = {
     en: {
       controls: 'Mouse aims, left button fires, right button reloads, a pointer at the edge ' +
-        'scrolls · Keyboard: arrows aim, Ctrl fires, R reloads · Space goes on · P pauses · ' +
-        'F12 ends a round · Esc leaves · Touch: tap fires, two fingers reload · ' +
-        'Gamepad: stick aims, A fires, X reloads, Start pauses',
+        'scrolls · Keyboard: arrows aim, Ctrl fires, R reloads · Space goes on · O options · ' +
+        'P pauses · F12 ends a round · Esc leaves · Touch: tap fires, two fingers reload · ' +
+        'Gamepad: stick aims, A fires, X reloads, Y options, Start pauses',
       licences: 'Licences',
       fullScreen: 'Full screen',
       fullScreenTitle: 'Full screen (Alt+Enter)',
@@ -55,8 +55,9 @@ const pageText = (function () {
     de: {
       controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
         'das Bild · Tastatur: Pfeile zielen, Strg schießt, R lädt nach · Leertaste geht weiter · ' +
-        'P hält an · F12 beendet eine Runde · Esc verlässt · Touch: Tippen schießt, zwei Finger ' +
-        'laden nach · Gamepad: Stick zielt, A schießt, X lädt nach, Start hält an',
+        'O Optionen · P hält an · F12 beendet eine Runde · Esc verlässt · Touch: Tippen schießt, ' +
+        'zwei Finger laden nach · Gamepad: Stick zielt, A schießt, X lädt nach, Y Optionen, ' +
+        'Start hält an',
       licences: 'Lizenzen',
       fullScreen: 'Vollbild',
       fullScreenTitle: 'Vollbild (Alt+Enter)',
