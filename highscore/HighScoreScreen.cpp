@@ -19,9 +19,6 @@ constexpr int32_t kNameX = 50;
 constexpr int32_t kScoreX = 500;
 constexpr int32_t kFirstRowY = 250;
 constexpr int32_t kRowHeight = 40;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF; // red and green full
-constexpr uint32_t kPollSleepMs = 10;
 // The footer's line under the table: the round's result from its left, the online answer
 // right-aligned at its right.
 constexpr int32_t kFooterLeft = 12;

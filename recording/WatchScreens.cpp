@@ -2,14 +2,13 @@
 
 #include "screens/GameTexts.h"
 #include "screens/RoundResult.h"
+#include "screens/PictureScreen.h"
 #include "shell/MainUnit.h"
 
 namespace recording {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF; // red and green full
 // The label, clear of the magazine in the bottom right corner.
 constexpr int32_t kLabelX = 8;
 constexpr int32_t kLabelY = 454;
@@ -17,7 +16,6 @@ constexpr int32_t kLabelY = 454;
 constexpr int32_t kNameY = 176;
 constexpr int32_t kResultY = 220;
 constexpr int32_t kGoOnY = 256;
-constexpr uint32_t kPollSleepMs = 10;
 
 } // namespace
 

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int32_t kNameX = 200;
 constexpr int32_t kNameY = 250;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF; // red and green full
 constexpr uint32_t kTakenCharacterPauseMs = 20;
 constexpr uint32_t kBackspacePauseMs = 80;
 

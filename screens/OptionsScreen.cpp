@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kPollSleepMs = 10;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF; // red and green full
 // Rumble turned on gives a taste of it.
 constexpr uint32_t kRumbleSampleMs = 120;
 

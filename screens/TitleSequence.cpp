@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kPollSleepMs = 10;
 // The first picture's longest stay, counted in sleeps rather than wall-clock time.
 constexpr uint32_t kFirstPictureLimitMs = 5000;
 // A key still held from the first picture must not skip the second one at once.

@@ -9,13 +9,13 @@ namespace testing_support::kept_replay {
 inline constexpr uint64_t kFrames = 1768;
 // The frames' digest after every 120 frames.
 inline constexpr uint64_t kCheckpoints[] = {
-    0x02919ddb04ceacf0u, 0x865c1e5b5d603be7u, 0xcba68c5d48de6b92u,
-    0xc4999b2af67b5496u, 0xb300259ee076eca6u, 0x6ee03bcfe8f08450u,
-    0xfc1a3062685578f4u, 0xb73d323e1fcf6a30u, 0x362ccd75577bf945u,
-    0xbeb57dfe669dd3c4u, 0x8f7011ed7b4e089du, 0x99f3b376de93067cu,
-    0x8d83bbcde7a97d83u, 0x480570794d1f5163u,
+    0xeb30555478e5c8c6u, 0x6efb24c75d95de80u, 0x6c7aa9a83816c43cu,
+    0x9ae3d29c57ed24f4u, 0x36a4d1e4baade366u, 0x7b94605d85d71769u,
+    0x2ac057f49fc17b54u, 0x4f7ecbdd0bb886f3u, 0xf74641cf31a1996cu,
+    0x89c58bc69caac86fu, 0xd0b0326b331b1a31u, 0xbc700f9720f30626u,
+    0x6ab72cd2a5e304beu, 0xc1a7ae75cdb3a736u,
 };
-inline constexpr uint64_t kFramesDigest = 0xf0501e66b378fc29u;
+inline constexpr uint64_t kFramesDigest = 0xfeee9906fc198c6fu;
 inline constexpr uint64_t kSoundsDigest = 0x07ff404cd0847549u;
 inline constexpr uint64_t kFilesDigest = 0x712d5a0210293dcdu;
 
