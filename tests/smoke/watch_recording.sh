@@ -37,13 +37,6 @@ shot replay-end
 kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
 [ "$(brightness replay-end)" -lt "$(brightness replay)" ] || fail "the replay's end is not on a dimmed card"
 xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not stop the replay"
-wait "$game_pid"
-status=$?
-game_pid=
+wait_for_exit "Escape did not stop the replay"
 cleanup
 exit "$status"
