@@ -3,6 +3,7 @@
 // program's entry builds one host and hands it to the SDL backend and to the choice of the
 // files folder; the game's own code never sees it.
 #include "engine/AtomicFile.h"
+#include "online/Ticket.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,10 @@ class Host : public engine::FileChanges {
 
     // The game's window has closed: the program is ending.
     virtual void windowClosed() {}
+
+    // Where the page around the game talks to an online table itself (a web page on a score
+    // service's site): the tickets it asks for the game's rounds. Null elsewhere.
+    virtual online::TicketSource* pageTickets() { return nullptr; }
 };
 
 } // namespace platform

@@ -58,6 +58,7 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.randomState = randomState;
     FRound.mouseButton = FForm.GKScreen.MouseButton;
     FRound.clockOrigin = FRecorder.clockOrigin();
+    if (FForm.FRoundTicket) FRound.ticket = FForm.FRoundTicket->text;
     FTally.start(FForm);
     FRecorder.startRound();
 }
@@ -118,7 +119,7 @@ void RoundRecorder::write(const Recording& recording) {
     }
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
         engine::RemoveFile(folderPath + name);
-    if (onKept) onKept(path);
+    if (onKept) onKept(path, recording);
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,

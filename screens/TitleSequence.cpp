@@ -1,5 +1,7 @@
 // The opening of every cycle: two title pictures, then either the end of the program or name
-// entry; the fade into the round's first frame follows (game/RoundLoop.cpp).
+// entry; the fade into the round's first frame follows (game/RoundLoop.cpp). Where an online
+// table was named, the second picture also offers the daily round (D, or the pad's X), and the
+// round's ticket is asked for as name entry opens.
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -25,11 +27,15 @@ void TAAForm::TitleSequence() {
     }
     GKScreen.FadeOut(kFadeSteps);
 
-    ShowPicture("Title2");
+    // Where an online table was named, the picture's panel has a row for the daily round.
+    const bool offersDaily = OffersDailyRound();
+    ShowPicture(offersDaily ? "Title2Daily" : "Title2");
     System.Sleep(kSecondPicturePauseMs);
+    bool daily = false;
     do {
         System.Sleep(kPollSleepMs);
-    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+        daily = offersDaily && (GKInput.IsKeyDown(vk::D) || GKInput.IsKeyDown(vk::PadX));
+    } while (!daily && !GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
 
     // Asked again: with Space and Escape both held, Escape wins.
     if (GKInput.IsKeyDown(vk::Escape)) {
@@ -38,5 +44,6 @@ void TAAForm::TitleSequence() {
         return;
     }
     GKScreen.FadeOut(kFadeSteps);
+    AskForTicket(daily);
     EnterName();
 }

@@ -3,6 +3,7 @@
 // it; a connection that broke is dropped and a new one made on the next call.
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
+#include "server/Sha256.h"
 
 #include <pqxx/pqxx>
 
@@ -20,17 +21,29 @@ constexpr int64_t kMigrationLock = 0x5A4E444C;
 // Prepared on every connection under these names.
 constexpr const char* kStatements[][2] = {
     {"insert_entry", kInsertEntry},
-    {"entry_by_hash", kEntryByHash},
+    {"entry_by_ticket", kEntryByTicket},
     {"table_page", kTablePage},
+    {"day_table_page", kDayTablePage},
+    {"keep_ticket_secret", kKeepTicketSecret},
+    {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
     {"remove", kRemoveEntry},
     {"ping", kPing},
     {"schema_version", kSchemaVersionQuery},
 };
 
-std::optional<TableEntry> EntryByHash(pqxx::transaction_base& transaction,
-                                      const std::string& hash) {
-    const pqxx::result rows = transaction.exec_prepared("entry_by_hash", hash);
+// The lines a page query read, ranked from `offset + 1` on.
+std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
+    std::vector<TableEntry> lines;
+    for (const pqxx::row& row : rows)
+        lines.push_back({row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
+                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
+    return lines;
+}
+
+std::optional<TableEntry> EntryByTicket(pqxx::transaction_base& transaction,
+                                        const std::string& ticket) {
+    const pqxx::result rows = transaction.exec_prepared("entry_by_ticket", ticket);
     if (rows.empty()) return std::nullopt;
     const pqxx::row row = rows[0];
     return TableEntry{row[0].as<int64_t>(), row[4].as<int64_t>(), row[1].as<std::string>(),
@@ -52,30 +65,33 @@ class PostgresStore final : public ScoreStore {
                 "insert_entry", entry.name, entry.score, entry.shots, entry.hits,
                 int64_t{entry.frames}, entry.digest, entry.gameVersion, entry.submittedAt,
                 entry.recordingHash,
-                pqxx::binarystring(entry.recording.data(), entry.recording.size()));
-            std::optional<TableEntry> stored = EntryByHash(transaction, entry.recordingHash);
+                pqxx::binarystring(entry.recording.data(), entry.recording.size()), entry.ticket,
+                entry.day);
+            std::optional<TableEntry> stored = EntryByTicket(transaction, entry.ticket);
             transaction.commit();
             if (!stored) throw StoreError("the entry just stored cannot be read");
             return StoredRound{*stored, inserted.affected_rows() == 0};
         });
     }
 
-    std::optional<TableEntry> findByHash(const std::string& recordingHash) override {
+    std::optional<TableEntry> findByTicket(const std::string& ticket) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            return EntryByHash(transaction, recordingHash);
+            return EntryByTicket(transaction, ticket);
         });
     }
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            std::vector<TableEntry> lines;
-            for (const pqxx::row& row : transaction.exec_prepared("table_page", limit, offset))
-                lines.push_back(
-                    {row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
-                     row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
-            return lines;
+            return Lines(transaction.exec_prepared("table_page", limit, offset), offset);
+        });
+    }
+
+    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::nontransaction transaction(connection);
+            return Lines(transaction.exec_prepared("day_table_page", day, limit, offset), offset);
         });
     }
 
@@ -103,6 +119,19 @@ class PostgresStore final : public ScoreStore {
             pqxx::nontransaction transaction(connection);
             transaction.exec_prepared("ping");
             return 0;
+        });
+    }
+
+    std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("keep_ticket_secret", HexText(fresh));
+            const pqxx::result kept = transaction.exec_prepared("ticket_secret");
+            transaction.commit();
+            std::optional<std::vector<uint8_t>> secret;
+            if (!kept.empty()) secret = HexBytes(kept[0][0].as<std::string>());
+            if (!secret) throw StoreError("the database holds no ticket secret that can be read");
+            return *secret;
         });
     }
 

@@ -24,6 +24,8 @@ struct NewEntry {
     int64_t submittedAt = 0;   // seconds since 1970 (UTC)
     std::string recordingHash; // SHA-256 of the recording's bytes, hex: one entry per recording
     std::vector<uint8_t> recording;
+    std::string ticket; // the id of the ticket it was played on: one entry per ticket
+    std::string day;    // a daily round's day, "YYYY-MM-DD"; empty for the others
 };
 
 // One line of the table. Best score first; of equal scores the earlier submission.
@@ -37,7 +39,7 @@ struct TableEntry {
 
 struct StoredRound {
     TableEntry entry;
-    bool alreadyThere = false; // the same recording had been stored before: this is its entry
+    bool alreadyThere = false; // a round on the same ticket had been stored before: its entry
 };
 
 // The database did not answer or refused: the request fails, nothing is acknowledged.
@@ -50,17 +52,22 @@ class ScoreStore {
   public:
     virtual ~ScoreStore() = default;
 
-    // Stores the round, or finds the entry of the same recording stored before.
+    // Stores the round, or finds the entry played on the same ticket stored before.
     virtual StoredRound add(const NewEntry& entry) = 0;
-    // The entry of the recording with this hash, if one is stored.
-    virtual std::optional<TableEntry> findByHash(const std::string& recordingHash) = 0;
+    // The entry played on this ticket, if one is stored.
+    virtual std::optional<TableEntry> findByTicket(const std::string& ticket) = 0;
     // `limit` lines of the table from rank `offset + 1` on.
     virtual std::vector<TableEntry> table(int limit, int64_t offset) = 0;
+    // The same of the day's table ("YYYY-MM-DD"): each name's best daily round of that day.
+    virtual std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) = 0;
     virtual std::optional<std::vector<uint8_t>> recording(int64_t id) = 0;
     // False when there is no such entry.
     virtual bool remove(int64_t id) = 0;
     // Asks the database a trivial question; throws StoreError when it does not answer.
     virtual void ping() = 0;
+    // The secret tickets are signed with: the one the database keeps, or `fresh`, which it keeps
+    // from now on when it has none. Every process sharing the database gets the same.
+    virtual std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) = 0;
     // The version of the schema the database holds (server/Schema.h).
     virtual int schemaVersion() = 0;
     virtual const char* kind() const = 0; // "sqlite" or "postgresql"

@@ -2,6 +2,7 @@
 
 #include "ZandrelVersion.h"
 #include "engine/Windows1252.h"
+#include "recording/RecordingRules.h"
 #include "server/RequestParsing.h"
 #include "server/Sha256.h"
 
@@ -50,32 +51,119 @@ std::string ClientAddress(const Request& request, const Settings& settings) {
     return request.remote_addr;
 }
 
-int64_t SecondsSince1970() {
+// The service's clock: the system's, set off by the hidden --clock-offset of tests.
+int64_t SecondsSince1970(const Settings& settings) {
     return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+               std::chrono::system_clock::now().time_since_epoch() + settings.clockOffset)
         .count();
 }
 
-void Submit(ServiceParts& parts, const Request& request, Response& response) {
+bool Allowed(RateLimiter& limiter, const Request& request, const Settings& settings,
+             Response& response, const char* what) {
     std::chrono::seconds retryAfter{};
-    if (!parts.limiter.allow(ClientAddress(request, parts.settings), RateLimiter::Clock::now(),
-                             retryAfter)) {
-        response.set_header("Retry-After", std::to_string(retryAfter.count()));
-        Refuse(response, 429, "too many submissions from this address; try again later");
+    if (limiter.allow(ClientAddress(request, settings), RateLimiter::Clock::now(), retryAfter))
+        return true;
+    response.set_header("Retry-After", std::to_string(retryAfter.count()));
+    Refuse(response, 429, std::string("too many ") + what + " from this address; try again later");
+    return false;
+}
+
+// POST /api/v1/tickets, with an empty body or {"daily": true|false}.
+void IssueTicket(ServiceParts& parts, const Request& request, Response& response) {
+    if (!Allowed(parts.ticketLimiter, request, parts.settings, response, "tickets")) return;
+    bool daily = false;
+    if (!request.body.empty()) {
+        const json asked = json::parse(request.body, nullptr, false);
+        if (!asked.is_object() || (asked.contains("daily") && !asked["daily"].is_boolean())) {
+            Refuse(response, 400, "the body is empty or {\"daily\": true}");
+            return;
+        }
+        daily = asked.value("daily", false);
+    }
+    std::string text;
+    const Ticket ticket = parts.tickets.issue(daily, SecondsSince1970(parts.settings), text);
+    json answer = {
+        {"ticket", text}, {"seed", ticket.seed}, {"expires", IsoDate(ticket.expiresAt())}};
+    if (daily) answer["day"] = DayText(DayOf(ticket.issuedAt));
+    response.set_header("Cache-Control", "no-store");
+    Reply(response, 201, answer);
+}
+
+// GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins.
+void Daily(ServiceParts& parts, const Request&, Response& response) {
+    const int64_t day = DayOf(SecondsSince1970(parts.settings));
+    response.set_header("Cache-Control", "no-cache");
+    Reply(response, 200, json{{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}});
+}
+
+// A submission whose ticket has an entry already: the same round (an exact copy, or one renamed,
+// with another summary or an extra section) is answered with that entry; another round on the
+// same ticket is refused. Nothing is stored either way.
+void AnswerUsedTicket(ServiceParts& parts, const TableEntry& first,
+                      const recording::Recording& round, Response& response) {
+    std::string error;
+    const std::optional<std::vector<uint8_t>> stored = parts.store.recording(first.id);
+    const std::optional<recording::Recording> firstRound =
+        stored ? recording::DecodeRecording(*stored, kZandrelVersion, error) : std::nullopt;
+    if (firstRound && recording::SameRound(*firstRound, round)) {
+        Reply(response, 200, EntryJson(first));
         return;
     }
+    Refuse(response, 422, "the round's ticket has been used for another round");
+}
+
+void Submit(ServiceParts& parts, const Request& request, Response& response) {
+    if (!Allowed(parts.limiter, request, parts.settings, response, "submissions")) return;
     if (request.body.size() > kLargestSubmission) {
         Refuse(response, 413, "a recording is at most 64 KiB");
         return;
     }
-    std::vector<uint8_t> recording(request.body.begin(), request.body.end());
-    const std::string hash = HexText(Sha256(recording));
-    // A recording sent again is answered with its entry, without replaying it again.
-    if (std::optional<TableEntry> known = parts.store.findByHash(hash)) {
-        Reply(response, 200, EntryJson(*known));
+    const std::vector<uint8_t> bytes(request.body.begin(), request.body.end());
+    std::string error;
+    std::optional<recording::Recording> round = recording::ReadRecording(bytes, error);
+    if (!round) {
+        json refusal = {{"error", "the round does not verify: " + error}};
+        // A round of another version: the client says which, and keeps it.
+        const auto summary = recording::DecodeRecordingSummary(bytes, error);
+        if (summary && summary->gameVersion != kZandrelVersion)
+            refusal["gameVersion"] = kZandrelVersion;
+        Reply(response, 422, refusal);
         return;
     }
-    std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(recording);
+
+    // The ticket, before anything costs work: genuine, of a round not stored yet, unexpired,
+    // and naming the seed the round was played on.
+    if (round->ticket.empty()) {
+        Refuse(response, 422,
+               "the round was played without a ticket: a round is sent only on a ticket of "
+               "this service (POST /api/v1/tickets) asked for before it");
+        return;
+    }
+    TicketFault fault = TicketFault::None;
+    const std::optional<Ticket> ticket = parts.tickets.read(round->ticket, fault);
+    if (!ticket) {
+        Refuse(response, 422,
+               fault == TicketFault::Altered ? "the round's ticket has been altered"
+                                             : "the round's ticket was not issued by this service");
+        return;
+    }
+    if (std::optional<TableEntry> first = parts.store.findByTicket(ticket->id)) {
+        AnswerUsedTicket(parts, *first, *round, response);
+        return;
+    }
+    const int64_t now = SecondsSince1970(parts.settings);
+    if (now > ticket->expiresAt()) {
+        Refuse(response, 422,
+               "the round's ticket has expired: a round is sent within " +
+                   std::to_string(kTicketLifetime.count()) + " minutes of its ticket");
+        return;
+    }
+    if (round->randomState != ticket->seed) {
+        Refuse(response, 422, "the round was not played on its ticket's seed");
+        return;
+    }
+
+    std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(bytes);
     if (!pending) {
         response.set_header("Retry-After", std::to_string(kBusyRetryAfter));
         Refuse(response, 503, "the service is busy checking other rounds; try again later");
@@ -86,6 +174,12 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 422, "the round does not verify: " + verdict.error);
         return;
     }
+    // Kept as this program writes it: the sections it knows, the summary the replay reached.
+    // Whatever else the submitted bytes held is not stored.
+    round->score = verdict.result.score;
+    round->shots = verdict.result.shots;
+    round->hits = verdict.result.hits;
+    round->frames = verdict.result.frames;
     NewEntry entry;
     entry.name = engine::Windows1252ToUtf8(verdict.result.playerName);
     entry.score = verdict.result.score;
@@ -94,13 +188,20 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
     entry.frames = verdict.result.frames;
     entry.digest = recording::DigestText(verdict.result.digest);
     entry.gameVersion = kZandrelVersion;
-    entry.submittedAt = SecondsSince1970();
-    entry.recordingHash = hash;
-    entry.recording = std::move(recording);
+    entry.submittedAt = now;
+    entry.recording = recording::EncodeRecording(*round);
+    entry.recordingHash = HexText(Sha256(entry.recording));
+    entry.ticket = ticket->id;
+    if (ticket->daily) entry.day = DayText(DayOf(ticket->issuedAt));
     // Answered only once the store has committed it.
     const StoredRound stored = parts.store.add(entry);
+    if (stored.alreadyThere) {
+        // Another submission of the same ticket came first, while this one was replayed.
+        AnswerUsedTicket(parts, stored.entry, *round, response);
+        return;
+    }
     parts.tableCache.forget();
-    Reply(response, stored.alreadyThere ? 200 : 201, EntryJson(stored.entry));
+    Reply(response, 201, EntryJson(stored.entry));
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
@@ -118,7 +219,9 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
     }
     const uint64_t version = parts.tableCache.version();
     json lines = json::array();
-    for (const TableEntry& entry : parts.store.table(page->limit, page->offset))
+    for (const TableEntry& entry : page->day.empty()
+                                       ? parts.store.table(page->limit, page->offset)
+                                       : parts.store.dayTable(page->day, page->limit, page->offset))
         lines.push_back({{"rank", entry.rank},
                          {"name", entry.name},
                          {"score", entry.score},
@@ -178,6 +281,10 @@ bool AllowedOrigin(const Settings& settings, const std::string& origin) {
 } // namespace
 
 void AddRoutes(httplib::Server& server, ServiceParts& parts) {
+    server.Post("/api/v1/tickets",
+                [&parts](const Request& rq, Response& rs) { IssueTicket(parts, rq, rs); });
+    server.Get("/api/v1/daily",
+               [&parts](const Request& rq, Response& rs) { Daily(parts, rq, rs); });
     server.Post("/api/v1/rounds",
                 [&parts](const Request& rq, Response& rs) { Submit(parts, rq, rs); });
     server.Get("/api/v1/scores",

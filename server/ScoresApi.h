@@ -1,12 +1,13 @@
 #pragma once
-// The HTTP API (docs/scores-api.md): submitting a round, reading the table, fetching an entry's
-// recording, the health check, the admin's removal of an entry, and CORS for the origins the
-// service is told to allow.
+// The HTTP API (docs/scores-api.md): tickets and the daily round, submitting a round played on a
+// ticket, reading the table and a day's table, fetching an entry's recording, the health check,
+// the admin's removal of an entry, and CORS for the origins the service is told to allow.
 #include "server/AdminToken.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/Settings.h"
 #include "server/TableCache.h"
+#include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
 #include <httplib.h>
@@ -24,10 +25,12 @@ inline constexpr int kBusyRetryAfter = 5;
 struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
-    RateLimiter& limiter;
+    RateLimiter& limiter; // submissions
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
+    const TicketOffice& tickets;
+    RateLimiter& ticketLimiter; // tickets, at the same rate as submissions
 };
 
 // Adds the API's routes and handlers to `server`; `parts` must outlive it.

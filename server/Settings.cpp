@@ -105,6 +105,9 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--table-cache") {
             if (!numberIn(0, 60000)) return std::nullopt;
             settings.tableCacheLifetime = std::chrono::milliseconds(number);
+        } else if (option == "--clock-offset") { // not in the usage: for tests
+            if (!numberIn(-1000000000, 1000000000)) return std::nullopt;
+            settings.clockOffset = std::chrono::seconds(number);
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

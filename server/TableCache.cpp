@@ -10,7 +10,7 @@ constexpr size_t kMostPages = 64;
 
 std::optional<std::string> TableCache::find(const TablePage& page, Clock::time_point now) {
     std::lock_guard lock(FLock);
-    const auto kept = FPages.find({page.limit, page.offset});
+    const auto kept = FPages.find({page.day, page.limit, page.offset});
     if (kept == FPages.end() || now - kept->second.madeAt >= FLifetime) return std::nullopt;
     return kept->second.answer;
 }
@@ -26,7 +26,7 @@ void TableCache::keep(const TablePage& page, std::string answer, uint64_t readAt
     std::lock_guard lock(FLock);
     if (readAtVersion != FVersion) return; // read before a change: already out of date
     if (FPages.size() >= kMostPages) FPages.clear();
-    FPages[{page.limit, page.offset}] = {std::move(answer), now};
+    FPages[{page.day, page.limit, page.offset}] = {std::move(answer), now};
 }
 
 void TableCache::forget() {

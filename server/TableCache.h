@@ -12,7 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace scores {
 
@@ -43,7 +43,7 @@ class TableCache {
     std::chrono::milliseconds FLifetime;
     std::mutex FLock;
     uint64_t FVersion = 0;
-    std::map<std::pair<int, int64_t>, Kept> FPages;
+    std::map<std::tuple<std::string, int, int64_t>, Kept> FPages;
 };
 
 } // namespace scores

@@ -5,6 +5,7 @@
 #include "server/ScoreStore.h"
 #include "server/ScoresApi.h"
 #include "server/Settings.h"
+#include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
 #include <csignal>
@@ -66,13 +67,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zandrel-scores: the database cannot be opened: %s\n", error.what());
         return 1;
     }
+    std::optional<TicketOffice> tickets;
+    try {
+        tickets.emplace(store->ticketSecret(NewTicketSecret()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zandrel-scores: the tickets' secret cannot be read: %s\n",
+                     error.what());
+        return 1;
+    }
     VerificationPool pool(settings.workers, static_cast<size_t>(settings.queue),
                           [cpuLimit](const std::vector<uint8_t>& bytes) {
                               return recording::CheckRecording(bytes, cpuLimit);
                           });
-    RateLimiter limiter(settings.rateLimit);
+    RateLimiter limiter(settings.rateLimit), ticketLimiter(settings.rateLimit);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store, pool, limiter, tableCache, settings, AdminToken::FromEnvironment()};
+    ServiceParts parts{*store,     pool,         limiter,
+                       tableCache, settings,     AdminToken::FromEnvironment(),
+                       *tickets,   ticketLimiter};
 
     httplib::Server server;
     const int httpThreads = settings.httpThreads;

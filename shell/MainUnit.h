@@ -16,6 +16,7 @@
 #include "engine/GKSystem.h"
 #include "engine/PaletteTypes.h"
 #include "online/ScoreAnswer.h"
+#include "online/Ticket.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -118,6 +119,21 @@ class TAAForm {
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
 
+    // --- the online table's tickets (shell/RoundTicket.cpp) -----------------------------
+    // Where the player named an online table: its tickets. One is asked for as name entry
+    // opens; if it comes in time the round is set up anew on its seed and recorded with it.
+    // Unset without an online table; the caller keeps it alive as long as the form.
+    online::TicketSource* Tickets = nullptr;
+    // Whether the second title picture offers the daily round, the same round for everyone.
+    bool OffersDailyRound() const { return Tickets && Tickets->available(); }
+    void AskForTicket(bool Daily);
+    // Waits for the ticket asked for, at most until online::kLongestTicketWaitMs after asking;
+    // when it came, seeds the random generator from it and sets the round up again. Returns the
+    // generator's state the round is set up from: the ticket's seed, or `RandomState`.
+    uint32_t TakeTicket(uint32_t RandomState);
+    // The ticket of the round in play, if one came in time.
+    std::optional<online::Ticket> FRoundTicket;
+
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
     void StartRound();
@@ -210,6 +226,8 @@ class TAAForm {
     bool FPausePictureShown = false;
     bool FResumed = false;
     double FPauseStart = 0.0; // days
+    std::unique_ptr<online::TicketRequest> FTicketRequest;
+    uint32_t FTicketAskedAt = 0; // the tick
 
     friend class TAAFormTestAccess;
 };

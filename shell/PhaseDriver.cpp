@@ -12,7 +12,9 @@ void TAAForm::ApplicationIdle(bool& Done) {
             Close();
             return;
         }
-        if (OnRoundOpening) OnRoundOpening(randomState);
+        // On the online table's ticket, when one came: the round is set up again on its seed.
+        const uint32_t roundState = TakeTicket(randomState);
+        if (OnRoundOpening) OnRoundOpening(roundState);
         OpenRound();
         break;
     }

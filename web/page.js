@@ -211,6 +211,9 @@
     onNotice: showNotice,
     onGameEnded: gameEnded,
     onRoundKept: (bytes) => onlineTable.roundKept(bytes),
+    // The game's way to the online table (platform/web/host.js).
+    onlineTableFound: () => onlineTable.found(),
+    askTicket: (daily) => onlineTable.askTicket(daily),
   };
   if (watching) {
     // platform/web/host.js writes the bytes where --play finds them before the game starts.

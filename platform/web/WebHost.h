@@ -6,6 +6,7 @@
 #include "platform/AnimationFrameSlots.h"
 #include "platform/Host.h"
 #include "platform/web/FrameCosts.h"
+#include "platform/web/PageTickets.h"
 
 namespace platform {
 
@@ -25,6 +26,7 @@ class WebHost : public Host {
     void fileRemoved(const std::string& path) override;
     std::string storageFolder() const override;
     void windowClosed() override;
+    online::TicketSource* pageTickets() override { return &FTickets; }
 
     FrameCosts& frameCosts() { return FFrameCosts; }
     // The host of the running game, or null before it is made and after it is gone.
@@ -33,6 +35,7 @@ class WebHost : public Host {
   private:
     AnimationFrameSlots FSlots;
     FrameCosts FFrameCosts;
+    PageTickets FTickets;
 };
 
 } // namespace platform

@@ -1,12 +1,15 @@
-// zandrel-scores-rounds OUTDIR VALID INVALID: writes the recordings scripts/load-scores sends.
-// valid-NNNN.zrec: VALID distinct files that verify, "Load NNNN" each: the kept round and eight
-// rounds played here on the headless backend (other seeds, shots and lengths), in turn, each
-// under a name of its own; invalid-NNNN.zrec: INVALID files the service must refuse, in turn
-// tampered, cut short, with a slowed clock, and not recordings at all.
+// zandrel-scores-rounds PORT OUTDIR VALID INVALID: writes the recordings scripts/load-scores
+// sends to the service listening on 127.0.0.1:PORT, each round played headless on a ticket of
+// that service, as the game plays one.
+// valid-NNNN.zrec: VALID distinct rounds that verify, "Load NNNN" each, on tickets of their own,
+// of a few lengths and numbers of shots in turn; copy-NNNN.zrec: copies of every fifth of them,
+// renamed "Load copy NNNN", claiming another score and carrying a section of padding, which the
+// service answers with the first entry and never stores; invalid-NNNN.zrec: the rest of INVALID
+// files the service must refuse, in turn tampered, cut short, with a slowed clock, and not
+// recordings at all.
 #include "RoundVariants.h"
+#include "TicketedRounds.h"
 #include "engine/AtomicFile.h"
-#include "support/KeptRound.h"
-#include "support/RecordedGame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,40 +18,44 @@
 using namespace scores_testing;
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "Usage: zandrel-scores-rounds OUTDIR VALID INVALID\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "Usage: zandrel-scores-rounds PORT OUTDIR VALID INVALID\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    const int valid = std::atoi(argv[2]), invalid = std::atoi(argv[3]);
+    httplib::Client service("127.0.0.1", std::atoi(argv[1]));
+    const std::string folder = argv[2];
+    const int valid = std::atoi(argv[3]), invalid = std::atoi(argv[4]);
     const auto write = [&](const char* kind, int i, const std::vector<uint8_t>& bytes) {
         char name[32];
         std::snprintf(name, sizeof name, "/%s-%04d.zrec", kind, i);
         return !engine::WriteFileAtomically(folder + name, bytes.data(), bytes.size());
     };
-    std::vector<std::vector<uint8_t>> rounds = {testing_support::KeptRoundBytes()};
-    for (uint32_t k = 1; k <= 8 && static_cast<int>(rounds.size()) < valid; ++k) {
-        testing_support::RecordedGame game(100 + k, "Load", 100 + k);
-        const testing_support::PlayedRound played = game.playRound(
-            {.shots = static_cast<int>(10 + 5 * k),
-             .endWithF12AtFrame = k % 2 == 0 ? 0 : static_cast<int>(1200 + 400 * k)});
-        std::vector<uint8_t> bytes;
-        if (played.recordingPath.empty() || !engine::ReadWholeFile(played.recordingPath, bytes))
-            return 1;
-        rounds.push_back(bytes);
-    }
     char name[21];
-    for (int i = 0; i < valid; ++i) {
-        std::snprintf(name, sizeof name, "Load %04d", i);
-        if (!write("valid", i, RenamedRound(rounds[i % rounds.size()], name))) return 1;
+    int copies = 0;
+    std::vector<std::vector<uint8_t>> rounds;
+    try {
+        for (int i = 0; i < valid; ++i) {
+            std::snprintf(name, sizeof name, "Load %04d", i);
+            rounds.push_back(PlayOnTicket(AskTicket(service), name, i % 4));
+            if (!write("valid", i, rounds.back())) return 1;
+            if (i % 5 == 0 && copies < invalid / 2) {
+                std::snprintf(name, sizeof name, "Load copy %04d", i);
+                const std::vector<uint8_t> copy =
+                    WithExtraSection(ClaimingScore(RenamedRound(rounds.back(), name), 9999), 1024);
+                if (!write("copy", copies++, copy)) return 1;
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zandrel-scores-rounds: %s\n", error.what());
+        return 1;
     }
-    for (int i = 0; i < invalid; ++i) {
-        std::snprintf(name, sizeof name, "Bad %04d", i);
+    for (int i = 0; i < invalid - copies; ++i) {
+        const std::vector<uint8_t>& round = rounds[static_cast<size_t>(i) % rounds.size()];
         std::vector<uint8_t> bytes;
         switch (i % 4) {
-        case 0: bytes = TamperedRound(name); break;
-        case 1: bytes = TruncatedRound(name); break;
-        case 2: bytes = SlowedClockRound(name); break;
+        case 0: bytes = TamperedRound(round); break;
+        case 1: bytes = TruncatedRound(round); break;
+        case 2: bytes = SlowedClockRound(RenamedRound(round, "Bad")); break;
         default:
             bytes = ForeignFile();
             bytes.push_back(static_cast<uint8_t>(i));
@@ -56,5 +63,7 @@ int main(int argc, char** argv) {
         }
         if (!write("invalid", i, bytes)) return 1;
     }
+    std::printf("%d rounds played on tickets, %d copies, %d invalid files\n", valid, copies,
+                invalid - copies);
     return 0;
 }

@@ -11,13 +11,15 @@ namespace scores_testing {
 
 class ServiceProcess {
   public:
-    // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db; `adminToken`, if
-    // not empty, goes into the program's environment.
+    // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db (and win over them);
+    // `adminToken`, if not empty, goes into the program's environment.
     explicit ServiceProcess(const std::vector<std::string>& options = {},
                             const std::string& adminToken = "");
     ~ServiceProcess();
 
     int port() const { return FPort; }
+    // Its SQLite file, which another process may share (--db).
+    std::string database() const { return (FFolder / "scores.db").string(); }
     httplib::Client client() const;
     // Sends SIGTERM and waits; the exit status (0 for a clean stop).
     int stop();

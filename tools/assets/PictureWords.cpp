@@ -20,6 +20,8 @@ const PictureWords kGerman = {
     .start = "Spiel starten",
     .escapeKey = "ESC",
     .quit = "Beenden",
+    .dailyKey = "D / GAMEPAD X",
+    .dailyRound = "Runde des Tages",
 
     .whoHunts = "WER GEHT AUF DIE JAGD?",
     .enterYourName = "Gib deinen Namen ein:",
@@ -50,6 +52,8 @@ const PictureWords kEnglish = {
     .start = "Start the game",
     .escapeKey = "ESC",
     .quit = "Quit",
+    .dailyKey = "D / GAMEPAD X",
+    .dailyRound = "Today's round",
 
     .whoHunts = "WHO GOES HUNTING?",
     .enterYourName = "Enter your name:",

@@ -233,7 +233,9 @@ DrawnPicture TitlePicture(const PictureWords& words) {
     return page.Finish();
 }
 
-DrawnPicture InstructionPicture(const PictureWords& words) {
+namespace {
+
+DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
     Page page;
     cairo_t* cr = page.cr();
     Backdrop(cr, 0x2222, false);
@@ -270,13 +272,40 @@ DrawnPicture InstructionPicture(const PictureWords& words) {
               "25",
               526, 352, 28, Align::Centre, {486, 324, 566, 362});
     page.Plain(words.pointsHint, W / 2.0, 384, 15, Align::Centre, kWhite, {8, 364, 632, 400});
-    Panel(cr, 100, 404, 440, 64);
-    // two rows in the panel: the key in a column of its own, then what it does
-    page.Plain(words.spaceKey, 300, 430, 20, Align::Right, kYellow, {108, 406, 308, 440});
-    page.Plain(words.start, 316, 430, 20, Align::Left, kWhite, {310, 406, 532, 440});
-    page.Plain(words.escapeKey, 300, 458, 20, Align::Right, kYellow, {108, 440, 308, 466});
-    page.Plain(words.quit, 316, 458, 20, Align::Left, kWhite, {310, 440, 532, 466});
+    if (!daily) {
+        Panel(cr, 100, 404, 440, 64);
+        // two rows in the panel: the key in a column of its own, then what it does
+        page.Plain(words.spaceKey, 300, 430, 20, Align::Right, kYellow, {108, 406, 308, 440});
+        page.Plain(words.start, 316, 430, 20, Align::Left, kWhite, {310, 406, 532, 440});
+        page.Plain(words.escapeKey, 300, 458, 20, Align::Right, kYellow, {108, 440, 308, 466});
+        page.Plain(words.quit, 316, 458, 20, Align::Left, kWhite, {310, 440, 532, 466});
+        return page.Finish();
+    }
+    // Three rows, closer together, in a panel as wide reaching down to the picture's edge.
+    Panel(cr, 100, 400, 440, 76);
+    const struct {
+        const std::string& key;
+        const std::string& does;
+    } rows[] = {{words.spaceKey, words.start},
+                {words.dailyKey, words.dailyRound},
+                {words.escapeKey, words.quit}};
+    double top = 401;
+    for (const auto& row : rows) {
+        page.Plain(row.key, 300, top + 19, 19, Align::Right, kYellow, {108, top, 308, top + 24});
+        page.Plain(row.does, 316, top + 19, 19, Align::Left, kWhite, {310, top, 532, top + 24});
+        top += 24;
+    }
     return page.Finish();
+}
+
+} // namespace
+
+DrawnPicture InstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, false);
+}
+
+DrawnPicture DailyInstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, true);
 }
 
 DrawnPicture NamePicture(const PictureWords& words) {
