@@ -200,8 +200,9 @@ class SqliteStore final : public ScoreStore {
 
     std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) override {
         std::lock_guard lock(FWriterLock);
+        const std::string freshText = HexText(fresh); // bound, not copied, until the step
         Query keep(FWriter, kKeepTicketSecret);
-        keep.bind(HexText(fresh));
+        keep.bind(freshText);
         keep.step();
         Query kept(FWriter, kTicketSecret);
         std::optional<std::vector<uint8_t>> secret;

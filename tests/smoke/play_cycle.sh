@@ -5,8 +5,8 @@
 # game. On the way Alt+Enter switches to a window and back while the title picture only polls
 # keys, and P pauses the round with a dimmed picture.
 # Usage: play_cycle.sh OUTPUT_DIR NAME COMMAND [ARGUMENT...]
-# Types NAME in name entry, keeps the screenshots title, name-entry, round, pause and
-# high-scores in OUTPUT_DIR, and exits with the game's exit code (1 with a FAIL line when a step
+# Types NAME in name entry, keeps the screenshots title, second-title, name-entry, round, pause
+# and high-scores in OUTPUT_DIR, and exits with the game's exit code (1 with a FAIL line when a step
 # does not happen).
 set -u
 out=$1
@@ -56,7 +56,7 @@ alt_enter                            # to a window and back, while the picture o
 wait_for_width window || fail "Alt+Enter on the title picture did not make a window"
 alt_enter
 wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go back to full screen"
-settle
+settle; shot second-title
 press_until_changed hold space || fail "Space left the second picture"; settle   # -> name entry
 shot name-entry
 # Name entry takes one character a frame: slow enough for a loaded machine under Wine too.
