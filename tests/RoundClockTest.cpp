@@ -12,8 +12,8 @@ TEST(ReadClock, CutsSecondsAndShowsTheAmountBelowZero) {
         int minutes, wholeSeconds;
     };
     const Case cases[] = {
-        {90.0, 1, 30}, {89.9, 1, 29}, {65.0, 1, 5}, {60.0, 1, 0}, {59.999, 0, 59},
-        {0.4, 0, 0},   {-0.02, 0, 0}, {-1.5, 0, 1},
+        {90.0, 1, 30},   {89.9, 1, 29}, {65.0, 1, 5},  {60.0, 1, 0},
+        {59.999, 0, 59}, {0.4, 0, 0},   {-0.02, 0, 0}, {-1.5, 0, 1},
     };
     for (const auto& c : cases) {
         const ClockReading clock = ReadClock(c.seconds / 86400.0);

@@ -1,55 +1,64 @@
 // zandrel-scores-rounds PORT OUTDIR VALID INVALID: writes the recordings scripts/load-scores
 // sends to the service listening on 127.0.0.1:PORT, each round played headless on a ticket of
-// that service, as the game plays one.
-// valid-NNNN.zrec: VALID distinct rounds that verify, "Load NNNN" each, on tickets of their own,
-// of a few lengths and numbers of shots in turn; copy-NNNN.zrec: copies of every fifth of them,
-// renamed "Load copy NNNN", claiming another score and carrying a section of padding, which the
-// service answers with the first entry and never stores; invalid-NNNN.zrec: the rest of INVALID
-// files the service must refuse, in turn tampered, cut short, with a slowed clock, and not
-// recordings at all.
+// that service, as the game plays one; one process a core plays them.
+// valid-NNNN.zrec: VALID distinct rounds that verify, "Load NNNN" each, on tickets of their own:
+// in turn a whole round of 40 shots and eight rounds of other shots and lengths. copy-NNNN.zrec:
+// copies of every fifth of them (at most INVALID / 2), renamed "Load copy NNNN", claiming
+// another score and carrying a section of padding, which the service answers with the first
+// entry and never stores. invalid-NNNN.zrec: the rest of INVALID, files the service must refuse:
+// in turn tampered, cut short, with a slowed clock, and not recordings at all.
 #include "RoundVariants.h"
 #include "TicketedRounds.h"
 #include "engine/AtomicFile.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using namespace scores_testing;
 
-int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "Usage: zandrel-scores-rounds PORT OUTDIR VALID INVALID\n");
-        return 2;
-    }
-    httplib::Client service("127.0.0.1", std::atoi(argv[1]));
-    const std::string folder = argv[2];
-    const int valid = std::atoi(argv[3]), invalid = std::atoi(argv[4]);
-    const auto write = [&](const char* kind, int i, const std::vector<uint8_t>& bytes) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/%s-%04d.zrec", kind, i);
-        return !engine::WriteFileAtomically(folder + name, bytes.data(), bytes.size());
-    };
-    char name[21];
-    int copies = 0;
+namespace {
+
+testing_support::RoundPlan Plan(int valid) {
+    const int k = valid % 9;
+    if (k == 0) return {.shots = 40};
+    return {.shots = 10 + 5 * k, .endWithF12AtFrame = k % 2 == 0 ? 0 : 1200 + 400 * k};
+}
+
+bool Write(const std::string& folder, const char* kind, int i, const std::vector<uint8_t>& bytes) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%s-%04d.zrec", kind, i);
+    return !engine::WriteFileAtomically(folder + name, bytes.data(), bytes.size());
+}
+
+// The files of worker `worker` of `workers`: the valid rounds i with i % workers == worker, their
+// copies, and every workers-th invalid file, made from this worker's rounds.
+bool Make(int port, const std::string& folder, int valid, int invalid, int worker, int workers) {
+    httplib::Client service("127.0.0.1", port);
+    const int copies = std::min((valid + 4) / 5, invalid / 2);
     std::vector<std::vector<uint8_t>> rounds;
+    char name[21];
     try {
-        for (int i = 0; i < valid; ++i) {
+        for (int i = worker; i < valid; i += workers) {
             std::snprintf(name, sizeof name, "Load %04d", i);
-            rounds.push_back(PlayOnTicket(AskTicket(service), name, i % 4));
-            if (!write("valid", i, rounds.back())) return 1;
-            if (i % 5 == 0 && copies < invalid / 2) {
-                std::snprintf(name, sizeof name, "Load copy %04d", i);
-                const std::vector<uint8_t> copy =
-                    WithExtraSection(ClaimingScore(RenamedRound(rounds.back(), name), 9999), 1024);
-                if (!write("copy", copies++, copy)) return 1;
-            }
+            rounds.push_back(PlayOnTicket(AskTicket(service), name, Plan(i)));
+            if (!Write(folder, "valid", i, rounds.back())) return false;
+            if (i % 5 != 0 || i / 5 >= copies) continue;
+            std::snprintf(name, sizeof name, "Load copy %04d", i);
+            const std::vector<uint8_t> copy =
+                WithExtraSection(ClaimingScore(RenamedRound(rounds.back(), name), 9999), 1024);
+            if (!Write(folder, "copy", i / 5, copy)) return false;
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zandrel-scores-rounds: %s\n", error.what());
-        return 1;
+        return false;
     }
-    for (int i = 0; i < invalid - copies; ++i) {
+    for (int i = worker; i < invalid - copies && !rounds.empty(); i += workers) {
         const std::vector<uint8_t>& round = rounds[static_cast<size_t>(i) % rounds.size()];
         std::vector<uint8_t> bytes;
         switch (i % 4) {
@@ -61,9 +70,36 @@ int main(int argc, char** argv) {
             bytes.push_back(static_cast<uint8_t>(i));
             break;
         }
-        if (!write("invalid", i, bytes)) return 1;
+        if (!Write(folder, "invalid", i, bytes)) return false;
     }
-    std::printf("%d rounds played on tickets, %d copies, %d invalid files\n", valid, copies,
-                invalid - copies);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "Usage: zandrel-scores-rounds PORT OUTDIR VALID INVALID\n");
+        return 2;
+    }
+    const int port = std::atoi(argv[1]), valid = std::atoi(argv[3]), invalid = std::atoi(argv[4]);
+    const std::string folder = argv[2];
+    const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    std::vector<pid_t> others;
+    for (int worker = 1; worker < workers; ++worker) {
+        const pid_t child = fork();
+        if (child == 0) _exit(Make(port, folder, valid, invalid, worker, workers) ? 0 : 1);
+        if (child > 0) others.push_back(child);
+    }
+    bool made = Make(port, folder, valid, invalid, 0, workers);
+    for (const pid_t child : others) {
+        int status = 0;
+        made = waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0 && made;
+    }
+    if (!made) return 1;
+    std::printf("%d rounds played on tickets by %d processes, %d copies, %d invalid files\n", valid,
+                workers, std::min((valid + 4) / 5, invalid / 2),
+                invalid - std::min((valid + 4) / 5, invalid / 2));
     return 0;
 }

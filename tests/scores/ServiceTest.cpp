@@ -45,7 +45,7 @@ json Table(httplib::Client& client, const std::string& query = "") {
 // A round of `name` on a fresh ticket of the service behind `client`.
 std::vector<uint8_t> TicketedRound(httplib::Client& client, const std::string& name,
                                    int variant = 0) {
-    return PlayOnTicket(AskTicket(client), name, variant);
+    return PlayOnTicket(AskTicket(client), name, ShortRound(variant));
 }
 
 // The error of a refusal, and its status.
@@ -212,7 +212,8 @@ TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
     const IssuedTicket ticket = AskTicket(client);
     const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
     const IssuedTicket unused = AskTicket(client);
-    // A genuine ticket with its seed changed (hex digits 69 and 70 are its first byte).
+    // A genuine ticket with its seed changed (its 35th byte, the seed's first, is hex digits 68
+    // and 69).
     std::string altered = unused.text;
     altered[69] = altered[69] == '0' ? '1' : '0';
 
@@ -240,7 +241,8 @@ TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
 
     // Good once: another round on a used ticket is refused.
     ASSERT_EQ(Submit(client, round)->status, 201);
-    const auto [status, error] = Refusal(Submit(client, PlayOnTicket(ticket, "Ada", 1)));
+    const auto [status, error] =
+        Refusal(Submit(client, PlayOnTicket(ticket, "Ada", ShortRound(1))));
     EXPECT_EQ(status, 422);
     EXPECT_NE(error.find("used for another round"), std::string::npos) << error;
     EXPECT_EQ(Table(client).size(), 1u);
@@ -295,7 +297,7 @@ TEST(ScoreService, TheDailyRoundIsTheSameForEveryoneAndHasItsOwnTable) {
     EXPECT_NE(AskTicket(yesterdays, true).seed, first.seed);
 
     ASSERT_EQ(Submit(client, PlayOnTicket(first, "Ada"))->status, 201);
-    ASSERT_EQ(Submit(client, PlayOnTicket(second, "Bo", 1))->status, 201);
+    ASSERT_EQ(Submit(client, PlayOnTicket(second, "Bo", ShortRound(1)))->status, 201);
     ASSERT_EQ(Submit(client, TicketedRound(client, "Cy"))->status, 201);
     // Played on yesterday's daily ticket and taken within its time: yesterday's round.
     ASSERT_EQ(Submit(yesterdays, PlayOnTicket(AskTicket(yesterdays, true), "Di"))->status, 201);

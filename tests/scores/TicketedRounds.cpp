@@ -1,7 +1,6 @@
 #include "TicketedRounds.h"
 
 #include "engine/AtomicFile.h"
-#include "support/RecordedGame.h"
 #include "support/ScriptedTickets.h"
 
 #include <nlohmann/json.hpp>
@@ -21,14 +20,19 @@ IssuedTicket AskTicket(httplib::Client& client, bool daily) {
             ticket.value("day", "")};
 }
 
+testing_support::RoundPlan ShortRound(int variant) {
+    return {.shots = 6 + 3 * variant, .endWithF12AtFrame = 240 + 60 * variant};
+}
+
 std::vector<uint8_t> PlayOnTicket(const IssuedTicket& ticket, const std::string& name,
-                                  int variant) {
+                                  const testing_support::RoundPlan& plan) {
     testing_support::RecordedGame game(1, name);
     testing_support::ScriptedTickets tickets;
     tickets.answers.push_back({online::Ticket{ticket.text, ticket.seed, ticket.day}, 0});
     game.form->Tickets = &tickets;
-    const testing_support::PlayedRound played =
-        game.playRound({.shots = 6 + 3 * variant, .endWithF12AtFrame = 240 + 60 * variant});
+    game.form->GKScreen.SetDrawing(false);
+    game.headless.keepsPixels = false;
+    const testing_support::PlayedRound played = game.playRound(plan);
     std::vector<uint8_t> bytes;
     if (played.recordingPath.empty() || !engine::ReadWholeFile(played.recordingPath, bytes))
         throw std::runtime_error("the round on the ticket was not recorded");
