@@ -380,9 +380,13 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
     constexpr int kFooterWordsX = 230;
     using Outcome = online::ScoreAnswer::Outcome;
     const std::optional<online::ScoreAnswer> answers[] = {
-        std::nullopt, online::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
+        std::nullopt,
+        online::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
         online::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
-        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
+        online::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
+        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
+        online::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
+        online::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
         form.FLanguage = language;
         TBitmap picture;
@@ -401,8 +405,10 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
             EXPECT_EQ(right, 0) << "the answer reaches into the footer's words";
         }
         // The outline font reads Windows-1252: UTF-8 would show as two letters for one.
-        for (const char* text : {GameTexts(language).OnlineRank, GameTexts(language).OnlineRefused,
-                                 GameTexts(language).OnlineLater})
+        const TGameTexts& texts = GameTexts(language);
+        for (const char* text :
+             {texts.OnlineRank, texts.OnlineRefused, texts.OnlineOtherVersion, texts.OnlineLater,
+              texts.OnlineNotUnderstood, texts.OnlineNoTicket})
             EXPECT_EQ(std::string(text).find('\xC3'), std::string::npos) << text;
     }
 }

@@ -4,6 +4,8 @@
 # for it on that same system.
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
+# With ZANDREL_SMOKE_SCORES_URL naming a score service (zandrel-scores), the English cycle plays
+# its round on the service's ticket and sends it there: the service's table must then hold it.
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
 # written its files beside the executable (a writable folder) and kept the round as a
 # recording; when the two languages' pictures differ; and when the German round's recording
@@ -46,7 +48,16 @@ cycle() {
 
 cycle de
 german_recording=${recordings[0]}
-cycle en --language en
+if [ -n "${ZANDREL_SMOKE_SCORES_URL:-}" ]; then
+    cycle en --language en --server "$ZANDREL_SMOKE_SCORES_URL"
+    table=$(python3 -c 'import json, sys, urllib.request
+print(" ".join(e["name"] for e in json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"]))' \
+        "$ZANDREL_SMOKE_SCORES_URL")
+    [ "$table" = Ada ] || fail "en: the round did not reach the score service's table: '$table'"
+    echo "en: the round went to the score service's table"
+else
+    cycle en --language en
+fi
 
 # Both languages' pictures were shown: the words differ, the rest of each picture is the same.
 for picture in title name-entry high-scores; do
