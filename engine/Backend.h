@@ -1,7 +1,9 @@
 #pragma once
-// The one narrow seam between the game and the machine. The game's platform components
-// (TGKScreen, TGKInput, TGKAudio) are built on it; nothing else in the game sees the machine.
-// Two implementations: SdlBackend (the real game) and HeadlessBackend (tests and tools).
+// The one narrow seam between the game and the machine. The game's components (TGKScreen,
+// TGKInput, TGKAudio, TGKSystem) are built on it; nothing else in the game sees the machine.
+// The machines: SdlBackend (platform/, the real game), HeadlessBackend (tests and tools) and
+// NullBackend (an undrawn replay). RecordingBackend and PlaybackBackend (recording/) sit
+// between the game and one of those, to write a round's answers down and to give them back.
 #include "engine/PaletteTypes.h"
 
 #include <cstdint>

@@ -14,6 +14,12 @@ PACKAGES="g++ cmake ninja-build pkg-config
   xvfb xdotool imagemagick openbox
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
 
+# What each target's scripts add to those. CI installs them all in one go (install_everything).
+ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine wine64 unzip"
+WEB_PACKAGES="emscripten python3 chromium npm"
+PACKAGE_TEST_PACKAGES="lintian desktop-file-utils appstream dpkg-dev fakeroot curl"
+
 # Installs those of the given Debian packages that are not installed yet.
 install_packages() {
     missing=""
@@ -36,22 +42,54 @@ install_missing_packages() {
     install_packages $PACKAGES
 }
 
+# Every package of every script: one package list update and one install instead of six.
+install_everything() {
+    # shellcheck disable=SC2086
+    install_packages $PACKAGES $ARM64_PACKAGES $WINDOWS_PACKAGES $WEB_PACKAGES $PACKAGE_TEST_PACKAGES
+}
+
 # The folder for work that later runs on this machine can reuse, named by a key (a checksum of
 # everything the work depends on): ${XDG_CACHE_HOME:-~/.cache}/zandrel/NAME-KEY.
 cache_folder() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/zandrel/$1-$2"
 }
 
+# Runs a command on the native build folder, one script at a time (CI runs some side by side).
+locked() {
+    mkdir -p "$BUILD"
+    flock "$BUILD/.lock" "$@"
+}
+
 build() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$BUILD"
+    locked cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    locked cmake --build "$BUILD"
 }
 
 # The build-time programs (asset generator, resource embedder) of the native build, which cross
 # builds run: they take -DZANDREL_HOST_TOOLS_DIR="$BUILD/tools".
 build_host_tools() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" --target zandrel-assets zandrel-embed
+    locked cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    locked cmake --build "$BUILD" --target zandrel-assets zandrel-embed
+}
+
+# Work that can go on beside a step that mostly waits (a real-window test, a browser test): a
+# program run in the background at the lowest CPU priority, so that the waiting step keeps the
+# machine's attention, its output kept in a log that is shown when it is waited for.
+#   start_beside NAME PROGRAM...    starts it
+#   wait_beside NAME                waits for it; shows its log; fails as it failed
+start_beside() {
+    name=$1
+    shift
+    mkdir -p "$BUILD"
+    nice -n 19 "$@" >"$BUILD/beside-$name.log" 2>&1 &
+    eval "BESIDE_PID_$name=$!"
+}
+wait_beside() {
+    eval "pid=\$BESIDE_PID_$1"
+    status=0
+    wait "$pid" || status=$?
+    cat "$BUILD/beside-$1.log"
+    [ "$status" -eq 0 ] || { echo "FAIL: $1 (exit code $status)"; exit 1; }
 }
 
 # How long the calling script has run, for its progress lines.

@@ -8,7 +8,8 @@
 
 namespace scores {
 
-// A round of at most 5,520 frames replays in well under a second on one core.
+// A 90-second round replays undrawn in 73 to 122 ms of CPU, by build and load
+// (docs/performance.md): the default leaves some 40 times that for a slower or busier machine.
 inline constexpr std::chrono::milliseconds kDefaultReplayCpuLimit{5000};
 
 struct Settings {

@@ -11,47 +11,54 @@
 
 namespace {
 
-// What each byte stands for, as Python's cp1252 codec decodes it; the five bytes the code page
-// leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) as their C1 code points, as Windows does.
-constexpr std::array<char32_t, 256> kCodePage = {
-    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B,
-    0x000C, 0x000D, 0x000E, 0x000F, 0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017,
-    0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F, 0x0020, 0x0021, 0x0022, 0x0023,
-    0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B,
-    0x003C, 0x003D, 0x003E, 0x003F, 0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F, 0x0050, 0x0051, 0x0052, 0x0053,
-    0x0054, 0x0055, 0x0056, 0x0057, 0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067, 0x0068, 0x0069, 0x006A, 0x006B,
-    0x006C, 0x006D, 0x006E, 0x006F, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x007F, 0x20AC, 0x0081, 0x201A, 0x0192,
-    0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0x009D, 0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,
-    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,
-    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB,
-    0x00CC, 0x00CD, 0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,
-    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3,
-    0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,
-    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7, 0x00F8, 0x00F9, 0x00FA, 0x00FB,
-    0x00FC, 0x00FD, 0x00FE, 0x00FF,
+// What each byte stands for, in UTF-8, as Python's cp1252 codec decodes it; the five bytes the
+// code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) as their C1 code points, as Windows
+// does. Byte 0 is the empty string here: it ends a C string.
+const std::array<std::string, 256> kCodePage = {
+    "\x00",         "\x01",         "\x02",         "\x03",         "\x04",         "\x05",
+    "\x06",         "\x07",         "\x08",         "\x09",         "\x0A",         "\x0B",
+    "\x0C",         "\x0D",         "\x0E",         "\x0F",         "\x10",         "\x11",
+    "\x12",         "\x13",         "\x14",         "\x15",         "\x16",         "\x17",
+    "\x18",         "\x19",         "\x1A",         "\x1B",         "\x1C",         "\x1D",
+    "\x1E",         "\x1F",         "\x20",         "\x21",         "\x22",         "\x23",
+    "\x24",         "\x25",         "\x26",         "\x27",         "\x28",         "\x29",
+    "\x2A",         "\x2B",         "\x2C",         "\x2D",         "\x2E",         "\x2F",
+    "\x30",         "\x31",         "\x32",         "\x33",         "\x34",         "\x35",
+    "\x36",         "\x37",         "\x38",         "\x39",         "\x3A",         "\x3B",
+    "\x3C",         "\x3D",         "\x3E",         "\x3F",         "\x40",         "\x41",
+    "\x42",         "\x43",         "\x44",         "\x45",         "\x46",         "\x47",
+    "\x48",         "\x49",         "\x4A",         "\x4B",         "\x4C",         "\x4D",
+    "\x4E",         "\x4F",         "\x50",         "\x51",         "\x52",         "\x53",
+    "\x54",         "\x55",         "\x56",         "\x57",         "\x58",         "\x59",
+    "\x5A",         "\x5B",         "\x5C",         "\x5D",         "\x5E",         "\x5F",
+    "\x60",         "\x61",         "\x62",         "\x63",         "\x64",         "\x65",
+    "\x66",         "\x67",         "\x68",         "\x69",         "\x6A",         "\x6B",
+    "\x6C",         "\x6D",         "\x6E",         "\x6F",         "\x70",         "\x71",
+    "\x72",         "\x73",         "\x74",         "\x75",         "\x76",         "\x77",
+    "\x78",         "\x79",         "\x7A",         "\x7B",         "\x7C",         "\x7D",
+    "\x7E",         "\x7F",         "\xE2\x82\xAC", "\xC2\x81",     "\xE2\x80\x9A", "\xC6\x92",
+    "\xE2\x80\x9E", "\xE2\x80\xA6", "\xE2\x80\xA0", "\xE2\x80\xA1", "\xCB\x86",     "\xE2\x80\xB0",
+    "\xC5\xA0",     "\xE2\x80\xB9", "\xC5\x92",     "\xC2\x8D",     "\xC5\xBD",     "\xC2\x8F",
+    "\xC2\x90",     "\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\xA2",
+    "\xE2\x80\x93", "\xE2\x80\x94", "\xCB\x9C",     "\xE2\x84\xA2", "\xC5\xA1",     "\xE2\x80\xBA",
+    "\xC5\x93",     "\xC2\x9D",     "\xC5\xBE",     "\xC5\xB8",     "\xC2\xA0",     "\xC2\xA1",
+    "\xC2\xA2",     "\xC2\xA3",     "\xC2\xA4",     "\xC2\xA5",     "\xC2\xA6",     "\xC2\xA7",
+    "\xC2\xA8",     "\xC2\xA9",     "\xC2\xAA",     "\xC2\xAB",     "\xC2\xAC",     "\xC2\xAD",
+    "\xC2\xAE",     "\xC2\xAF",     "\xC2\xB0",     "\xC2\xB1",     "\xC2\xB2",     "\xC2\xB3",
+    "\xC2\xB4",     "\xC2\xB5",     "\xC2\xB6",     "\xC2\xB7",     "\xC2\xB8",     "\xC2\xB9",
+    "\xC2\xBA",     "\xC2\xBB",     "\xC2\xBC",     "\xC2\xBD",     "\xC2\xBE",     "\xC2\xBF",
+    "\xC3\x80",     "\xC3\x81",     "\xC3\x82",     "\xC3\x83",     "\xC3\x84",     "\xC3\x85",
+    "\xC3\x86",     "\xC3\x87",     "\xC3\x88",     "\xC3\x89",     "\xC3\x8A",     "\xC3\x8B",
+    "\xC3\x8C",     "\xC3\x8D",     "\xC3\x8E",     "\xC3\x8F",     "\xC3\x90",     "\xC3\x91",
+    "\xC3\x92",     "\xC3\x93",     "\xC3\x94",     "\xC3\x95",     "\xC3\x96",     "\xC3\x97",
+    "\xC3\x98",     "\xC3\x99",     "\xC3\x9A",     "\xC3\x9B",     "\xC3\x9C",     "\xC3\x9D",
+    "\xC3\x9E",     "\xC3\x9F",     "\xC3\xA0",     "\xC3\xA1",     "\xC3\xA2",     "\xC3\xA3",
+    "\xC3\xA4",     "\xC3\xA5",     "\xC3\xA6",     "\xC3\xA7",     "\xC3\xA8",     "\xC3\xA9",
+    "\xC3\xAA",     "\xC3\xAB",     "\xC3\xAC",     "\xC3\xAD",     "\xC3\xAE",     "\xC3\xAF",
+    "\xC3\xB0",     "\xC3\xB1",     "\xC3\xB2",     "\xC3\xB3",     "\xC3\xB4",     "\xC3\xB5",
+    "\xC3\xB6",     "\xC3\xB7",     "\xC3\xB8",     "\xC3\xB9",     "\xC3\xBA",     "\xC3\xBB",
+    "\xC3\xBC",     "\xC3\xBD",     "\xC3\xBE",     "\xC3\xBF",
 };
-
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 bool Unassigned(int byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
@@ -60,15 +67,12 @@ bool Unassigned(int byte) {
 } // namespace
 
 TEST(Windows1252, EveryByteBecomesItsCharacterAndTypingItGivesTheByteBack) {
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
-        EXPECT_EQ(engine::Windows1252CodePoint(static_cast<uint8_t>(byte)), kCodePage[byte])
+    for (int byte = 1; byte < 256; ++byte) {
+        EXPECT_EQ(engine::Windows1252ToUtf8(std::string(1, static_cast<char>(byte))),
+                  kCodePage[byte])
             << byte;
-        EXPECT_EQ(engine::Windows1252ToUtf8(one), Utf8(kCodePage[byte])) << byte;
-        if (byte == 0) continue; // ends the typed text
         // A C1 control is no character: no keyboard types it, so it is dropped.
-        const std::vector<uint8_t> typed = engine::Utf8ToWindows1252(Utf8(kCodePage[byte]).c_str());
-        EXPECT_EQ(typed,
+        EXPECT_EQ(engine::Utf8ToWindows1252(kCodePage[byte].c_str()),
                   Unassigned(byte) ? std::vector<uint8_t>{} : std::vector<uint8_t>{uint8_t(byte)})
             << byte;
     }

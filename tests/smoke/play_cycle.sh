@@ -7,7 +7,8 @@
 # Usage: play_cycle.sh OUTPUT_DIR NAME COMMAND [ARGUMENT...]
 # Types NAME in name entry, keeps the screenshots title, second-title, name-entry, round, pause
 # and high-scores in OUTPUT_DIR, and exits with the game's exit code (1 with a FAIL line when a step
-# does not happen).
+# does not happen). With NAME empty it only looks at the first title picture (the screenshot
+# title) and quits there with Escape, Escape.
 set -u
 out=$1
 name=$2
@@ -51,6 +52,12 @@ done
 rm -f "$out/first-picture.png"
 
 settle; shot title                                           # first title picture, faded in
+if [ -z "$name" ]; then
+    press_until_changed hold Escape || fail "Escape left the first picture"; settle # -> second picture
+    hold Escape 1.5                                                                 # the game ends
+    title_only=1
+fi
+if [ -z "${title_only:-}" ]; then
 press_until_changed hold space || fail "Space left the first picture"; settle    # -> second picture
 alt_enter                            # to a window and back, while the picture only polls keys
 wait_for_width window || fail "Alt+Enter on the title picture did not make a window"
@@ -74,6 +81,7 @@ hold F12; settle; shot high-scores                           # F12 ends the roun
 press_until_changed hold space || fail "Space left the table"; settle          # -> first title picture
 press_until_changed hold Escape || fail "Escape left the first picture"; settle # -> second picture
 hold Escape 1.5                           # held at a poll: the game ends
+fi
 
 for _ in $(seq 50); do
     kill -0 "$game_pid" 2>/dev/null || break
@@ -83,7 +91,9 @@ kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at th
 wait "$game_pid"
 status=$?
 game_pid=
-for picture in title name-entry round pause high-scores; do
+pictures="title name-entry round pause high-scores"
+[ -n "${title_only:-}" ] && pictures=title
+for picture in $pictures; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"
     count=$(colours "$out/$picture.png")
     [ "$count" -ge 16 ] || fail "$picture.png shows only $count colours"

@@ -1,10 +1,12 @@
 #!/bin/bash
 # The real game in a real X window, played through one whole cycle by play_cycle.sh, twice: in
 # German, as a German player's system prefers it, and in English, as the command line asks
-# for it on that same system.
+# for it on that same system. Another system's build (LAUNCHER given) plays the whole cycle in
+# German only and just shows its first title picture in English: the languages' pictures and
+# the rest of the cycle are the native build's to check.
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
-# With ZANDREL_SMOKE_SCORES_URL naming a score service (zandrel-scores), the English cycle plays
+# With ZANDREL_SMOKE_SCORES_URL naming a score service (zandrel-scores), the German cycle plays
 # its round on the service's ticket and sends it there: the service's table must then hold it.
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
 # written its files beside the executable (a writable folder) and kept the round as a
@@ -27,15 +29,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 # alone when the German locale is not installed (as on a build machine).
 german_system=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
 
-# One cycle in a folder of its own; the arguments after the language go to the game.
+# One cycle in a folder of its own; the arguments after the language go to the game. With
+# TITLE_ONLY set, only the first title picture.
 cycle() {
-    local language=$1 folder="$work/$1"
+    local language=$1 folder="$work/$1" player=Ada
     shift
+    [ -n "${TITLE_ONLY:-}" ] && player=
     mkdir -p "$folder"
     cp "$game" "$folder/$program"
-    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" Ada "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
+    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" "$player" "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
     status=$?
     [ "$status" -eq 0 ] || fail "$language: exit code $status"
+    [ -z "$player" ] && return 0
     [ -f "$folder/Zandrel.ini" ] || fail "$language: Zandrel.ini not written"
     grep -q '^Name=Ada$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the name: $(cat "$folder/Zandrel.ini")"
     grep -q '^Fullscreen=1$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the display mode: $(cat "$folder/Zandrel.ini")"
@@ -46,21 +51,27 @@ cycle() {
     [ "${#recordings[@]}" -eq 1 ] && [ -f "${recordings[0]}" ] || fail "$language: no recording of the round: $(ls -R "$folder")"
 }
 
-cycle de
-german_recording=${recordings[0]}
 if [ -n "${ZANDREL_SMOKE_SCORES_URL:-}" ]; then
-    cycle en --language en --server "$ZANDREL_SMOKE_SCORES_URL"
+    cycle de --server "$ZANDREL_SMOKE_SCORES_URL"
     table=$(python3 -c 'import json, sys, urllib.request
 print(" ".join(e["name"] for e in json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"]))' \
         "$ZANDREL_SMOKE_SCORES_URL")
-    [ "$table" = Ada ] || fail "en: the round did not reach the score service's table: '$table'"
-    echo "en: the round went to the score service's table"
+    [ "$table" = Ada ] || fail "de: the round did not reach the score service's table: '$table'"
+    echo "de: the round went to the score service's table"
 else
+    cycle de
+fi
+german_recording=${recordings[0]}
+compared="title name-entry high-scores"
+if [ "${#launcher[@]}" -eq 0 ]; then
     cycle en --language en
+else
+    TITLE_ONLY=1 cycle en --language en
+    compared=title
 fi
 
 # Both languages' pictures were shown: the words differ, the rest of each picture is the same.
-for picture in title name-entry high-scores; do
+for picture in $compared; do
     difference=$(compare -metric AE "$out/de/$picture.png" "$out/en/$picture.png" null: 2>&1)
     [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
         fail "$picture.png is the same in German and English (${difference} pixels differ)"
