@@ -19,7 +19,7 @@ void CheckRoundsSideBySide(benchmark::State& state) {
     const std::vector<uint8_t> bytes = testing_support::KeptRoundBytes();
     for (auto _ : state) {
         const recording::Verdict verdict =
-            recording::CheckRecording(bytes, scores::kDefaultReplayCpuLimit);
+            recording::CheckRecording(bytes, scores::SubmissionLimits({}));
         if (!verdict.ok()) state.SkipWithError(verdict.error.c_str());
         benchmark::DoNotOptimize(verdict.result.digest);
     }

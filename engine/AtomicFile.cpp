@@ -3,16 +3,80 @@
 #include "engine/FilePath.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
 namespace {
 FileChanges* gFileHost = nullptr;
+FileSystemCalls gRealCalls;
+FileSystemCalls* gCalls = &gRealCalls;
 } // namespace
+
+std::FILE* FileSystemCalls::create(const std::filesystem::path& path) {
+    return OpenFile(path, "wb");
+}
+
+bool FileSystemCalls::write(std::FILE* file, const void* data, size_t size) {
+    return std::fwrite(data, 1, size, file) == size;
+}
+
+bool FileSystemCalls::sync(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+bool FileSystemCalls::close(std::FILE* file) {
+    return std::fclose(file) == 0;
+}
+
+std::error_code FileSystemCalls::rename(const std::filesystem::path& from,
+                                        const std::filesystem::path& to) {
+#ifdef _WIN32
+    // Plain rename() refuses to replace a file; write-through returns once the move is on disk.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+#else
+    std::error_code failure;
+    std::filesystem::rename(from, to, failure);
+    return failure;
+#endif
+}
+
+void FileSystemCalls::syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // Failing is not failing the save: the file is in place, and some file systems cannot sync
+    // a folder at all.
+    const int handle = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0) return;
+    fsync(handle);
+    ::close(handle);
+#endif
+}
+
+void FileSystemCalls::remove(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+void UseFileSystemCalls(FileSystemCalls* calls) {
+    gCalls = calls ? calls : &gRealCalls;
+}
 
 void ReportReplacedFilesTo(FileChanges* listener) {
     gFileHost = listener;
@@ -22,30 +86,31 @@ std::error_code WriteFileAtomically(const std::string& path, const void* data, s
     const std::filesystem::path target = FilePath(path);
     std::filesystem::path temporary = target;
     temporary += ".tmp";
+    FileSystemCalls& calls = *gCalls;
     std::error_code failure;
     // The first failing call's errno is the reason; a library that sets none still fails.
     const auto note = [&failure] {
         if (!failure) failure = std::error_code(errno ? errno : EIO, std::generic_category());
     };
     errno = 0;
-    if (FILE* file = OpenFile(temporary, "wb")) {
-        if (std::fwrite(data, 1, size, file) != size) note();
-        if (std::fflush(file) != 0) note();
-        if (std::fclose(file) != 0) note();
+    if (std::FILE* file = calls.create(temporary)) {
+        if (!calls.write(file, data, size)) note();
+        // On the disk before the rename: otherwise a power cut soon after can leave the new
+        // name on an empty file.
+        if (!failure && !calls.sync(file)) note();
+        if (!calls.close(file)) note();
     } else {
         note();
     }
     if (!failure) {
-        // Replaces an existing file on every system (on Windows: MoveFileEx with
-        // MOVEFILE_REPLACE_EXISTING, where plain rename() would refuse).
-        std::filesystem::rename(temporary, target, failure);
+        failure = calls.rename(temporary, target);
         if (!failure) {
+            calls.syncFolder(target.parent_path());
             if (gFileHost) gFileHost->fileReplaced(path);
             return {};
         }
     }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    calls.remove(temporary);
     return failure;
 }
 

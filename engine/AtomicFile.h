@@ -1,13 +1,39 @@
 #pragma once
 // Replacing a file without ever leaving it half written: the bytes go to a temporary file in
-// the same folder, which is then renamed over the old one. A full disk or a crash leaves the
-// old file as it was.
+// the same folder, which is synced to the disk and then renamed over the old one, and the
+// folder is synced after the rename. A full disk, a crash or a power cut leaves either the old
+// file or the new one, never an empty or partial one.
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace engine {
+
+// The calls a replacement makes of the file system, one by one; the real ones unless a test
+// puts its own in place to see them and their order. Each failing call leaves errno set.
+class FileSystemCalls {
+  public:
+    virtual ~FileSystemCalls() = default;
+    // A new, empty file for writing.
+    virtual std::FILE* create(const std::filesystem::path& path);
+    virtual bool write(std::FILE* file, const void* data, size_t size);
+    // Everything written reaches the disk: fflush, then fsync (Windows: FlushFileBuffers).
+    virtual bool sync(std::FILE* file);
+    virtual bool close(std::FILE* file);
+    // `from` takes the place of `to` (Windows: MoveFileEx, replacing and writing through).
+    virtual std::error_code rename(const std::filesystem::path& from,
+                                   const std::filesystem::path& to);
+    // The folder's entries reach the disk, the rename among them (POSIX: fsync of the folder;
+    // Windows' rename wrote through already, and the browser's files are kept by the page).
+    virtual void syncFolder(const std::filesystem::path& folder);
+    virtual void remove(const std::filesystem::path& path);
+};
+
+// Replacements make their calls through `calls` from now on; nullptr: the real ones.
+void UseFileSystemCalls(FileSystemCalls* calls);
 
 // Told of every file of the game replaced or deleted, so that it can keep the change (a web page
 // writes it through to the browser's storage).

@@ -39,6 +39,7 @@ bool PlaybackBackend::take(AnswerKind first, AnswerKind second, Answer& answer) 
         fail(FReader.error());
         return false;
     }
+    if (onAnswers && ++FAnswersGiven % kAnswersBetweenCalls == 0) onAnswers();
     if (answer.kind != first && answer.kind != second) {
         fail("the replay parts from the recording at answer " + std::to_string(position) +
              ": the game asks for " + KindName(first) + ", the recording holds " +

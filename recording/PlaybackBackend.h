@@ -37,6 +37,10 @@ class PlaybackBackend : public engine::Backend {
     // Called after each page presented, and each sound played, while the recording answers.
     std::function<void()> onFrame;
     std::function<void(int index)> onSound;
+    // Called after every kAnswersBetweenCalls answers given: the one place every part of a
+    // replay passes through, frames, pauses and floods of events alike.
+    static constexpr uint64_t kAnswersBetweenCalls = 1024;
+    std::function<void()> onAnswers;
 
     void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
     void pumpEvents() override { FOutput.pumpEvents(); }
@@ -70,6 +74,7 @@ class PlaybackBackend : public engine::Backend {
     std::string FFailure;
     int FSpeed = 1;
     uint64_t FFrames = 0;
+    uint64_t FAnswersGiven = 0;
     uint64_t FLastClockMs = 0;
 };
 

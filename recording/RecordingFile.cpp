@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace recording {
@@ -12,7 +13,6 @@ namespace {
 constexpr std::array<uint8_t, 8> kMagic = {'Z', 'N', 'D', 'L', 'R', 'E', 'C', 0x1A};
 // Deflate shrinks nothing by more than this factor: a larger claim is damage or an attack.
 constexpr uint64_t kMostInflation = 1032;
-constexpr uint64_t kLargestAnswers = 64ull << 20;
 
 class Bytes {
   public:
@@ -94,7 +94,45 @@ std::array<uint64_t, 3> VersionNumbers(const std::string& version) {
     return numbers;
 }
 
-bool DecodeAnswers(Cursor section, RoundAnswers& answers, std::string& error) {
+std::string Mebibytes(uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+// Unpacks the zlib stream in `packed` straight into the columns, each already sized: the stream
+// must fill them exactly and end there.
+bool Unpack(Cursor packed, RoundAnswers& answers) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(packed.here());
+    stream.avail_in = static_cast<uInt>(packed.left());
+    int result = Z_OK;
+    bool filled = true;
+    for (std::vector<uint8_t>* column : Columns(answers)) {
+        stream.next_out = column->data();
+        stream.avail_out = static_cast<uInt>(column->size());
+        while (stream.avail_out > 0 && result == Z_OK) result = inflate(&stream, Z_NO_FLUSH);
+        if (stream.avail_out > 0) {
+            filled = false;
+            break;
+        }
+    }
+    // Every column full: the stream's end (its checksum) must come now, without another byte.
+    if (filled && result == Z_OK) {
+        uint8_t beyond = 0;
+        stream.next_out = &beyond;
+        stream.avail_out = 1;
+        result = inflate(&stream, Z_FINISH);
+        filled = stream.avail_out == 1;
+    }
+    const bool whole = filled && result == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    return whole;
+}
+
+bool DecodeAnswers(Cursor section, RoundAnswers& answers, size_t largestAnswers,
+                   std::string& error) {
     if (!section.has(6 * 4)) return error = "the recording's answers are truncated", false;
     uint64_t total = 0;
     std::array<uint64_t, 6> sizes{};
@@ -102,19 +140,14 @@ bool DecodeAnswers(Cursor section, RoundAnswers& answers, std::string& error) {
     const uint64_t packedSize = section.left();
     if (total > kLargestAnswers || total > packedSize * kMostInflation + 64)
         return error = "the recording is damaged: its answers claim more than it can hold", false;
-    std::vector<uint8_t> plain(static_cast<size_t>(total));
-    uLongf plainSize = static_cast<uLongf>(total);
-    uLong consumed = static_cast<uLong>(packedSize);
-    const int result = uncompress2(plain.data(), &plainSize, section.here(), &consumed);
-    if (result != Z_OK || plainSize != total || consumed != packedSize)
-        return error = "the recording is damaged: its answers do not unpack", false;
-    size_t at = 0;
+    if (total > largestAnswers)
+        return error = "the recording's answers unpack to " + Mebibytes(total) +
+                       ", more than the " + Mebibytes(largestAnswers) + " taken here",
+               false;
     auto columns = Columns(answers);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        columns[i]->assign(plain.begin() + static_cast<ptrdiff_t>(at),
-                           plain.begin() + static_cast<ptrdiff_t>(at + sizes[i]));
-        at += static_cast<size_t>(sizes[i]);
-    }
+    for (size_t i = 0; i < columns.size(); ++i) columns[i]->resize(static_cast<size_t>(sizes[i]));
+    if (!Unpack(section, answers))
+        return error = "the recording is damaged: its answers do not unpack", false;
     return true;
 }
 
@@ -255,7 +288,8 @@ std::optional<Recording> DecodeRecordingSummary(const std::vector<uint8_t>& byte
 }
 
 std::optional<Recording> DecodeRecording(const std::vector<uint8_t>& bytes,
-                                         const std::string& gameVersion, std::string& error) {
+                                         const std::string& gameVersion, std::string& error,
+                                         size_t largestAnswers) {
     std::optional<Cursor> answers;
     std::optional<Recording> recording = DecodeParts(bytes, answers, error);
     if (!recording) return std::nullopt;
@@ -267,7 +301,7 @@ std::optional<Recording> DecodeRecording(const std::vector<uint8_t>& bytes,
                        " version of the game (" + recording->gameVersion + "; this is " +
                        gameVersion + ")",
                std::nullopt;
-    if (!DecodeAnswers(*answers, recording->answers, error)) return std::nullopt;
+    if (!DecodeAnswers(*answers, recording->answers, largestAnswers, error)) return std::nullopt;
     return recording;
 }
 

@@ -13,6 +13,8 @@ namespace recording {
 
 inline constexpr uint16_t kRecordingFormatVersion = 1;
 inline constexpr char kRecordingExtension[] = ".zrec";
+// The answers of any recording unpack to at most this many bytes; a reader may take less.
+inline constexpr size_t kLargestAnswers = size_t{64} << 20;
 
 struct Recording {
     std::string gameVersion;  // the version of the game that played the round
@@ -41,10 +43,13 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording);
 bool SameRound(const Recording& a, const Recording& b);
 
 // The recording in `bytes`, or nothing with `error` saying what is wrong: not a recording,
-// truncated, damaged, of another format, or made by another version of the game than
-// `gameVersion`. Nothing is allocated beyond what the file's size can justify.
+// truncated, damaged, of another format, made by another version of the game than
+// `gameVersion`, or with answers that unpack to more than `largestAnswers` bytes (told from
+// their lengths, before they are unpacked). Nothing is allocated beyond what the file's size
+// can justify, and the answers are unpacked straight into their columns.
 std::optional<Recording> DecodeRecording(const std::vector<uint8_t>& bytes,
-                                         const std::string& gameVersion, std::string& error);
+                                         const std::string& gameVersion, std::string& error,
+                                         size_t largestAnswers = kLargestAnswers);
 
 // The recording's start state and summary, without its answers and whatever game version made
 // it: for listing recordings.

@@ -29,35 +29,38 @@ std::chrono::nanoseconds ThreadCpuTime() {
 #endif
 }
 
-// The CPU clock is read every this many frames: often enough to stop within a few
-// milliseconds, seldom enough to cost nothing.
-constexpr uint32_t kFramesBetweenCpuReadings = 64;
-
 } // namespace
 
-std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error) {
+std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error,
+                                       size_t largestAnswers) {
     if (bytes.size() > kLargestRecording) {
         error = "too large for a recording";
         return std::nullopt;
     }
-    return DecodeRecording(bytes, kZandrelVersion, error);
+    return DecodeRecording(bytes, kZandrelVersion, error, largestAnswers);
 }
 
-Verdict CheckRecording(const std::vector<uint8_t>& bytes, std::chrono::milliseconds cpuLimit) {
+Verdict CheckRecording(const std::vector<uint8_t>& bytes, const CheckLimits& limits) {
     Verdict verdict;
     const auto started = ThreadCpuTime();
-    const std::optional<Recording> round = ReadRecording(bytes, verdict.error);
-    if (!round) return verdict;
+    const std::optional<Recording> round =
+        ReadRecording(bytes, verdict.error, limits.largestAnswers);
+    if (!round) {
+        verdict.cpuTime = ThreadCpuTime() - started;
+        return verdict;
+    }
 
     engine::NullBackend nowhere;
     ReplaySetup setup;
     setup.output = &nowhere;
     setup.draw = false;
-    uint32_t frames = 0;
+    setup.longestPause = limits.longestPause;
     bool overTime = false;
-    if (cpuLimit > std::chrono::milliseconds::zero()) {
-        setup.onFrame = [&](PlaybackBackend& playback, const TAAForm&) {
-            if (++frames % kFramesBetweenCpuReadings == 0 && ThreadCpuTime() - started > cpuLimit) {
+    if (limits.cpu > std::chrono::milliseconds::zero()) {
+        // Read every thousand answers or so: often enough to stop within a few milliseconds,
+        // seldom enough to cost nothing.
+        setup.onAnswers = [&](PlaybackBackend& playback) {
+            if (ThreadCpuTime() - started > limits.cpu) {
                 overTime = true;
                 playback.stop();
             }
@@ -65,6 +68,7 @@ Verdict CheckRecording(const std::vector<uint8_t>& bytes, std::chrono::milliseco
     }
     verdict.result = ReplayRound(*round, setup);
     verdict.error = overTime ? "the replay takes longer than a round may" : verdict.result.error;
+    verdict.cpuTime = ThreadCpuTime() - started;
     return verdict;
 }
 

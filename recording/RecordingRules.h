@@ -7,18 +7,24 @@
 //                 ANSW; a CRC-32 over everything before it and nothing after it. Sections of
 //                 other tags are skipped.
 //   3. Version    made by this very version of the game: another one may play differently.
-//   4. Answers    (RoundAnswers.h) unpack to at most kLargestAnswers bytes, and each is one a
-//                 backend can give: a known kind; a known event type with a typeable character
-//                 or a key that reports presses; a pointer on the screen; a tick and a clock in
-//                 range. Every stored value is used.
+//   4. Answers    (RoundAnswers.h) unpack to at most kLargestAnswers bytes, or the checker's
+//                 CheckLimits::largestAnswers, told from their lengths before they are unpacked;
+//                 and each is one a backend can give: a known kind; a known event type with a
+//                 typeable character or a key that reports presses; a pointer on the screen; a
+//                 tick and a clock in range. Every stored value is used.
 //   5. Pacing     (RoundPacing.h) at most 90 seconds of frames at 61 a second; the clock never
-//                 slower than the frames it shows; the tick within a band of the clock.
+//                 slower than the frames it shows; the tick within a band of the clock; and at
+//                 most CheckLimits::longestPause of pauses in all, where the checker sets it.
 //   6. Name       (RoundReplay.cpp) at most 20 characters, each one a name may hold.
 //   7. Replay     (RoundReplay.h) the game's own code, given these answers, asks exactly the
 //                 questions recorded, uses every answer, and ends as a round ends (the clock ran
 //                 out, or F12) rather than abandoned.
-//   8. Work       the replay stays within a CPU time limit, where the checker sets one (the
-//                 score service does).
+//   8. Work       the check stays within CheckLimits::cpu of CPU time, where the checker sets
+//                 it: read every PlaybackBackend::kAnswersBetweenCalls answers, so a replay is
+//                 stopped wherever it spends the time, in frames, pauses or floods of events.
+//
+// The game checks its own recordings (--verify, --play) without limits. The score service holds
+// a round sent to its table to kSentRoundLimits and a CPU limit of its own.
 //
 // The score, shots and hits are what the replay reaches; what the file says of them is never
 // used. What no rule can catch: a round played by a program within the game's rules, on an
@@ -36,18 +42,36 @@ namespace recording {
 
 inline constexpr size_t kLargestRecording = 1 << 20;
 
-// Rules 1 to 3: the recording in `bytes`, its answers still unchecked; or nothing with `error`
-// saying which rule the file breaks.
-std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error);
+// What a checker holds a round to beyond the rules every recording keeps.
+struct CheckLimits {
+    std::chrono::milliseconds cpu{};          // CPU time of the whole check; zero: any
+    size_t largestAnswers = kLargestAnswers;  // bytes the answers may unpack to
+    std::chrono::milliseconds longestPause{}; // pauses the round may hold in all; zero: any
+};
+
+// A round sent to the online table. Its 90 seconds of play unpack to about 72 KB of answers
+// (5,520 frames, measured on rounds played by the test script with 40 to 200 shots); while it
+// is paused the game looks for input a hundred times a second, which adds about 200 answers
+// and 300 bytes a second: 30 minutes of pauses in all take about 0.6 MB. The limit of 2 MiB
+// leaves room for a busier pause loop; a longer pause is refused with its length (the game
+// keeps the round, and plays it, as ever). Replayed, such a round takes no more CPU than an
+// unpaused one: the pause's answers cost next to nothing.
+inline constexpr std::chrono::minutes kLongestSentPause{30};
+inline constexpr CheckLimits kSentRoundLimits{{}, size_t{2} << 20, kLongestSentPause};
+
+// Rules 1 to 3 and the size of rule 4: the recording in `bytes`, its answers still unchecked;
+// or nothing with `error` saying which rule the file breaks.
+std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error,
+                                       size_t largestAnswers = kLargestAnswers);
 
 struct Verdict {
     std::string error; // the rule the file breaks; empty when it is valid
     ReplayResult result;
+    std::chrono::nanoseconds cpuTime{}; // what the check took
     bool ok() const { return error.empty(); }
 };
 
-// Every rule. No CPU limit when `cpuLimit` is zero.
-Verdict CheckRecording(const std::vector<uint8_t>& bytes,
-                       std::chrono::milliseconds cpuLimit = std::chrono::milliseconds::zero());
+// Every rule, within `limits`.
+Verdict CheckRecording(const std::vector<uint8_t>& bytes, const CheckLimits& limits = {});
 
 } // namespace recording

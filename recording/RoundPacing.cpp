@@ -1,12 +1,25 @@
 #include "recording/RoundPacing.h"
 
+#include "game/RoundClock.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 namespace recording {
 
-std::string CheckRoundPacing(const RoundAnswers& answers) {
+namespace {
+
+// "30 min", "41 min 7 s".
+std::string Duration(double milliseconds) {
+    const auto seconds = static_cast<long long>(milliseconds / 1000.0);
+    return std::to_string(seconds / 60) + " min" +
+           (seconds % 60 ? " " + std::to_string(seconds % 60) + " s" : "");
+}
+
+} // namespace
+
+std::string CheckRoundPacing(const RoundAnswers& answers, std::chrono::milliseconds longestPause) {
     AnswerReader reader(answers);
     Answer answer;
     uint64_t clockMs = 0;
@@ -21,6 +34,7 @@ std::string CheckRoundPacing(const RoundAnswers& answers) {
     int64_t lowestOffset = 0, highestOffset = 0;
     int framesOfPlay = 0;
     double mostAhead = 0; // the largest (clock - frames x fastest frame) so far
+    uint64_t firstPlayMs = 0, lastPlayMs = 0;
     while (!reader.atEnd()) {
         if (!reader.next(answer)) return reader.error();
         switch (answer.kind) {
@@ -55,6 +69,8 @@ std::string CheckRoundPacing(const RoundAnswers& answers) {
             if (!clockRead) return "a frame of play before any clock reading";
             if (++framesOfPlay > kMostFramesOfPlay)
                 return "more frames than a round of 90 seconds can show";
+            if (framesOfPlay == 1) firstPlayMs = clockMs;
+            lastPlayMs = clockMs;
             const double ahead = static_cast<double>(clockMs) - framesOfPlay * kFastestFrameMs;
             if (framesOfPlay > 1 && ahead < mostAhead - kClockSlackMs)
                 return "the clock runs slower than the frames it shows (frame " +
@@ -66,6 +82,13 @@ std::string CheckRoundPacing(const RoundAnswers& answers) {
         }
     }
     if (!reader.allValuesRead()) return reader.error();
+    // The round's clock runs 90 seconds of play from its first frame to its last; the rest of
+    // that time it was paused.
+    const double pausedMs =
+        static_cast<double>(lastPlayMs - firstPlayMs) - kRoundLengthDays * 86400000.0;
+    if (longestPause.count() > 0 && pausedMs > static_cast<double>(longestPause.count()))
+        return "the round was paused for " + Duration(pausedMs) + " in all, longer than the " +
+               Duration(static_cast<double>(longestPause.count())) + " taken here";
     return {};
 }
 

@@ -5,6 +5,7 @@
 // cheat against replayed rounds, since every extra frame is extra time to aim.
 #include "recording/RoundAnswers.h"
 
+#include <chrono>
 #include <string>
 
 namespace recording {
@@ -24,7 +25,10 @@ inline constexpr double kClockSlackMs = 50.0;
 inline constexpr double kTickBandMs = 250.0;
 inline constexpr double kTickDriftPerSecondMs = 1.0;
 
-// Empty when the answers are well formed and paced as a machine paces them; otherwise why not.
-std::string CheckRoundPacing(const RoundAnswers& answers);
+// Empty when the answers are well formed and paced as a machine paces them, and (where
+// `longestPause` is not zero) the round was paused for at most that long in all: its frames of
+// play span at most 90 seconds more on the clock. Otherwise why not.
+std::string CheckRoundPacing(const RoundAnswers& answers,
+                             std::chrono::milliseconds longestPause = {});
 
 } // namespace recording

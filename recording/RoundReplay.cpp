@@ -81,7 +81,8 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
         result.error = "the recording's player name breaks the name rules";
         return result;
     }
-    if (std::string unpaced = CheckRoundPacing(recording.answers); !unpaced.empty()) {
+    if (std::string unpaced = CheckRoundPacing(recording.answers, setup.longestPause);
+        !unpaced.empty()) {
         result.error = unpaced;
         return result;
     }
@@ -106,6 +107,7 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
         if (setup.onFrame) setup.onFrame(playback, form);
     };
     playback.onSound = [&](int index) { digest.sound(tally.frames, index); };
+    if (setup.onAnswers) playback.onAnswers = [&] { setup.onAnswers(playback); };
 
     form.RandomGenerator().Seed(recording.randomState);
     form.StartRound();

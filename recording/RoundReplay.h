@@ -7,6 +7,7 @@
 #include "recording/PlaybackBackend.h"
 #include "recording/RecordingFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,6 +59,10 @@ struct ReplaySetup {
     // Called after every frame of the round, with the playback (to stop it or change its speed)
     // and the replaying game.
     std::function<void(PlaybackBackend&, const TAAForm&)> onFrame;
+    // Called every PlaybackBackend::kAnswersBetweenCalls answers, with the playback.
+    std::function<void(PlaybackBackend&)> onAnswers;
+    // Pauses the round may hold in all (RoundPacing.h); zero: any.
+    std::chrono::milliseconds longestPause{};
 };
 
 // Replays the round. A recording whose answers are not those of an honest machine, or whose

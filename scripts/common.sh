@@ -12,13 +12,17 @@ PACKAGES="g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick openbox
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
+  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
 
 # What each target's scripts add to those. CI installs them all in one go (install_everything).
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine wine64 unzip"
-WEB_PACKAGES="emscripten python3 chromium npm"
-PACKAGE_TEST_PACKAGES="lintian desktop-file-utils appstream dpkg-dev fakeroot curl"
+WEB_PACKAGES="emscripten python3 chromium"
+# npm comes with some Node.js builds (which conflict with Debian's npm package): only where missing.
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES="$WEB_PACKAGES npm"
+PACKAGE_TEST_PACKAGES="lintian desktop-file-utils appstream dpkg-dev fakeroot curl
+  nginx-light openssl systemd"
+SCORES_TEST_PACKAGES="wrk"
 
 # Installs those of the given Debian packages that are not installed yet.
 install_packages() {
@@ -45,7 +49,8 @@ install_missing_packages() {
 # Every package of every script: one package list update and one install instead of six.
 install_everything() {
     # shellcheck disable=SC2086
-    install_packages $PACKAGES $ARM64_PACKAGES $WINDOWS_PACKAGES $WEB_PACKAGES $PACKAGE_TEST_PACKAGES
+    install_packages $PACKAGES $ARM64_PACKAGES $WINDOWS_PACKAGES $WEB_PACKAGES $PACKAGE_TEST_PACKAGES \
+        $SCORES_TEST_PACKAGES
 }
 
 # The folder for work that later runs on this machine can reuse, named by a key (a checksum of

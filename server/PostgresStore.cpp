@@ -1,22 +1,45 @@
 // The table in PostgreSQL, for several processes (or machines) sharing one table: the service
 // keeps no state of its own. A small pool of connections, each with the statements prepared on
-// it; a connection that broke is dropped and a new one made on the next call.
+// it.
+//
+// Outages: a restarted server breaks every connection of the pool, so a statement that finds
+// its connection broken drops every idle one and runs once more on a new connection. That is
+// safe for every statement here: an entry is stored once per ticket, a removal marks a round
+// once, the tickets' secret is kept once, reads and the health check's write change nothing
+// twice. A server that cannot be reached (refused, or no answer within the connect timeout) is
+// tried again once a second, by whichever call comes then; every other call fails at once
+// meanwhile, so that the service answers 503 at once instead of holding every request for
+// seconds.
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
 #include "server/Sha256.h"
 
+#include <libpq-fe.h>
 #include <pqxx/pqxx>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
 #include <mutex>
 #include <type_traits>
 
 namespace scores {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Problem = StoreError::Problem;
+
 // Any number, the same in every process: held while the schema is checked and migrated, so
 // that processes starting together migrate it once.
 constexpr int64_t kMigrationLock = 0x5A4E444C;
+// How long a call waits for a connection of the pool to come free.
+constexpr auto kLeaseDeadline = std::chrono::seconds(2);
+// How often a server that could not be reached is tried again.
+constexpr auto kReconnectInterval = std::chrono::seconds(1);
 
 // Prepared on every connection under these names.
 constexpr const char* kStatements[][2] = {
@@ -27,8 +50,10 @@ constexpr const char* kStatements[][2] = {
     {"keep_ticket_secret", kKeepTicketSecret},
     {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
+    {"removed_round", kRemovedRound},
+    {"mark_removed", kMarkRemoved},
     {"remove", kRemoveEntry},
-    {"ping", kPing},
+    {"write_health_check", kWriteHealthCheck},
     {"schema_version", kSchemaVersionQuery},
 };
 
@@ -50,12 +75,40 @@ std::optional<TableEntry> EntryByTicket(pqxx::transaction_base& transaction,
                       row[2].as<int32_t>(), row[3].as<int64_t>()};
 }
 
+bool WasRemoved(pqxx::transaction_base& transaction, const std::string& hash,
+                const std::string& digest, const std::string& ticket) {
+    return !transaction.exec_prepared("removed_round", hash, digest, ticket).empty();
+}
+
+// What a failure of the database means for the service (SQLSTATE classes: 08 connection, 25006
+// read-only, 53 insufficient resources, 57P administrator's shutdown).
+StoreError Classified(const std::exception& failure) {
+    if (const auto* known = dynamic_cast<const StoreError*>(&failure)) return *known;
+    Problem problem = Problem::Failed;
+    if (dynamic_cast<const pqxx::broken_connection*>(&failure) ||
+        dynamic_cast<const pqxx::in_doubt_error*>(&failure)) {
+        problem = Problem::Unreachable;
+    } else if (const auto* sql = dynamic_cast<const pqxx::sql_error*>(&failure)) {
+        const std::string state = sql->sqlstate();
+        if (state == "25006" || state == "53100")
+            problem = Problem::CannotWrite;
+        else if (state.rfind("53", 0) == 0)
+            problem = Problem::Busy;
+        else if (state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0)
+            problem = Problem::Unreachable;
+    }
+    return StoreError(problem, failure.what());
+}
+
 class PostgresStore final : public ScoreStore {
   public:
     PostgresStore(const std::string& url, int connections)
-        : FUrl(url), FMaxConnections(connections < 1 ? 1 : connections) {
-        Lease connection(*this);
-        migrate(*connection);
+        : FConnectionString(PostgresConnectionString(url)),
+          FMaxConnections(connections < 1 ? 1 : connections) {
+        run([this](pqxx::connection& connection) {
+            migrate(connection);
+            return 0;
+        });
     }
 
     StoredRound add(const NewEntry& entry) override {
@@ -67,10 +120,16 @@ class PostgresStore final : public ScoreStore {
                 entry.recordingHash,
                 pqxx::binarystring(entry.recording.data(), entry.recording.size()), entry.ticket,
                 entry.day);
+            // Looked for after the insert: a removal of the same round committed meanwhile made
+            // the insert wait for it, and shows now.
+            if (WasRemoved(transaction, entry.recordingHash, entry.digest, entry.ticket)) {
+                transaction.abort();
+                return StoredRound{{}, false, true};
+            }
             std::optional<TableEntry> stored = EntryByTicket(transaction, entry.ticket);
             transaction.commit();
-            if (!stored) throw StoreError("the entry just stored cannot be read");
-            return StoredRound{*stored, inserted.affected_rows() == 0};
+            if (!stored) throw StoreError(Problem::Failed, "the entry just stored cannot be read");
+            return StoredRound{*stored, inserted.affected_rows() == 0, false};
         });
     }
 
@@ -78,6 +137,13 @@ class PostgresStore final : public ScoreStore {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
             return EntryByTicket(transaction, ticket);
+        });
+    }
+
+    bool wasRemoved(const std::string& ticket) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::nontransaction transaction(connection);
+            return WasRemoved(transaction, "", "", ticket);
         });
     }
 
@@ -105,19 +171,21 @@ class PostgresStore final : public ScoreStore {
         });
     }
 
-    bool remove(int64_t id) override {
+    bool remove(int64_t id, int64_t removedAt) override {
         return run([&](pqxx::connection& connection) {
             pqxx::work transaction(connection);
+            transaction.exec_prepared("mark_removed", removedAt, id);
             const pqxx::result removed = transaction.exec_prepared("remove", id);
             transaction.commit();
             return removed.affected_rows() > 0;
         });
     }
 
-    void ping() override {
+    void checkHealth() override {
         run([](pqxx::connection& connection) {
-            pqxx::nontransaction transaction(connection);
-            transaction.exec_prepared("ping");
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("write_health_check", int64_t{std::time(nullptr)});
+            transaction.commit();
             return 0;
         });
     }
@@ -130,7 +198,9 @@ class PostgresStore final : public ScoreStore {
             transaction.commit();
             std::optional<std::vector<uint8_t>> secret;
             if (!kept.empty()) secret = HexBytes(kept[0][0].as<std::string>());
-            if (!secret) throw StoreError("the database holds no ticket secret that can be read");
+            if (!secret)
+                throw StoreError(Problem::Failed,
+                                 "the database holds no ticket secret that can be read");
             return *secret;
         });
     }
@@ -145,27 +215,35 @@ class PostgresStore final : public ScoreStore {
     const char* kind() const override { return "postgresql"; }
 
   private:
-    // A connection borrowed for one call: an idle one, a new one while fewer than the most
-    // are open, or the next one given back. One that failed is not given back.
+    // A connection borrowed for one call: an idle one, a new one while fewer than the most are
+    // open, or the next one given back within kLeaseDeadline. One that broke is not given back.
     class Lease {
       public:
         explicit Lease(PostgresStore& store) : FStore(store) {
             std::unique_lock lock(store.FLock);
-            store.FFreed.wait(
-                lock, [&] { return !store.FIdle.empty() || store.FOpen < store.FMaxConnections; });
-            if (!store.FIdle.empty()) {
-                FConnection = std::move(store.FIdle.back());
-                store.FIdle.pop_back();
-                return;
+            const auto deadline = Clock::now() + kLeaseDeadline;
+            for (;;) {
+                if (store.FDown && Clock::now() < store.FNextAttempt)
+                    throw StoreError(Problem::Unreachable, store.FDownReason);
+                if (!store.FIdle.empty()) {
+                    FConnection = std::move(store.FIdle.back());
+                    store.FIdle.pop_back();
+                    return;
+                }
+                if (store.FOpen < store.FMaxConnections) break;
+                if (store.FFreed.wait_until(lock, deadline) == std::cv_status::timeout)
+                    throw StoreError(Problem::Busy, "no database connection came free in time");
             }
             ++store.FOpen;
+            // While the server is away, one call at a time tries it again.
+            if (store.FDown) store.FNextAttempt = Clock::now() + kReconnectInterval;
             lock.unlock();
             try {
-                FConnection = std::make_unique<pqxx::connection>(store.FUrl);
-                for (const auto& [name, sql] : kStatements) FConnection->prepare(name, sql);
-            } catch (...) {
+                FConnection = store.connect();
+            } catch (const std::exception& failure) {
                 discard();
-                throw;
+                store.markDown(failure.what());
+                throw StoreError(Problem::Unreachable, failure.what());
             }
         }
         ~Lease() {
@@ -174,6 +252,9 @@ class PostgresStore final : public ScoreStore {
             FStore.FIdle.push_back(std::move(FConnection));
             FStore.FFreed.notify_one();
         }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
         void discard() {
             FConnection.reset();
             std::lock_guard lock(FStore.FLock);
@@ -187,19 +268,60 @@ class PostgresStore final : public ScoreStore {
         std::unique_ptr<pqxx::connection> FConnection;
     };
 
+    std::unique_ptr<pqxx::connection> connect() {
+        auto connection = std::make_unique<pqxx::connection>(FConnectionString);
+        // An acknowledged round must survive a crash of the server: commits wait for the disk,
+        // whatever a server configured for speed says.
+        pqxx::nontransaction(*connection)
+            .exec("SELECT set_config('synchronous_commit', 'on', false)"
+                  " WHERE current_setting('synchronous_commit') = 'off'");
+        for (const auto& [name, sql] : kStatements) connection->prepare(name, sql);
+        return connection;
+    }
+
+    void markDown(const std::string& reason) {
+        std::lock_guard lock(FLock);
+        if (!FDown)
+            std::fprintf(stderr, "zandrel-scores: the database does not answer: %s\n",
+                         reason.c_str());
+        FDown = true;
+        FDownReason = reason;
+        FNextAttempt = Clock::now() + kReconnectInterval;
+        FOpen -= static_cast<int>(FIdle.size());
+        FIdle.clear();
+        FFreed.notify_all();
+    }
+
+    void markUp() {
+        if (!FDown) return;
+        std::lock_guard lock(FLock);
+        if (FDown) std::fprintf(stderr, "zandrel-scores: the database answers again\n");
+        FDown = false;
+    }
+
+    // Connections idle beside one that broke broke with it, most likely (a restart).
+    void dropIdle() {
+        std::lock_guard lock(FLock);
+        FOpen -= static_cast<int>(FIdle.size());
+        FIdle.clear();
+    }
+
     template <typename Work> std::invoke_result_t<Work, pqxx::connection&> run(Work work) {
-        try {
+        for (int attempt = 1;; ++attempt) {
             Lease connection(*this);
             try {
-                return work(*connection);
-            } catch (const pqxx::broken_connection&) {
+                auto result = work(*connection);
+                markUp();
+                return result;
+            } catch (const std::exception& failure) {
+                if ((*connection).is_open()) throw Classified(failure);
                 connection.discard();
-                throw;
+                dropIdle();
+                if (attempt == 2) {
+                    markDown(failure.what());
+                    throw StoreError(Problem::Unreachable, failure.what());
+                }
             }
-        } catch (const StoreError&) {
-            throw;
-        } catch (const std::exception& error) {
-            throw StoreError(error.what());
         }
     }
 
@@ -215,23 +337,61 @@ class PostgresStore final : public ScoreStore {
         transaction.commit();
     }
 
-    std::string FUrl;
+    std::string FConnectionString;
     int FMaxConnections;
     std::mutex FLock;
     std::condition_variable FFreed;
     std::vector<std::unique_ptr<pqxx::connection>> FIdle;
     int FOpen = 0;
+    std::atomic<bool> FDown{false};
+    std::string FDownReason;
+    Clock::time_point FNextAttempt{};
 };
 
+// A value in a libpq key=value string: quoted, with quotes and backslashes escaped.
+std::string Quoted(const std::string& value) {
+    std::string quoted = "'";
+    for (const char c : value) {
+        if (c == '\'' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
 } // namespace
+
+std::string PostgresConnectionString(const std::string& url) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(url.c_str(), &error);
+    if (!options) {
+        // libpq's reason may quote the string, password and all: it is not repeated.
+        PQfreemem(error);
+        throw StoreError(Problem::Failed, "the PostgreSQL connection string cannot be read");
+    }
+    std::map<std::string, std::string> given;
+    for (const PQconninfoOption* option = options; option->keyword; ++option)
+        if (option->val) given[option->keyword] = option->val;
+    PQconninfoFree(options);
+    // An unreachable host is given up within seconds, and a host that drops off the network
+    // (its answers stop, even its acknowledgements) is noticed within about ten.
+    if (!std::getenv("PGCONNECT_TIMEOUT"))
+        given.try_emplace("connect_timeout", std::to_string(kPostgresConnectSeconds));
+    given.try_emplace("keepalives", "1");
+    given.try_emplace("keepalives_idle", "30");
+    given.try_emplace("keepalives_interval", "5");
+    given.try_emplace("keepalives_count", "3");
+    given.try_emplace("tcp_user_timeout", "10000");
+    std::string connection;
+    for (const auto& [keyword, value] : given)
+        connection += (connection.empty() ? "" : " ") + keyword + "=" + Quoted(value);
+    return connection;
+}
 
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, int connections) {
     try {
         return std::make_unique<PostgresStore>(url, connections);
-    } catch (const StoreError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw StoreError(error.what());
+    } catch (const std::exception& failure) {
+        throw Classified(failure);
     }
 }
 

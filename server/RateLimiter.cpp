@@ -8,22 +8,27 @@ namespace {
 // Look for full buckets to forget after this many calls.
 constexpr size_t kCallsBetweenPruning = 1024;
 
-double TokensNow(double tokens, RateLimiter::Clock::duration elapsed, int perMinute) {
+double TokensNow(double tokens, RateLimiter::Clock::duration elapsed, double burst,
+                 double perMinute) {
     const double minutes = std::chrono::duration<double>(elapsed).count() / 60.0;
-    return std::min<double>(perMinute, tokens + minutes * perMinute);
+    return std::min(burst, tokens + minutes * perMinute);
 }
 
 } // namespace
 
-bool RateLimiter::allow(const std::string& address, Clock::time_point now,
-                        std::chrono::seconds& retryAfter) {
-    if (FPerMinute <= 0) return true;
-    std::lock_guard lock(FLock);
+RateLimiter::Bucket& RateLimiter::bucket(const std::string& client, Clock::time_point now) {
     if (++FCallsSincePruning >= kCallsBetweenPruning) forgetFullBuckets(now);
-    auto [bucket, created] = FBuckets.try_emplace(address, Bucket{double(FPerMinute), now});
-    Bucket& b = bucket->second;
-    b.tokens = TokensNow(b.tokens, now - b.updated, FPerMinute);
+    Bucket& b = FBuckets.try_emplace(client, Bucket{FBurst, now}).first->second;
+    b.tokens = TokensNow(b.tokens, now - b.updated, FBurst, FPerMinute);
     b.updated = now;
+    return b;
+}
+
+bool RateLimiter::allow(const std::string& client, Clock::time_point now,
+                        std::chrono::seconds& retryAfter) {
+    if (FBurst <= 0) return true;
+    std::lock_guard lock(FLock);
+    Bucket& b = bucket(client, now);
     if (b.tokens >= 1.0) {
         b.tokens -= 1.0;
         return true;
@@ -33,10 +38,16 @@ bool RateLimiter::allow(const std::string& address, Clock::time_point now,
     return false;
 }
 
+void RateLimiter::charge(const std::string& client, double tokens, Clock::time_point now) {
+    if (FBurst <= 0 || tokens <= 0) return;
+    std::lock_guard lock(FLock);
+    bucket(client, now).tokens -= tokens;
+}
+
 void RateLimiter::forgetFullBuckets(Clock::time_point now) {
     FCallsSincePruning = 0;
     for (auto it = FBuckets.begin(); it != FBuckets.end();) {
-        if (TokensNow(it->second.tokens, now - it->second.updated, FPerMinute) >= FPerMinute)
+        if (TokensNow(it->second.tokens, now - it->second.updated, FBurst, FPerMinute) >= FBurst)
             it = FBuckets.erase(it);
         else
             ++it;

@@ -1,8 +1,10 @@
 #pragma once
-// Submissions per address: a bucket of `perMinute` tokens for each address, refilled evenly
-// over a minute; a submission takes one, and with none left it is refused (429). Addresses
-// whose bucket has filled up again are forgotten, so the map stays as small as the set of
-// addresses actually sending.
+// Requests per client (ClientKey: an address, an IPv6 /64): a bucket of tokens for each client,
+// holding at most `burst` and refilled evenly at `perMinute`; a request takes one, and with
+// none left it is refused (429). A request that cost more than one is charged the rest after
+// it, and the bucket may go below zero: the client then waits longer. Clients whose bucket has
+// filled up again are forgotten, so the map stays as small as the set of clients actually
+// sending.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -14,20 +16,26 @@ class RateLimiter {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // 0 per minute: no limit.
-    explicit RateLimiter(int perMinute) : FPerMinute(perMinute) {}
+    // A burst of 0: no limit.
+    RateLimiter(double burst, double perMinute) : FBurst(burst), FPerMinute(perMinute) {}
 
-    // Whether `address` may submit now; if not, `retryAfter` is the wait until it may.
-    bool allow(const std::string& address, Clock::time_point now, std::chrono::seconds& retryAfter);
+    // Whether `client` may go on now, taking one token; if not, `retryAfter` is the wait until
+    // it may.
+    bool allow(const std::string& client, Clock::time_point now, std::chrono::seconds& retryAfter);
+    // Takes `tokens` more from the client's bucket, below zero if need be.
+    void charge(const std::string& client, double tokens, Clock::time_point now);
 
   private:
     struct Bucket {
         double tokens;
         Clock::time_point updated;
     };
+    // The client's bucket, refilled up to now.
+    Bucket& bucket(const std::string& client, Clock::time_point now);
     void forgetFullBuckets(Clock::time_point now);
 
-    int FPerMinute;
+    double FBurst;
+    double FPerMinute;
     std::mutex FLock;
     std::unordered_map<std::string, Bucket> FBuckets;
     size_t FCallsSincePruning = 0;

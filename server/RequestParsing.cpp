@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace scores {
@@ -25,7 +26,51 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
+
+std::string PercentDecoded(std::string_view text, bool plusIsSpace) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += plusIsSpace && c == '+' ? ' ' : c;
+        }
+    }
+    return decoded;
+}
+
+Target SplitTarget(std::string_view target) {
+    Target split;
+    const size_t question = target.find('?');
+    split.path = std::string(target.substr(0, question));
+    if (question == std::string_view::npos) return split;
+    std::string_view query = target.substr(question + 1);
+    while (!query.empty()) {
+        const size_t end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        if (!pair.empty()) {
+            const size_t equals = pair.find('=');
+            split.params.emplace(PercentDecoded(pair.substr(0, equals), true),
+                                 equals == std::string_view::npos
+                                     ? ""
+                                     : PercentDecoded(pair.substr(equals + 1), true));
+        }
+        query.remove_prefix(std::min(end + 1, query.size()));
+    }
+    return split;
+}
 
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
                                         std::string& error) {
@@ -44,8 +89,8 @@ std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::st
     }
     if (auto offset = query.find("offset"); offset != query.end()) {
         const std::optional<int64_t> value = ParseDecimal(offset->second);
-        if (!value) {
-            error = "offset must be a number, 0 or more";
+        if (!value || *value > kLargestOffset) {
+            error = "offset must be a number from 0 to " + std::to_string(kLargestOffset);
             return std::nullopt;
         }
         page.offset = *value;
@@ -86,6 +131,20 @@ std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor)
         inet_pton(AF_INET6, last.c_str(), address) == 1)
         return last;
     return std::nullopt;
+}
+
+std::string ClientKey(const std::string& address) {
+    unsigned char bytes[sizeof(in6_addr)] = {};
+    if (inet_pton(AF_INET6, address.c_str(), bytes) != 1) return address;
+    char text[INET6_ADDRSTRLEN] = {};
+    static constexpr unsigned char kMappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::equal(bytes, bytes + 12, kMappedPrefix)) {
+        inet_ntop(AF_INET, bytes + 12, text, sizeof text);
+        return text;
+    }
+    std::fill(bytes + 8, bytes + 16, 0);
+    inet_ntop(AF_INET6, bytes, text, sizeof text);
+    return std::string(text) + "/64";
 }
 
 } // namespace scores

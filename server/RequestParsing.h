@@ -1,16 +1,33 @@
 #pragma once
-// What the service reads from a request besides the recording: the table's page, an entry's
-// id, the admin's bearer token, the client's address behind a proxy. Outside input, all of it:
-// anything that is not exactly what is expected is refused (fuzzed: tests/fuzz).
+// What the service reads from a request besides the recording: the target's path and query,
+// the table's page, an entry's id, the admin's bearer token, the client's address behind a
+// proxy and the key its limits count it by. Outside input, all of it: anything that is not
+// exactly what is expected is refused (fuzzed: tests/fuzz).
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace scores {
 
 inline constexpr int kDefaultPageSize = 10;
 inline constexpr int kLargestPageSize = 100;
+// Reading deeper into the table costs the database a step per line skipped: no page starts
+// further down than this.
+inline constexpr int64_t kLargestOffset = 10000;
+
+struct Target {
+    std::string path;                               // as sent, not decoded
+    std::multimap<std::string, std::string> params; // the query's names and values, decoded
+};
+
+// A request's target ("/api/v1/scores?limit=5&offset=10") split into its path and its query;
+// %XX and '+' in the query are decoded, a malformed escape is kept as it is.
+Target SplitTarget(std::string_view target);
+
+// %XX decoded (and '+' as a space where `plusIsSpace`); a malformed escape is kept as it is.
+std::string PercentDecoded(std::string_view text, bool plusIsSpace);
 
 struct TablePage {
     int limit = kDefaultPageSize;
@@ -18,7 +35,7 @@ struct TablePage {
     std::string day; // "YYYY-MM-DD": that day's table of daily rounds; empty: the whole table
 };
 
-// `limit` (1…100, default 10), `offset` (0 or more, default 0) and `day` (a date YYYY-MM-DD,
+// `limit` (1…100, default 10), `offset` (0…10000, default 0) and `day` (a date YYYY-MM-DD,
 // none by default) from the query; nothing, with `error` saying why, when one is given twice, or
 // is not a plain decimal number in its range or a real date.
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
@@ -34,5 +51,10 @@ std::optional<std::string> BearerToken(const std::string& authorization);
 // header (the one the service's own proxy added); nothing when it is not an IPv4 or IPv6
 // address.
 std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor);
+
+// What the service's limits count a client by: an IPv4 address as it is, an IPv6 address by
+// its /64 network (one subscriber's line hands out a whole /64), an IPv4 address mapped into
+// IPv6 as the IPv4 address; anything else as it is.
+std::string ClientKey(const std::string& address);
 
 } // namespace scores

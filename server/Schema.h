@@ -14,17 +14,20 @@ struct Migration {
 
 // The table in the order it is shown: best score first, of equal scores the earlier submission
 // (the smaller id). The recording's hash is unique, so that a recording is stored once.
-// Version 2: every entry since is a round played on a ticket of the service, kept under the
+// Version 3: every entry since is a round played on a ticket of the service, kept under the
 // ticket's id, so that a ticket's round is stored once whatever was changed in its copies; a
-// daily round's day ('' for the others), with an index for the day's table; and the secret the
-// tickets are signed with, made once by the first process and read by every other.
+// daily round's day ('' for the others), with an index for the day's table; the secret the
+// tickets are signed with, made once by the first process and read by every other; and a
+// removed round's ticket among its marks, so that its ticket takes no other round.
 // (The same SQL in both databases.)
 inline constexpr char kTicketsSchema[] =
     "ALTER TABLE entries ADD COLUMN ticket TEXT;"
     "ALTER TABLE entries ADD COLUMN day TEXT NOT NULL DEFAULT '';"
     "CREATE UNIQUE INDEX entries_by_ticket ON entries (ticket);"
     "CREATE INDEX entries_of_day ON entries (day, name, score DESC, id);"
-    "CREATE TABLE ticket_secret (id INTEGER PRIMARY KEY CHECK (id = 1), secret TEXT NOT NULL);";
+    "CREATE TABLE ticket_secret (id INTEGER PRIMARY KEY CHECK (id = 1), secret TEXT NOT NULL);"
+    "ALTER TABLE removed_rounds ADD COLUMN ticket TEXT;"
+    "CREATE INDEX removed_rounds_by_ticket ON removed_rounds (ticket);";
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -53,7 +56,25 @@ inline constexpr Migration kMigrations[] = {
      " recording_hash TEXT NOT NULL UNIQUE,"
      " recording BYTEA NOT NULL);"
      "CREATE INDEX entries_by_rank ON entries (score DESC, id);"},
-    {2, kTicketsSchema, kTicketsSchema},
+    // Rounds the admin took off the table, by their recording's hash and their replay's digest
+    // (the same for a renamed or padded copy), so that they are never taken again; and the one
+    // row /healthz writes to find out whether the database can take a write.
+    {2,
+     "CREATE TABLE removed_rounds ("
+     " recording_hash TEXT NOT NULL PRIMARY KEY,"
+     " digest TEXT NOT NULL,"
+     " removed_at INTEGER NOT NULL);"
+     "CREATE INDEX removed_rounds_by_digest ON removed_rounds (digest);"
+     "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at INTEGER NOT NULL);"
+     "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);",
+     "CREATE TABLE removed_rounds ("
+     " recording_hash TEXT NOT NULL PRIMARY KEY,"
+     " digest TEXT NOT NULL,"
+     " removed_at BIGINT NOT NULL);"
+     "CREATE INDEX removed_rounds_by_digest ON removed_rounds (digest);"
+     "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
+     "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
+    {3, kTicketsSchema, kTicketsSchema},
 };
 
 inline constexpr int kSchemaVersion =
@@ -93,8 +114,17 @@ inline constexpr char kDayTablePage[] =
     "  ORDER BY o.score DESC, o.id LIMIT 1)"
     " ORDER BY score DESC, id LIMIT $2 OFFSET $3";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
+// Whether a round was taken off the table: by its recording's hash, its replay's digest, or
+// its ticket.
+inline constexpr char kRemovedRound[] =
+    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2 OR ticket = $3";
+// Taking an entry off the table: its marks first ($1 the time, $2 the id), then the entry.
+inline constexpr char kMarkRemoved[] =
+    "INSERT INTO removed_rounds (recording_hash, digest, ticket, removed_at)"
+    " SELECT recording_hash, digest, ticket, CAST($1 AS BIGINT) FROM entries WHERE id = $2"
+    " ON CONFLICT (recording_hash) DO NOTHING";
 inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
-inline constexpr char kPing[] = "SELECT 1";
+inline constexpr char kWriteHealthCheck[] = "UPDATE health_checks SET checked_at = $1 WHERE id = 1";
 // The tickets' secret, hex: kept by the first process to ask, then the same for every other.
 inline constexpr char kKeepTicketSecret[] =
     "INSERT INTO ticket_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING";

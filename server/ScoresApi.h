@@ -1,8 +1,10 @@
 #pragma once
 // The HTTP API (docs/scores-api.md): tickets and the daily round, submitting a round played on a
 // ticket, reading the table and a day's table, fetching an entry's recording, the health check,
-// the admin's removal of an entry, and CORS for the origins the service is told to allow.
+// the admin's removal of an entry, CORS for the origins the service is told to allow, and the
+// page's files (--web).
 #include "server/AdminToken.h"
+#include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/Settings.h"
@@ -10,9 +12,10 @@
 #include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
-#include <httplib.h>
-
+#include <chrono>
+#include <mutex>
 #include <optional>
+#include <string>
 
 namespace scores {
 
@@ -22,18 +25,44 @@ inline constexpr size_t kLargestSubmission = 64 * 1024;
 // What a client turned away because the queue is full is told to wait, in seconds.
 inline constexpr int kBusyRetryAfter = 5;
 
+// The database's health as /healthz last found it, found again at most once a second: a flood
+// of health checks makes one small write a second at most.
+class HealthCheck {
+  public:
+    // Empty when the database answers and takes a write; otherwise what is wrong, in plain
+    // words.
+    std::string problem(ScoreStore& store);
+
+  private:
+    std::mutex FLock;
+    std::optional<std::chrono::steady_clock::time_point> FCheckedAt;
+    std::string FProblem;
+};
+
 struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
-    RateLimiter& limiter; // submissions
+    RateLimiter& submissions; // rounds sent, charged by their replay's CPU
+    RateLimiter& tickets;     // tickets issued, at the rate of rounds sent
+    RateLimiter& reads;       // table pages and recordings fetched
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
-    const TicketOffice& tickets;
-    RateLimiter& ticketLimiter; // tickets, at the same rate as submissions
+    const TicketOffice& ticketOffice;
+    HealthCheck health{};
 };
 
-// Adds the API's routes and handlers to `server`; `parts` must outlive it.
-void AddRoutes(httplib::Server& server, ServiceParts& parts);
+// The routes (the table in ScoresApi.cpp) and what every answer carries; `parts` must outlive
+// it.
+class ScoresApi final : public HttpService {
+  public:
+    explicit ScoresApi(ServiceParts& parts) : FParts(parts) {}
+    void answer(Request& request, Response& response) override;
+    void refuse(const Request& request, int status, const std::string& why,
+                Response& response) override;
+
+  private:
+    ServiceParts& FParts;
+};
 
 } // namespace scores

@@ -22,7 +22,14 @@ constexpr char kUsage[] =
     "  --workers N          rounds replayed side by side (default: one per core)\n"
     "  --queue N            submissions that may wait for a worker (default: four per worker)\n"
     "  --http-threads N     requests answered side by side\n"
-    "  --rate-limit N       submissions per address and minute (default 30; 0: no limit)\n"
+    "  --connections N      connections open at once (default 1000)\n"
+    "  --client-connections N  connections open at once from one client address (an IPv6\n"
+    "                       /64); default 64, 0: no cap (behind a proxy, which caps them)\n"
+    "  --rate-limit N       rounds one client (an address, an IPv6 /64) may send at once,\n"
+    "                       then one a minute; a replay over 0.5 s of CPU counts as one\n"
+    "                       round per 0.5 s (default 20; 0: no limit)\n"
+    "  --read-limit N       table reads and recordings one client may fetch a second, in\n"
+    "                       bursts of five seconds' worth (default 10; 0: no limit)\n"
     "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
     "  --allow-origin ORIGIN  send CORS headers to pages of this origin (repeatable)\n"
     "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
@@ -40,6 +47,13 @@ bool ParseNumber(const char* text, int lowest, int highest, int& value) {
 }
 
 } // namespace
+
+recording::CheckLimits SubmissionLimits(const Settings& settings) {
+    recording::CheckLimits limits = recording::kSentRoundLimits;
+    limits.cpu =
+        settings.replayCpuLimit.count() > 0 ? settings.replayCpuLimit : kDefaultReplayCpuLimit;
+    return limits;
+}
 
 std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std::string& message,
                                          int& exitCode) {
@@ -94,9 +108,18 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--http-threads") {
             if (!numberIn(1, 4096)) return std::nullopt;
             settings.httpThreads = number;
+        } else if (option == "--connections") {
+            if (!numberIn(1, 1000000)) return std::nullopt;
+            settings.connections = number;
+        } else if (option == "--client-connections") {
+            if (!numberIn(0, 1000000)) return std::nullopt;
+            settings.connectionsPerClient = number;
         } else if (option == "--rate-limit") {
             if (!numberIn(0, 1000000)) return std::nullopt;
             settings.rateLimit = number;
+        } else if (option == "--read-limit") {
+            if (!numberIn(0, 1000000)) return std::nullopt;
+            settings.readLimit = number;
         } else if (option == "--allow-origin") {
             settings.allowedOrigins.push_back(value);
         } else if (option == "--replay-cpu-limit") {

@@ -7,12 +7,32 @@
 #include "server/Sha256.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <type_traits>
 
 namespace scores {
 namespace {
+
+// Below this much free space on its disk the table takes no more rounds safely: SQLite needs
+// room for the log and for the pages a commit copies into the file.
+constexpr uint64_t kLeastFreeBytes = 1 << 20;
+
+StoreError::Problem ProblemOf(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR: return StoreError::Problem::CannotWrite;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreError::Problem::Busy;
+    case SQLITE_CANTOPEN: return StoreError::Problem::Unreachable;
+    default: return StoreError::Problem::Failed;
+    }
+}
 
 class Connection {
   public:
@@ -23,7 +43,7 @@ class Connection {
         if (opened != SQLITE_OK) {
             const std::string why = FDb ? sqlite3_errmsg(FDb) : "out of memory";
             sqlite3_close(FDb);
-            throw StoreError(path + ": " + why);
+            throw StoreError(ProblemOf(opened), path + ": " + why);
         }
         // Another connection holding the write lock makes this one wait, not fail.
         sqlite3_busy_timeout(FDb, 10000);
@@ -40,10 +60,11 @@ class Connection {
     // Runs fixed SQL of this file (never built from input).
     void execute(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(FDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (const int result = sqlite3_exec(FDb, sql, nullptr, nullptr, &message);
+            result != SQLITE_OK) {
             const std::string why = message ? message : sqlite3_errmsg(FDb);
             sqlite3_free(message);
-            throw StoreError(why);
+            throw StoreError(ProblemOf(result), why);
         }
     }
 
@@ -58,7 +79,9 @@ class Connection {
         return statement;
     }
 
-    [[noreturn]] void fail() { throw StoreError(sqlite3_errmsg(FDb)); }
+    [[noreturn]] void fail() {
+        throw StoreError(ProblemOf(sqlite3_extended_errcode(FDb)), sqlite3_errmsg(FDb));
+    }
     sqlite3* handle() const { return FDb; }
 
   private:
@@ -124,6 +147,13 @@ std::vector<TableEntry> Lines(Query& query, int64_t offset) {
     return lines;
 }
 
+bool WasRemoved(Connection& connection, const std::string& hash, const std::string& digest,
+                const std::string& ticket) {
+    Query query(connection, kRemovedRound);
+    query.bind(hash).bind(digest).bind(ticket);
+    return query.step();
+}
+
 std::optional<TableEntry> EntryByTicket(Connection& connection, const std::string& ticket) {
     Query query(connection, kEntryByTicket);
     query.bind(ticket);
@@ -137,9 +167,9 @@ class SqliteStore final : public ScoreStore {
     explicit SqliteStore(const std::string& path) : FPath(path), FWriter(path) { migrate(); }
 
     StoredRound add(const NewEntry& entry) override {
-        std::lock_guard lock(FWriterLock);
-        FWriter.execute("BEGIN IMMEDIATE");
-        try {
+        return writing([&] {
+            if (WasRemoved(FWriter, entry.recordingHash, entry.digest, entry.ticket))
+                return StoredRound{{}, false, true};
             Query insert(FWriter, kInsertEntry);
             insert.bind(entry.name).bind(entry.score).bind(entry.shots).bind(entry.hits);
             insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
@@ -148,18 +178,21 @@ class SqliteStore final : public ScoreStore {
             insert.step();
             const bool inserted = sqlite3_changes(FWriter.handle()) > 0;
             std::optional<TableEntry> stored = EntryByTicket(FWriter, entry.ticket);
-            FWriter.execute("COMMIT");
-            if (!stored) throw StoreError("the entry just stored cannot be read");
-            return {*stored, !inserted};
-        } catch (...) {
-            sqlite3_exec(FWriter.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+            if (!stored)
+                throw StoreError(StoreError::Problem::Failed,
+                                 "the entry just stored cannot be read");
+            return StoredRound{*stored, !inserted, false};
+        });
     }
 
     std::optional<TableEntry> findByTicket(const std::string& ticket) override {
         Lease reader(*this);
         return EntryByTicket(*reader, ticket);
+    }
+
+    bool wasRemoved(const std::string& ticket) override {
+        Lease reader(*this);
+        return WasRemoved(*reader, "", "", ticket);
     }
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
@@ -184,30 +217,47 @@ class SqliteStore final : public ScoreStore {
         return query.blob(0);
     }
 
-    bool remove(int64_t id) override {
-        std::lock_guard lock(FWriterLock);
-        Query query(FWriter, kRemoveEntry);
-        query.bind(id);
-        query.step();
-        return sqlite3_changes(FWriter.handle()) > 0;
+    bool remove(int64_t id, int64_t removedAt) override {
+        return writing([&] {
+            Query mark(FWriter, kMarkRemoved);
+            mark.bind(removedAt).bind(id);
+            mark.step();
+            Query remove(FWriter, kRemoveEntry);
+            remove.bind(id);
+            remove.step();
+            return sqlite3_changes(FWriter.handle()) > 0;
+        });
     }
 
-    void ping() override {
-        Lease reader(*this);
-        Query query(*reader, kPing);
-        query.step();
+    void checkHealth() override {
+        // A write into a nearly full disk may still fit into the log's space: the free space
+        // says more.
+        struct statvfs disk {};
+        const std::filesystem::path folder = std::filesystem::absolute(FPath).parent_path();
+        if (statvfs(folder.c_str(), &disk) == 0 &&
+            uint64_t{disk.f_bavail} * disk.f_frsize < kLeastFreeBytes)
+            throw StoreError(StoreError::Problem::CannotWrite,
+                             folder.string() + ": less than 1 MiB free");
+        writing([&] {
+            Query write(FWriter, kWriteHealthCheck);
+            write.bind(int64_t{std::time(nullptr)});
+            write.step();
+            return 0;
+        });
     }
 
     std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) override {
-        std::lock_guard lock(FWriterLock);
         const std::string freshText = HexText(fresh); // bound, not copied, until the step
-        Query keep(FWriter, kKeepTicketSecret);
-        keep.bind(freshText);
-        keep.step();
-        Query kept(FWriter, kTicketSecret);
-        std::optional<std::vector<uint8_t>> secret;
-        if (kept.step()) secret = HexBytes(kept.text(0));
-        if (!secret) throw StoreError("the database holds no ticket secret that can be read");
+        const std::optional<std::vector<uint8_t>> secret = writing([&] {
+            Query keep(FWriter, kKeepTicketSecret);
+            keep.bind(freshText);
+            keep.step();
+            Query kept(FWriter, kTicketSecret);
+            return kept.step() ? HexBytes(kept.text(0)) : std::nullopt;
+        });
+        if (!secret)
+            throw StoreError(StoreError::Problem::Failed,
+                             "the database holds no ticket secret that can be read");
         return *secret;
     }
 
@@ -220,6 +270,20 @@ class SqliteStore final : public ScoreStore {
     const char* kind() const override { return "sqlite"; }
 
   private:
+    // Runs `work` in a write transaction, committed when it returns, rolled back when it throws.
+    template <typename Work> std::invoke_result_t<Work> writing(Work work) {
+        std::lock_guard lock(FWriterLock);
+        FWriter.execute("BEGIN IMMEDIATE");
+        try {
+            auto result = work();
+            FWriter.execute("COMMIT");
+            return result;
+        } catch (...) {
+            sqlite3_exec(FWriter.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
     // A reader connection borrowed for one call, made when none is free.
     class Lease {
       public:

@@ -1,5 +1,7 @@
 #include "server/TableCache.h"
 
+#include <algorithm>
+
 namespace scores {
 namespace {
 
@@ -10,8 +12,17 @@ constexpr size_t kMostPages = 64;
 
 std::optional<std::string> TableCache::find(const TablePage& page, Clock::time_point now) {
     std::lock_guard lock(FLock);
-    const auto kept = FPages.find({page.day, page.limit, page.offset});
-    if (kept == FPages.end() || now - kept->second.madeAt >= FLifetime) return std::nullopt;
+    const auto kept = FPages.find(KeyOf(page));
+    if (kept == FPages.end() || kept->second.version != FVersion ||
+        now - kept->second.madeAt >= FLifetime)
+        return std::nullopt;
+    return kept->second.answer;
+}
+
+std::optional<std::string> TableCache::lastKnown(const TablePage& page) {
+    std::lock_guard lock(FLock);
+    const auto kept = FPages.find(KeyOf(page));
+    if (kept == FPages.end()) return std::nullopt;
     return kept->second.answer;
 }
 
@@ -25,14 +36,21 @@ void TableCache::keep(const TablePage& page, std::string answer, uint64_t readAt
     if (FLifetime.count() <= 0) return;
     std::lock_guard lock(FLock);
     if (readAtVersion != FVersion) return; // read before a change: already out of date
-    if (FPages.size() >= kMostPages) FPages.clear();
-    FPages[{page.day, page.limit, page.offset}] = {std::move(answer), now};
+    Key key = KeyOf(page);
+    if (FPages.size() >= kMostPages && !FPages.count(key)) {
+        // The page read from the database longest ago goes: the first pages, asked for all the
+        // time, are read again every lifetime and stay.
+        const auto oldest = std::min_element(FPages.begin(), FPages.end(), [](auto& a, auto& b) {
+            return a.second.madeAt < b.second.madeAt;
+        });
+        FPages.erase(oldest);
+    }
+    FPages[std::move(key)] = {std::move(answer), now, FVersion};
 }
 
 void TableCache::forget() {
     std::lock_guard lock(FLock);
     ++FVersion;
-    FPages.clear();
 }
 
 } // namespace scores

@@ -1,9 +1,10 @@
 #pragma once
 // The table's pages as last answered, kept for a moment: reading the table is what every page
 // view does, thousands of times a second, and the table changes only when a round is accepted.
-// A page is kept at most `lifetime` (so that entries other processes add to a shared
-// PostgreSQL table show within it) and forgotten at once when this process changes the table.
-// The database stays the one place the table lives; this only saves asking it again.
+// A page is answered from here for at most `lifetime` (so that entries other processes add to a
+// shared PostgreSQL table show within it), and no longer once this process changes the table.
+// The database stays the one place the table lives; this only saves asking it again, and
+// while the database does not answer, the last answer read for a page is still shown.
 #include "server/RequestParsing.h"
 
 #include <chrono>
@@ -23,8 +24,11 @@ class TableCache {
     // A lifetime of zero keeps nothing.
     explicit TableCache(std::chrono::milliseconds lifetime) : FLifetime(lifetime) {}
 
-    // The page's answer, if one younger than the lifetime is kept.
+    // The page's answer, if one younger than the lifetime is kept and the table has not changed
+    // since.
     std::optional<std::string> find(const TablePage& page, Clock::time_point now);
+    // The page's last answer, however old: for when the database does not answer.
+    std::optional<std::string> lastKnown(const TablePage& page);
 
     // The version of the table that a page read from the database now belongs to; keep() keeps
     // the page only if the table has not changed since.
@@ -39,11 +43,15 @@ class TableCache {
     struct Kept {
         std::string answer;
         Clock::time_point madeAt;
+        uint64_t version;
     };
+    using Key = std::tuple<std::string, int, int64_t>; // day, limit, offset
+    static Key KeyOf(const TablePage& page) { return {page.day, page.limit, page.offset}; }
+
     std::chrono::milliseconds FLifetime;
     std::mutex FLock;
     uint64_t FVersion = 0;
-    std::map<std::tuple<std::string, int, int64_t>, Kept> FPages;
+    std::map<Key, Kept> FPages;
 };
 
 } // namespace scores

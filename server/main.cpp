@@ -1,6 +1,7 @@
 // zandrel-scores: the online high score table. Run with --help for its options;
 // docs/scores-api.md describes the API.
 #include "server/AdminToken.h"
+#include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/ScoresApi.h"
@@ -10,25 +11,94 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-// Spare request threads beyond those that may wait for a verdict: they answer table reads
+// Spare answering threads beyond those that may wait for a verdict: they answer table reads
 // while every worker and queue place is taken.
 constexpr int kReadingThreads = 16;
-// Connections to PostgreSQL: one per request thread would be wasteful; this many answer
+// Connections to PostgreSQL: one per answering thread would be wasteful; this many answer
 // thousands of short queries a second.
 constexpr int kPostgresConnections = 8;
-constexpr int kRequestTimeoutSeconds = 10;
+// Sent to itself to wake the thread that waits for a stop signal when the service ends
+// without one.
+constexpr int kWakeSignal = SIGUSR1;
 
 std::unique_ptr<scores::ScoreStore> OpenStore(const scores::Settings& settings) {
     if (!settings.postgres.empty())
         return scores::OpenPostgresStore(settings.postgres, kPostgresConnections);
     return scores::OpenSqliteStore(settings.database);
 }
+
+// Every open connection takes a file descriptor: as many as the system lets this process have.
+void RaiseFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
+// SIGTERM and SIGINT, taken by a thread of their own from the first moment. While the service
+// starts (opening and migrating the database may wait seconds for an answer) a stop ends the
+// process at once: nothing has been acknowledged yet. Once it serves, a stop ends it in order.
+class StopSignals {
+  public:
+    StopSignals() {
+        sigemptyset(&FSignals);
+        sigaddset(&FSignals, SIGTERM);
+        sigaddset(&FSignals, SIGINT);
+        sigaddset(&FSignals, kWakeSignal);
+        // Blocked in every thread started from here on, so that only the waiting thread takes
+        // them.
+        pthread_sigmask(SIG_BLOCK, &FSignals, nullptr);
+        FWaiter = std::thread([this] { wait(); });
+    }
+    ~StopSignals() {
+        {
+            std::lock_guard lock(FLock);
+            FServer = nullptr;
+        }
+        kill(getpid(), kWakeSignal);
+        FWaiter.join();
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // From now on a stop signal stops `server`; nullptr: the service is ending.
+    void serving(scores::HttpServer* server) {
+        std::lock_guard lock(FLock);
+        FServer = server;
+    }
+
+  private:
+    void wait() {
+        int signal = 0;
+        sigwait(&FSignals, &signal);
+        if (signal == kWakeSignal) return;
+        std::lock_guard lock(FLock);
+        if (FServer) {
+            // Stops accepting; requests read whole are answered first.
+            FServer->stop();
+            return;
+        }
+        std::printf("zandrel-scores: stopped while starting\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    sigset_t FSignals;
+    std::mutex FLock;
+    scores::HttpServer* FServer = nullptr;
+    std::thread FWaiter;
+};
 
 } // namespace
 
@@ -46,17 +116,22 @@ int main(int argc, char** argv) {
     if (settings.queue == 0) settings.queue = 4 * settings.workers;
     if (settings.httpThreads == 0)
         settings.httpThreads = settings.workers + settings.queue + kReadingThreads;
-    const std::chrono::milliseconds cpuLimit =
-        settings.replayCpuLimit.count() > 0 ? settings.replayCpuLimit : kDefaultReplayCpuLimit;
+    const recording::CheckLimits checkLimits = SubmissionLimits(settings);
 
-    // SIGTERM and SIGINT are taken by one thread (below), which stops the server in order; a
-    // client that hangs up never kills the process.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    StopSignals stopSignals;
+    // A client that hangs up never kills the process.
     std::signal(SIGPIPE, SIG_IGN);
+    RaiseFileLimit();
+
+    if (!settings.webFolder.empty()) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::canonical(settings.webFolder, error);
+        if (error || !std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "zandrel-scores: %s: not a folder\n", settings.webFolder.c_str());
+            return 1;
+        }
+        settings.webFolder = folder.string();
+    }
 
     std::unique_ptr<ScoreStore> store;
     try {
@@ -76,52 +151,39 @@ int main(int argc, char** argv) {
         return 1;
     }
     VerificationPool pool(settings.workers, static_cast<size_t>(settings.queue),
-                          [cpuLimit](const std::vector<uint8_t>& bytes) {
-                              return recording::CheckRecording(bytes, cpuLimit);
+                          [checkLimits](const std::vector<uint8_t>& bytes) {
+                              return recording::CheckRecording(bytes, checkLimits);
                           });
-    RateLimiter limiter(settings.rateLimit), ticketLimiter(settings.rateLimit);
+    RateLimiter submissions(settings.rateLimit, kRoundsPerMinute);
+    RateLimiter ticketLimiter(settings.rateLimit, kRoundsPerMinute);
+    RateLimiter reads(settings.readLimit * kReadBurstSeconds, settings.readLimit * 60.0);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store,     pool,         limiter,
-                       tableCache, settings,     AdminToken::FromEnvironment(),
-                       *tickets,   ticketLimiter};
+    ServiceParts parts{*store,  pool,       submissions, ticketLimiter,
+                       reads,   tableCache, settings,    AdminToken::FromEnvironment(),
+                       *tickets};
+    ScoresApi api(parts);
 
-    httplib::Server server;
-    const int httpThreads = settings.httpThreads;
-    server.new_task_queue = [httpThreads] { return new httplib::ThreadPool(httpThreads); };
-    server.set_payload_max_length(kLargestSubmission);
-    server.set_read_timeout(kRequestTimeoutSeconds);
-    server.set_write_timeout(kRequestTimeoutSeconds);
-    AddRoutes(server, parts);
-    if (!settings.webFolder.empty() && !server.set_mount_point("/", settings.webFolder)) {
-        std::fprintf(stderr, "zandrel-scores: %s: not a folder\n", settings.webFolder.c_str());
+    HttpLimits limits;
+    limits.largestBody = kLargestSubmission;
+    limits.connections = settings.connections;
+    limits.connectionsPerClient = settings.connectionsPerClient;
+    limits.answeringThreads = settings.httpThreads;
+    std::optional<HttpServer> server;
+    try {
+        server.emplace(settings.bind, settings.port, limits, api);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zandrel-scores: cannot listen on %s port %d: %s\n",
+                     settings.bind.c_str(), settings.port, error.what());
         return 1;
     }
-
-    const int port = settings.port == 0
-                         ? server.bind_to_any_port(settings.bind)
-                         : (server.bind_to_port(settings.bind, settings.port) ? settings.port : -1);
-    if (port <= 0) {
-        std::fprintf(stderr, "zandrel-scores: cannot listen on %s port %d\n", settings.bind.c_str(),
-                     settings.port);
-        return 1;
-    }
+    stopSignals.serving(&*server);
+    // Printed once the socket listens: a client may connect as soon as it reads this line.
     std::printf("zandrel-scores: listening on http://%s:%d (%s, %d workers)%s\n",
-                settings.bind.c_str(), port, store->kind(), settings.workers,
+                settings.bind.c_str(), server->port(), store->kind(), settings.workers,
                 parts.adminToken ? ", admin enabled" : "");
     std::fflush(stdout);
-
-    std::thread stopper([&server, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        // Stops accepting; requests in flight are finished and answered first.
-        server.stop();
-    });
-    const bool listened = server.listen_after_bind();
-    if (stopper.joinable()) {
-        // Ended without a signal (the socket failed): wake the stopper so that it can end.
-        if (!listened) kill(getpid(), SIGTERM);
-        stopper.join();
-    }
+    server->run();
+    stopSignals.serving(nullptr);
     std::printf("zandrel-scores: stopped\n");
-    return listened ? 0 : 1;
+    return 0;
 }

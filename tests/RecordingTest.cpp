@@ -8,8 +8,10 @@
 #include "engine/NullBackend.h"
 #include "platform/FilesFolder.h"
 #include "recording/RecordingFile.h"
+#include "recording/RecordingRules.h"
 #include "recording/RoundRecorder.h"
 #include "recording/RoundReplay.h"
+#include "support/AllocationProbe.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 
@@ -275,6 +277,65 @@ TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {
         return r;
     }();
     EXPECT_EQ(Replay(boasting, false).result.score, played.score);
+}
+
+TEST(RoundRecording, ARoundSentToTheTableMayHoldHalfAnHourOfPausesAndItsWorkIsWatchedThroughout) {
+    // An honest round paused for 29 minutes, nearly the most a sent round may hold.
+    RecordedGame game(11, "Pat");
+    const PlayedRound played =
+        game.playRound({.shots = 20, .pauseAtFrame = 300, .pauseMs = 29 * 60 * 1000});
+    const std::vector<uint8_t> bytes = Bytes(played.recordingPath);
+    const recording::Verdict sent = recording::CheckRecording(bytes, recording::kSentRoundLimits);
+    ASSERT_TRUE(sent.ok()) << sent.error;
+    EXPECT_EQ(sent.result.score, played.score);
+
+    // Held to a shorter pause, it is refused for its pause, before it is replayed.
+    recording::CheckLimits shorter = recording::kSentRoundLimits;
+    shorter.longestPause = std::chrono::minutes(20);
+    const recording::Verdict refused = recording::CheckRecording(bytes, shorter);
+    EXPECT_NE(refused.error.find("the round was paused for 29 min"), std::string::npos)
+        << refused.error;
+    EXPECT_NE(refused.error.find(", longer than the 20 min taken here"), std::string::npos)
+        << refused.error;
+    EXPECT_EQ(refused.result.frames, 0u);
+
+    // While the round is paused no frame is shown, but the replay's work is still looked at
+    // every thousand answers or so, where a CPU limit stops it.
+    const recording::Recording round = Load(played.recordingPath);
+    engine::NullBackend nowhere;
+    recording::ReplaySetup setup;
+    setup.output = &nowhere;
+    setup.draw = false;
+    uint32_t frames = 0, looksWithoutAFrame = 0, mostLooksWithoutAFrame = 0;
+    setup.onFrame = [&](recording::PlaybackBackend&, const TAAForm&) {
+        ++frames;
+        looksWithoutAFrame = 0;
+    };
+    setup.onAnswers = [&](recording::PlaybackBackend&) {
+        mostLooksWithoutAFrame = std::max(mostLooksWithoutAFrame, ++looksWithoutAFrame);
+    };
+    ASSERT_TRUE(recording::ReplayRound(round, setup).ok());
+    // 29 minutes at about 200 answers a second, looked at every 1,024 answers.
+    EXPECT_GT(mostLooksWithoutAFrame, 300u);
+    EXPECT_GT(frames, 5000u);
+}
+
+TEST(RoundRecording, AnswersThatUnpackToMoreThanTheCheckerTakesAreRefusedBeforeTheyAreUnpacked) {
+    // The kept round with 8 MiB more "no event" answers, in a file of about 16 KiB: the way a
+    // flood of 60 MiB fits into a 60 KiB body.
+    std::string error;
+    recording::Recording flooded =
+        recording::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error).value();
+    flooded.answers.kinds.resize(flooded.answers.kinds.size() + (8u << 20), 0);
+    const std::vector<uint8_t> bytes = recording::EncodeRecording(flooded);
+    ASSERT_LT(bytes.size(), 20u * 1024);
+
+    testing_support::AllocationProbe probe;
+    const recording::Verdict verdict =
+        recording::CheckRecording(bytes, recording::kSentRoundLimits);
+    EXPECT_EQ(verdict.error,
+              "the recording's answers unpack to 8.1 MiB, more than the 2.0 MiB taken here");
+    EXPECT_LT(probe.largest(), size_t{1} << 20);
 }
 
 TEST(RoundRecording, TheFolderKeepsTheTablesRoundsAndTheLastOnes) {

@@ -1,8 +1,11 @@
 // Feeds arbitrary text to what the score service reads from a request besides the recording.
-// Four lines: a query string, an entry id, an Authorization header, an X-Forwarded-For header.
-// Whatever they hold, the parsers answer within their ranges and never crash.
+// Four lines: a request's target, an entry id, an Authorization header, an X-Forwarded-For
+// header. Whatever they hold, the parsers answer within their ranges and never crash, and the
+// page's files are never looked for outside their folder.
 #include "server/RequestParsing.h"
+#include "server/StaticFiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,28 +27,14 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-// The query as the HTTP library hands it over: name=value pairs split at '&'.
-std::multimap<std::string, std::string> Query(const std::string& text) {
-    std::multimap<std::string, std::string> query;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('&', start), text.size());
-        const std::string pair = text.substr(start, end - start);
-        const size_t equals = pair.find('=');
-        query.emplace(pair.substr(0, equals),
-                      equals == std::string::npos ? "" : pair.substr(equals + 1));
-        start = end + 1;
-    }
-    return query;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> lines =
         Lines(std::string_view(reinterpret_cast<const char*>(data), size));
     std::string error;
-    if (const auto page = scores::ParseTablePage(Query(lines[0]), error)) {
+    const scores::Target target = scores::SplitTarget(lines[0]);
+    if (const auto page = scores::ParseTablePage(target.params, error)) {
         if (page->limit < 1 || page->limit > scores::kLargestPageSize || page->offset < 0)
             std::abort();
     } else if (error.empty()) {
@@ -58,5 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto address = scores::LastForwardedAddress(lines[3]);
         address && address->find_first_of(" ,<>\"") != std::string::npos)
         std::abort();
+    scores::ClientKey(lines[3]);
+    // Every name looked for lies inside the folder.
+    const auto anyName = [](const std::string& name) {
+        if (name.empty() || name.find('\0') != std::string::npos ||
+            name.find('\\') != std::string::npos)
+            std::abort();
+        for (size_t start = 0; start <= name.size();) {
+            const size_t end = std::min(name.find('/', start), name.size());
+            if (end == start || name[start] == '.') std::abort();
+            start = end + 1;
+        }
+        return true;
+    };
+    scores::ChooseStaticFile(target.path, lines[2], anyName);
     return 0;
 }

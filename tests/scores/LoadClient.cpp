@@ -11,6 +11,8 @@
 //   zandrel-scores-load check PORT ACCEPTED [EXPECTED]
 //     Reads the whole table: every entry of ACCEPTED must be there, and with EXPECTED, exactly
 //     that many entries, all of them "Load NNNN" (the valid files' names).
+#include "Latencies.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -28,24 +30,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
+using scores_testing::Latencies;
 
 namespace {
-
-struct Latencies {
-    std::mutex lock;
-    std::vector<double> milliseconds;
-    void add(Clock::duration elapsed) {
-        std::lock_guard guard(lock);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
-    }
-    double percentile(double p) {
-        if (milliseconds.empty()) return 0;
-        std::sort(milliseconds.begin(), milliseconds.end());
-        const size_t index =
-            std::min(milliseconds.size() - 1, static_cast<size_t>(p / 100.0 * milliseconds.size()));
-        return milliseconds[index];
-    }
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +51,7 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
     std::atomic<size_t> next{0};
     std::atomic<bool> submitting{true}, unreachable{false};
     std::atomic<int> accepted{0}, created{0}, refused{0}, busy{0}, wrong{0}, failed{0};
-    Latencies submissionTimes, readTimes;
+    Latencies submissionTimes, readTimes, busyTimes;
     std::mutex logLock;
     FILE* log = std::fopen(acceptedPath.c_str(), "a");
     if (!log) return 1;
@@ -86,6 +73,7 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
                 }
                 submissionTimes.add(Clock::now() - sent);
                 if (answer->status == 503 && Clock::now() < deadline) {
+                    busyTimes.add(Clock::now() - sent);
                     ++busy;
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     continue;
@@ -142,10 +130,13 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
     std::printf("submission latency: p50 %.1f ms, p90 %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 submissionTimes.percentile(50), submissionTimes.percentile(90),
                 submissionTimes.percentile(99), submissionTimes.percentile(100));
-    if (!readTimes.milliseconds.empty())
+    if (busy > 0)
+        std::printf("answers 503 (a full queue, the database away): p50 %.1f ms, max %.1f ms\n",
+                    busyTimes.percentile(50), busyTimes.percentile(100));
+    if (readTimes.count() > 0)
         std::printf("table reads meanwhile: %zu, %.0f per s; p50 %.2f ms, p99 %.2f ms\n",
-                    readTimes.milliseconds.size(), readTimes.milliseconds.size() / elapsed,
-                    readTimes.percentile(50), readTimes.percentile(99));
+                    readTimes.count(), readTimes.count() / elapsed, readTimes.percentile(50),
+                    readTimes.percentile(99));
     if (wrong > 0) std::printf("FAILED: %d files answered wrongly\n", wrong.load());
     if (next < files.size() && !unreachable)
         std::printf("FAILED: only %zu of the %zu files were sent within %d s\n",

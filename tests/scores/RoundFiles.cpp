@@ -6,7 +6,9 @@
 // copies of every fifth of them (at most INVALID / 2), renamed "Load copy NNNN", claiming
 // another score and carrying a section of padding, which the service answers with the first
 // entry and never stores. invalid-NNNN.zrec: the rest of INVALID, files the service must refuse:
-// in turn tampered, cut short, with a slowed clock, and not recordings at all.
+// in turn tampered, cut short, with a slowed clock, and not recordings at all. hostile.flood
+// (named so that the load leaves it out): the first round flooded with 50 MiB of answers, in
+// 60 KiB.
 #include "RoundVariants.h"
 #include "TicketedRounds.h"
 #include "engine/AtomicFile.h"
@@ -71,6 +73,12 @@ bool Make(int port, const std::string& folder, int valid, int invalid, int worke
             break;
         }
         if (!Write(folder, "invalid", i, bytes)) return false;
+    }
+    if (worker == 0 && !rounds.empty()) {
+        const std::vector<uint8_t> hostile =
+            FloodedRound(RenamedRound(rounds.front(), "Hostile"), 50);
+        if (engine::WriteFileAtomically(folder + "/hostile.flood", hostile.data(), hostile.size()))
+            return false;
     }
     return true;
 }

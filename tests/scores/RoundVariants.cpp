@@ -89,6 +89,12 @@ std::vector<uint8_t> WithExtraSection(const std::vector<uint8_t>& recording, siz
     return bytes;
 }
 
+std::vector<uint8_t> FloodedRound(const std::vector<uint8_t>& recording, uint32_t mebibytes) {
+    return Changed(recording, [&](recording::Recording& round) {
+        round.answers.kinds.resize(round.answers.kinds.size() + (size_t{mebibytes} << 20), 0);
+    });
+}
+
 std::vector<uint8_t> ForeignFile() {
     return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
 }

@@ -21,6 +21,9 @@ std::vector<uint8_t> TamperedRound(const std::vector<uint8_t>& recording);
 std::vector<uint8_t> TruncatedRound(const std::vector<uint8_t>& recording);
 // The round with its clock running at half speed: the classic cheat.
 std::vector<uint8_t> SlowedClockRound(const std::vector<uint8_t>& recording);
+// The round with `mebibytes` of "no event" answers added: a small file whose answers unpack to
+// far more than any round holds.
+std::vector<uint8_t> FloodedRound(const std::vector<uint8_t>& recording, uint32_t mebibytes);
 // The round with its summary claiming `score`.
 std::vector<uint8_t> ClaimingScore(const std::vector<uint8_t>& recording, int32_t score);
 // The round carrying `ticket` (none when empty) in place of its own.

@@ -1,8 +1,8 @@
 // The table's storage through its one interface, for both databases: order and ranks, one
-// entry per ticket, recordings kept with their entries, a day's table, removal, the tickets'
-// secret made once, the schema created, migrated and kept across reopening, and many writers at
-// once. PostgreSQL runs where ZANDREL_TEST_POSTGRES_URL
-// names a server (scripts/test-scores starts one).
+// entry per ticket, recordings kept with their entries, a day's table, removal for good, the
+// tickets' secret made once, the schema created, migrated and kept across reopening, and many
+// writers at once. PostgreSQL runs where ZANDREL_TEST_POSTGRES_URL names a server
+// (scripts/test-scores starts one).
 #include "server/ScoreStore.h"
 #include "server/Schema.h"
 
@@ -33,7 +33,8 @@ class StoreTest : public testing::TestWithParam<std::string> {
             if (!PostgresUrl()) GTEST_SKIP() << "ZANDREL_TEST_POSTGRES_URL is not set";
             pqxx::connection connection(PostgresUrl());
             pqxx::work transaction(connection);
-            transaction.exec("DROP TABLE IF EXISTS entries, schema_version, ticket_secret");
+            transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
+                             " schema_version, ticket_secret");
             transaction.commit();
         } else {
             FFolder = fs::temp_directory_path() /
@@ -54,6 +55,7 @@ class StoreTest : public testing::TestWithParam<std::string> {
     fs::path FFolder;
 };
 
+// An entry whose recording and replay are named after the player: each name another round.
 NewEntry Entry(const std::string& name, int32_t score, int64_t submittedAt = 1765800000) {
     NewEntry entry;
     entry.name = name;
@@ -61,7 +63,7 @@ NewEntry Entry(const std::string& name, int32_t score, int64_t submittedAt = 176
     entry.shots = 40;
     entry.hits = score / 20;
     entry.frames = 5455;
-    entry.digest = "72c6d3289497516e";
+    entry.digest = "digest of " + name;
     entry.gameVersion = "1.0.0";
     entry.submittedAt = submittedAt;
     entry.recordingHash = "hash of " + name;
@@ -150,8 +152,8 @@ TEST_P(StoreTest, ATicketsRoundIsStoredOnceAndKeptWithItsEntry) {
     EXPECT_EQ(store->recording(first.entry.id), Entry("Ada", 560).recording);
     EXPECT_FALSE(store->recording(first.entry.id + 1000));
 
-    EXPECT_TRUE(store->remove(first.entry.id));
-    EXPECT_FALSE(store->remove(first.entry.id));
+    EXPECT_TRUE(store->remove(first.entry.id, 1765900000));
+    EXPECT_FALSE(store->remove(first.entry.id, 1765900000));
     EXPECT_FALSE(store->recording(first.entry.id));
     EXPECT_TRUE(store->table(100, 0).empty());
 }
@@ -204,12 +206,39 @@ TEST_P(StoreTest, ATableOfTheFirstSchemaKeepsItsEntriesAndTakesTickets) {
     EXPECT_TRUE(store->dayTable("2026-12-15", 10, 0).empty());
 }
 
+TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsRenamedOrOnItsTicket) {
+    auto store = open();
+    const StoredRound kept = store->add(Entry("Ada", 560));
+    const StoredRound other = store->add(Entry("Bo", 900));
+    ASSERT_TRUE(store->remove(kept.entry.id, 1765900000));
+    EXPECT_TRUE(store->wasRemoved("ticket of Ada"));
+    EXPECT_FALSE(store->wasRemoved("ticket of Bo"));
+
+    // The same recording again, the same play under another name (another file, the same
+    // replay) and another round on the removed round's ticket: none is taken, and nothing is
+    // stored.
+    NewEntry renamed = Entry("Ada again", 560);
+    renamed.digest = Entry("Ada", 560).digest;
+    NewEntry onItsTicket = Entry("Ada's next", 700);
+    onItsTicket.ticket = Entry("Ada", 560).ticket;
+    for (const NewEntry& again : {Entry("Ada", 560), renamed, onItsTicket}) {
+        const StoredRound refused = store->add(again);
+        EXPECT_TRUE(refused.removed) << again.name;
+        EXPECT_FALSE(store->findByTicket(again.ticket)) << again.name;
+    }
+    NewEntry another = Entry("Cy", 300);
+    another.digest = "0123456789abcdef";
+    EXPECT_FALSE(store->add(another).removed);
+    EXPECT_EQ(Names(store->table(10, 0)), (std::vector<std::string>{"Bo", "Cy"}));
+    EXPECT_EQ(store->table(10, 0)[0].id, other.entry.id);
+}
+
 TEST_P(StoreTest, TheSchemaIsMadeOnceAndTheTableOutlivesTheProcess) {
     {
         auto store = open();
         EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
         store->add(Entry("Ada", 560));
-        store->ping();
+        store->checkHealth();
     }
     auto reopened = open();
     EXPECT_EQ(reopened->schemaVersion(), kSchemaVersion);
@@ -259,6 +288,87 @@ TEST_P(StoreTest, ManyWritersAndReadersAtOnceLoseNothing) {
         for (const TableEntry& line : *lines) ids.insert(line.id);
     EXPECT_EQ(ids.size(), size_t(kThreads * kEach));
     for (size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i - 1].score, all[i].score);
+}
+
+TEST_P(StoreTest, SessionsTheServerEndsAreReplacedAndADatabaseThatTakesNoWritesIsReported) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "ending sessions is PostgreSQL's";
+    auto store = open();
+    pqxx::connection admin(PostgresUrl());
+    // As a restart of the server does to every connection of the store's pool.
+    const auto endSessions = [&] {
+        pqxx::nontransaction(admin).exec(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+            " WHERE pid <> pg_backend_pid() AND datname = current_database()");
+    };
+    const auto readOnly = [&](bool on) {
+        pqxx::nontransaction session(admin);
+        const std::string database =
+            session.quote_name(session.exec("SELECT current_database()")[0][0].as<std::string>());
+        session.exec("ALTER DATABASE " + database +
+                     (on ? " SET default_transaction_read_only = on"
+                         : " RESET default_transaction_read_only"));
+    };
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&] { store->table(10, 0); });
+    for (std::thread& reader : readers) reader.join();
+    store->add(Entry("Ada", 560));
+
+    endSessions();
+    EXPECT_EQ(store->table(10, 0).size(), 1u);
+    endSessions();
+    EXPECT_FALSE(store->add(Entry("Bo", 900)).alreadyThere);
+    endSessions();
+    store->checkHealth();
+
+    readOnly(true);
+    struct Reset {
+        std::function<void()> undo;
+        ~Reset() { undo(); }
+    } reset{[&] { readOnly(false); }};
+    endSessions();
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { store->checkHealth(); }, [&] { store->add(Entry("Cy", 100)); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "a read-only database took a write";
+        } catch (const StoreError& failure) {
+            EXPECT_EQ(failure.problem(), StoreError::Problem::CannotWrite) << failure.what();
+        }
+    }
+    EXPECT_EQ(store->table(10, 0).size(), 2u) << "reading goes on";
+
+    readOnly(false);
+    endSessions();
+    store->checkHealth();
+}
+
+TEST(PostgresConnectionString, TheOperatorsSettingsWinAndTheServicesFillTheRest) {
+    const struct {
+        const char* given;
+        std::vector<const char*> has;
+    } cases[] = {
+        {"postgresql://zandrel@db.example.org/zandrel",
+         {"host='db.example.org'", "user='zandrel'", "dbname='zandrel'", "connect_timeout='3'",
+          "keepalives='1'", "tcp_user_timeout='10000'"}},
+        {"host=db port=5433 connect_timeout=20 application_name='it\\'s'",
+         {"host='db'", "port='5433'", "connect_timeout='20'", "application_name='it\\'s'",
+          "keepalives_idle='30'"}},
+        {"postgresql:///zandrel?tcp_user_timeout=0&sslmode=require",
+         {"dbname='zandrel'", "tcp_user_timeout='0'", "sslmode='require'"}},
+    };
+    for (const auto& c : cases) {
+        const std::string connection = PostgresConnectionString(c.given);
+        for (const char* part : c.has)
+            EXPECT_NE(connection.find(part), std::string::npos) << c.given << ": " << connection;
+    }
+    for (const char* bad : {"postgresql://a:secret@[::1", "host=db nonsense=1", "port"}) {
+        try {
+            PostgresConnectionString(bad);
+            ADD_FAILURE() << bad;
+        } catch (const StoreError& failure) {
+            EXPECT_EQ(std::string(failure.what()).find("secret"), std::string::npos);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::Values("sqlite", "postgresql"),

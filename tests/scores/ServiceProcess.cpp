@@ -1,20 +1,41 @@
 #include "ServiceProcess.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
 namespace scores_testing {
 
+bool WaitForSocket(int port, std::chrono::milliseconds longest) {
+    const auto deadline = std::chrono::steady_clock::now() + longest;
+    for (;;) {
+        const int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        const bool connected =
+            connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        if (connected) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 ServiceProcess::ServiceProcess(const std::vector<std::string>& options,
-                               const std::string& adminToken) {
+                               const std::string& adminToken, Ready ready) {
     char folder[] = "/tmp/zandrel-scores-test-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("no scratch folder");
     FFolder = folder;
@@ -48,22 +69,31 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& options,
     if (spawned != 0) throw std::runtime_error("zandrel-scores cannot be started");
     FPid = pid;
 
+    FOutput = fdopen(out[0], "r");
+    if (ready == Ready::Started) return;
+
     // The first line names the port: "zandrel-scores: listening on http://127.0.0.1:PORT ...".
-    FILE* stream = fdopen(out[0], "r");
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, stream) != nullptr;
-    std::fclose(stream);
-    const std::string text = read ? line : "";
-    const size_t colon = text.find("127.0.0.1:");
+    const std::string line = nextLine();
+    const size_t colon = line.find("127.0.0.1:");
     if (colon == std::string::npos) {
         stop();
-        throw std::runtime_error("zandrel-scores did not start: " + text);
+        throw std::runtime_error("zandrel-scores did not start: " + line);
     }
-    FPort = std::atoi(text.c_str() + colon + 10);
+    FPort = std::atoi(line.c_str() + colon + 10);
+    if (!WaitForSocket(FPort)) {
+        stop();
+        throw std::runtime_error("zandrel-scores does not take connections: " + line);
+    }
+}
+
+std::string ServiceProcess::nextLine() {
+    char line[512] = {};
+    return FOutput && std::fgets(line, sizeof line, FOutput) ? line : "";
 }
 
 ServiceProcess::~ServiceProcess() {
     stop();
+    if (FOutput) std::fclose(FOutput);
     std::error_code ignored;
     std::filesystem::remove_all(FFolder, ignored);
 }
@@ -74,13 +104,30 @@ httplib::Client ServiceProcess::client() const {
     return client;
 }
 
-int ServiceProcess::stop() {
-    if (FPid <= 0) return -1;
-    kill(FPid, SIGTERM);
-    int status = 0;
-    waitpid(FPid, &status, 0);
-    FPid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+int ServiceProcess::waitForExit(std::chrono::milliseconds longest) {
+    const auto deadline = std::chrono::steady_clock::now() + longest;
+    while (FPid > 0) {
+        int status = 0;
+        if (waitpid(FPid, &status, WNOHANG) == FPid) {
+            FPid = -1;
+            FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return FStatus;
+}
+
+int ServiceProcess::stop(std::chrono::milliseconds longest) {
+    if (FPid > 0) {
+        kill(FPid, SIGTERM);
+        if (waitForExit(longest) < 0) {
+            kill(FPid, SIGKILL);
+            waitForExit(std::chrono::seconds(10));
+        }
+    }
+    return FStatus;
 }
 
 } // namespace scores_testing

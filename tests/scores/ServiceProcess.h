@@ -1,8 +1,11 @@
 #pragma once
 // The real zandrel-scores program on 127.0.0.1, on a port the system chose, with its table in a
-// scratch folder: started for a test and stopped (SIGTERM) when the test ends.
+// scratch folder: started for a test (ready once its socket takes connections) and stopped
+// (SIGTERM) when the test ends.
 #include <httplib.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,23 +14,36 @@ namespace scores_testing {
 
 class ServiceProcess {
   public:
+    enum class Ready { Listening, Started };
+
     // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db (and win over them);
-    // `adminToken`, if not empty, goes into the program's environment.
+    // `adminToken`, if not empty, goes into the program's environment. Returns once the program
+    // takes connections, or with Ready::Started at once.
     explicit ServiceProcess(const std::vector<std::string>& options = {},
-                            const std::string& adminToken = "");
+                            const std::string& adminToken = "", Ready ready = Ready::Listening);
     ~ServiceProcess();
 
     int port() const { return FPort; }
     // Its SQLite file, which another process may share (--db).
     std::string database() const { return (FFolder / "scores.db").string(); }
     httplib::Client client() const;
-    // Sends SIGTERM and waits; the exit status (0 for a clean stop).
-    int stop();
+    // Sends SIGTERM and waits, at most `longest` before it kills the program; the exit status
+    // (0 for a clean stop, 128 + the signal for a killed program).
+    int stop(std::chrono::milliseconds longest = std::chrono::seconds(60));
+    // Waits for the program to end by itself: its exit status, or -1 after `longest`.
+    int waitForExit(std::chrono::milliseconds longest);
+    // The next line the program wrote to its standard output; empty at its end.
+    std::string nextLine();
 
   private:
     std::filesystem::path FFolder;
     int FPid = -1;
     int FPort = 0;
+    int FStatus = -1;
+    std::FILE* FOutput = nullptr;
 };
+
+// Whether something takes connections on 127.0.0.1:`port` within `longest`.
+bool WaitForSocket(int port, std::chrono::milliseconds longest = std::chrono::seconds(10));
 
 } // namespace scores_testing

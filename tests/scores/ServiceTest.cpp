@@ -2,8 +2,9 @@
 // accepted and kept with its recording; every copy of an entry answered with it; each kind of
 // bad file and each fault of a ticket refused for its own reason with nothing stored; the daily
 // round and its table; tickets shared by processes on one database; bodies over the limit
-// refused before they are read, the rate limits, a full queue, CORS, the admin's removal, and a
-// clean stop.
+// refused before they are read, whatever their Content-Type; the rate limits, a full queue, the
+// page's files, CORS, the admin's removal for good, a database that never answers, and a clean
+// stop.
 #include "RoundVariants.h"
 #include "ServiceProcess.h"
 #include "TicketedRounds.h"
@@ -62,34 +63,52 @@ std::string Today(httplib::Client& client) {
     return daily ? json::parse(daily->body)["day"].get<std::string>() : "";
 }
 
-// Sends only the head of a request that announces a body, and returns what the service
-// answers without waiting for the body.
-std::string AnswerToHeadOnly(int port, size_t announcedLength) {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "";
-    timeval timeout{5, 0};
-    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const std::string head = "POST /api/v1/rounds HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                             "Content-Type: application/octet-stream\r\nContent-Length: " +
-                             std::to_string(announcedLength) + "\r\n\r\n";
-    send(sock, head.data(), head.size(), 0);
-    std::string answer;
-    char buffer[4096];
-    // Until the answer's head and its Content-Length of body are in.
-    const auto complete = [&answer] {
-        const size_t headEnd = answer.find("\r\n\r\n");
-        const size_t length = answer.find("Content-Length: ");
-        return headEnd != std::string::npos && length != std::string::npos &&
-               answer.size() >= headEnd + 4 + std::stoul(answer.substr(length + 16));
-    };
-    for (ssize_t got; !complete() && (got = recv(sock, buffer, sizeof buffer, 0)) > 0;)
-        answer.append(buffer, got);
-    close(sock);
-    return answer;
+// A connection of its own to the service, for what the HTTP client library does not send.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        timeval timeout{5, 0};
+        setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
+    ~RawConnection() { close(FSocket); }
+
+    void send(std::string_view bytes) { ::send(FSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // The next answer, head and body (as long as its Content-Length says); empty when the
+    // connection closes or 5 s pass first.
+    std::string answer() {
+        char buffer[4096];
+        for (;;) {
+            const size_t headEnd = FPending.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                const size_t length = FPending.find("Content-Length: ");
+                const size_t size =
+                    headEnd + 4 + (length < headEnd ? std::stoul(FPending.substr(length + 16)) : 0);
+                if (FPending.size() >= size) {
+                    std::string answer = FPending.substr(0, size);
+                    FPending.erase(0, size);
+                    return answer;
+                }
+            }
+            const ssize_t got = recv(FSocket, buffer, sizeof buffer, 0);
+            if (got <= 0) return "";
+            FPending.append(buffer, static_cast<size_t>(got));
+        }
+    }
+
+  private:
+    int FSocket;
+    std::string FPending;
+};
+
+std::string PostHead(size_t length, const std::string& more = "") {
+    return "POST /api/v1/rounds HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+           std::to_string(length) + "\r\n" + more + "\r\n";
 }
 
 } // namespace
@@ -263,6 +282,7 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
         {"not a recording", ForeignFile(), "not a recording"},
         {"nothing", {}, "not a recording"},
         {"a name the game refuses", RenamedRound(round, "<img src=x>"), "name rules"},
+        {"answers flooded", FloodedRound(round, 8), "MiB, more than the 2.0 MiB taken here"},
     };
     for (const auto& c : cases) {
         const auto [status, error] = Refusal(Submit(client, c.bytes));
@@ -327,7 +347,8 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
     {
         pqxx::connection connection(url);
         pqxx::work transaction(connection);
-        transaction.exec("DROP TABLE IF EXISTS entries, schema_version, ticket_secret");
+        transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
+                         " schema_version, ticket_secret");
         transaction.commit();
     }
     ServiceProcess first({"--postgres", url}), second({"--postgres", url});
@@ -346,10 +367,15 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
 
 TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     ServiceProcess service;
-    // The head alone: the answer comes at once, though the announced body never does.
-    const std::string answer = AnswerToHeadOnly(service.port(), 65 * 1024);
-    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
-    EXPECT_NE(answer.find("64 KiB"), std::string::npos) << answer;
+    // The head alone: the answer comes at once, though the announced body never does; also to
+    // a client that waits for a go-ahead before it sends the body.
+    for (const char* expect : {"", "Expect: 100-continue\r\n"}) {
+        RawConnection connection(service.port());
+        connection.send(PostHead(65 * 1024, expect));
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+        EXPECT_NE(answer.find("a recording is at most 64 KiB"), std::string::npos) << answer;
+    }
 
     auto client = service.client();
     const auto refused = Submit(client, std::vector<uint8_t>(64 * 1024 + 1, 'x'));
@@ -361,8 +387,32 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(accepted->status, 201);
 }
 
+TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
+    ServiceProcess service;
+    auto client = service.client();
+    // curl --data-binary calls its body a form.
+    const auto asForm = client.Post("/api/v1/rounds", Body(TicketedRound(client, "Form")),
+                                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(asForm);
+    EXPECT_EQ(asForm->status, 201) << asForm->body;
+
+    // curl also waits for a go-ahead before a body over 1 KiB; the next request then follows on
+    // the same connection.
+    const std::string round = Body(TicketedRound(client, "Curl", 1));
+    RawConnection connection(service.port());
+    connection.send(PostHead(round.size(), "Content-Type: application/x-www-form-urlencoded\r\n"
+                                           "Expect: 100-continue\r\n"));
+    EXPECT_EQ(connection.answer(), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.send(round);
+    const std::string created = connection.answer();
+    EXPECT_EQ(created.rfind("HTTP/1.1 201", 0), 0u) << created;
+    connection.send("GET /api/v1/scores HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string table = connection.answer();
+    EXPECT_NE(table.find("\"Curl\""), std::string::npos) << table;
+}
+
 TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
-    ServiceProcess service({"--rate-limit", "3"});
+    ServiceProcess service({"--rate-limit", "3", "--read-limit", "2"});
     auto client = service.client();
     const IssuedTicket ticket = AskTicket(client);
     for (int i = 0; i < 3; ++i) {
@@ -374,13 +424,39 @@ TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
     ASSERT_TRUE(limited);
     EXPECT_EQ(limited->status, 429);
     EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
-    // Tickets have a rate of their own, as large.
+    // Tickets have a bucket of their own, as large.
     for (int i = 0; i < 2; ++i) AskTicket(client);
     const auto noTicket = client.Post("/api/v1/tickets", "{}", "application/json");
     ASSERT_TRUE(noTicket);
     EXPECT_EQ(noTicket->status, 429);
-    // Reading the table is not limited.
-    EXPECT_TRUE(Table(client).empty());
+    EXPECT_GE(std::stoi(noTicket->get_header_value("Retry-After")), 1);
+    // Reading the table has a bucket of its own: five seconds' worth of reads at once.
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Table(client).empty());
+    const auto overRead = client.Get("/api/v1/scores");
+    ASSERT_TRUE(overRead);
+    EXPECT_EQ(overRead->status, 429);
+    EXPECT_EQ(overRead->get_header_value("Retry-After"), "1");
+    // The health check is not limited.
+    EXPECT_EQ(client.Get("/healthz")->status, 200);
+}
+
+TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBySlash64) {
+    ServiceProcess service({"--rate-limit", "1", "--trust-forwarded-for"});
+    auto client = service.client();
+    // The proxy adds its line after whatever the client sent: the last value counts.
+    const auto submit = [&](std::vector<const char*> forwardedFor) {
+        httplib::Headers headers;
+        for (const char* line : forwardedFor) headers.emplace("X-Forwarded-For", line);
+        const auto answer =
+            client.Post("/api/v1/rounds", headers, Body(ForeignFile()), "application/octet-stream");
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(submit({"198.51.100.1", "203.0.113.9"}), 422);
+    EXPECT_EQ(submit({"198.51.100.2", "203.0.113.9"}), 429) << "a first line of its own";
+    EXPECT_EQ(submit({"203.0.113.9", "198.51.100.3"}), 422);
+    EXPECT_EQ(submit({"2001:db8:1:2::1"}), 422);
+    EXPECT_EQ(submit({"2001:db8:1:2:ffff::9"}), 429) << "the same /64";
+    EXPECT_EQ(submit({"2001:db8:1:3::1"}), 422);
 }
 
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
@@ -415,14 +491,19 @@ TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
 }
 
 TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
-    const std::filesystem::path page =
+    const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("zandrel-page-" + std::to_string(getpid()));
+    const std::filesystem::path page = scratch / "page";
     std::filesystem::create_directories(page);
-    for (const char* name : {"index.html", "zandrel.wasm"}) {
-        std::FILE* file = std::fopen((page / name).c_str(), "w");
-        std::fputs(name, file);
+    const auto write = [](const std::filesystem::path& path, const char* content) {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        std::fputs(content, file);
         std::fclose(file);
-    }
+    };
+    for (const char* name : {"index.html", "zandrel.wasm", "zandrel.js"}) write(page / name, name);
+    write(page / "zandrel.js.br", "packed by Brotli");
+    write(scratch / "secret.txt", "not of the page");
+    std::filesystem::create_symlink(scratch / "secret.txt", page / "secret.txt");
     {
         ServiceProcess service({"--web", page.string()});
         auto client = service.client();
@@ -436,8 +517,28 @@ TEST(ScoreService, ThePageIsServedBesideTheApiFromOneOrigin) {
         EXPECT_EQ(program->get_header_value("Content-Type"), "application/wasm");
         EXPECT_TRUE(Table(client).empty());
         EXPECT_EQ(client.Get("/missing.js")->status, 404);
+
+        // (Read as sent: the client library would try to unpack it.)
+        RawConnection browser(service.port());
+        browser.send("GET /zandrel.js HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Accept-Encoding: gzip, deflate, br\r\n\r\n");
+        const std::string packed = browser.answer();
+        EXPECT_EQ(packed.substr(packed.size() - 16), "packed by Brotli");
+        for (const char* header : {"Content-Encoding: br\r\n", "Vary: Accept-Encoding\r\n",
+                                   "Content-Type: text/javascript; charset=utf-8\r\n"})
+            EXPECT_NE(packed.find(header), std::string::npos) << header << packed;
+        const auto plain = client.Get("/zandrel.js", {{"Accept-Encoding", "gzip"}});
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->body, "zandrel.js");
+        EXPECT_FALSE(plain->has_header("Content-Encoding"));
+
+        // Nothing outside the folder, through a link or a path that climbs out.
+        EXPECT_EQ(client.Get("/secret.txt")->status, 404);
+        RawConnection climber(service.port());
+        climber.send("GET /../secret.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_EQ(climber.answer().rfind("HTTP/1.1 404", 0), 0u);
     }
-    std::filesystem::remove_all(page);
+    std::filesystem::remove_all(scratch);
 }
 
 TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
@@ -477,8 +578,9 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     }
     ServiceProcess service({}, "a-long-secret-token");
     auto client = service.client();
-    const auto id =
-        json::parse(Submit(client, TicketedRound(client, "Ada"))->body)["id"].get<int64_t>();
+    const IssuedTicket ticket = AskTicket(client);
+    const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
+    const auto id = json::parse(Submit(client, round)->body)["id"].get<int64_t>();
     const std::string path = "/api/v1/rounds/" + std::to_string(id);
     EXPECT_EQ(Table(client).size(), 1u);
     for (const char* authorization :
@@ -492,6 +594,77 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     EXPECT_EQ(removed->status, 204);
     EXPECT_TRUE(Table(client).empty());
     EXPECT_EQ(client.Get(path + "/recording")->status, 404);
+
+    // It stays removed: sent again, renamed (another file, the same play), or another round on
+    // its ticket, it is refused.
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"sent again", round},
+        {"renamed", RenamedRound(round, "Ada 2")},
+        {"another round on its ticket", PlayOnTicket(ticket, "Ada", ShortRound(1))},
+    };
+    for (const auto& c : cases) {
+        const auto [status, error] = Refusal(Submit(client, c.bytes));
+        EXPECT_EQ(status, 422) << c.what;
+        EXPECT_EQ(error, "the round was taken off the table and is not taken again") << c.what;
+    }
+    EXPECT_TRUE(Table(client).empty());
+}
+
+// A database host that takes connections and never answers.
+class SilentDatabase {
+  public:
+    SilentDatabase() : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t size = sizeof address;
+        bind(FSocket, reinterpret_cast<sockaddr*>(&address), size);
+        listen(FSocket, 8);
+        getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &size);
+        FPort = ntohs(address.sin_port);
+        timeval timeout{10, 0};
+        setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    }
+    ~SilentDatabase() {
+        for (int connection : FConnections) close(connection);
+        close(FSocket);
+    }
+    std::string url() const {
+        return "postgresql://zandrel@127.0.0.1:" + std::to_string(FPort) + "/zandrel";
+    }
+    // Whether a client connected within 10 s.
+    bool connected() {
+        const int connection = accept(FSocket, nullptr, nullptr);
+        if (connection < 0) return false;
+        FConnections.push_back(connection);
+        return true;
+    }
+
+  private:
+    int FSocket;
+    int FPort = 0;
+    std::vector<int> FConnections;
+};
+
+TEST(ScoreService, AStopSignalWhileTheDatabaseIsOpenedEndsTheServiceAtOnce) {
+    SilentDatabase database;
+    ServiceProcess service({"--postgres", database.url()}, "", ServiceProcess::Ready::Started);
+    // Once the service is connecting, it waits for the database's answer.
+    ASSERT_TRUE(database.connected());
+    // Ended by the signal (0), not by giving up on the database (1).
+    EXPECT_EQ(service.stop(std::chrono::seconds(30)), 0);
+    EXPECT_EQ(service.nextLine(), "zandrel-scores: stopped while starting\n");
+}
+
+TEST(ScoreService, ADatabaseThatNeverAnswersIsGivenUpAfterItsConnectTimeout) {
+    SilentDatabase database;
+    ServiceProcess service({"--postgres", database.url()}, "", ServiceProcess::Ready::Started);
+    ASSERT_TRUE(database.connected());
+    // After 3 s the service gives up by itself, well within this bound.
+    EXPECT_EQ(service.waitForExit(std::chrono::seconds(30)), 1);
 }
 
 TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {

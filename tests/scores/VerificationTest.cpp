@@ -16,7 +16,7 @@ using recording::Verdict;
 
 TEST(VerificationPool, RoundsCheckedSideBySideReachTheKeptResult) {
     VerificationPool pool(4, 16, [](const std::vector<uint8_t>& bytes) {
-        return recording::CheckRecording(bytes, kDefaultReplayCpuLimit);
+        return recording::CheckRecording(bytes, SubmissionLimits({}));
     });
     std::vector<std::future<Verdict>> verdicts;
     for (int i = 0; i < 8; ++i) {
@@ -58,12 +58,12 @@ TEST(VerificationPool, AFullQueueTurnsSubmissionsAwayAndWhatWasTakenIsStillAnswe
 
 TEST(RecordingRules, AReplayOverItsCpuLimitIsRefused) {
     const Verdict verdict =
-        recording::CheckRecording(RenamedRound("Ada"), std::chrono::milliseconds(1));
+        recording::CheckRecording(RenamedRound("Ada"), {std::chrono::milliseconds(1)});
     EXPECT_EQ(verdict.error, "the replay takes longer than a round may");
 }
 
-TEST(RateLimiter, EachAddressHasItsOwnBucketRefilledOverAMinute) {
-    RateLimiter limiter(3);
+TEST(RateLimiter, EachClientHasItsOwnBucketRefilledOverAMinute) {
+    RateLimiter limiter(3, 3);
     const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
     std::chrono::seconds retryAfter{};
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.allow("10.0.0.1", start, retryAfter));
@@ -74,8 +74,26 @@ TEST(RateLimiter, EachAddressHasItsOwnBucketRefilledOverAMinute) {
     EXPECT_TRUE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
     EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(21), retryAfter));
 
-    RateLimiter unlimited(0);
+    RateLimiter unlimited(0, 0);
     for (int i = 0; i < 1000; ++i) EXPECT_TRUE(unlimited.allow("10.0.0.1", start, retryAfter));
+}
+
+TEST(RateLimiter, ACostlyRequestIsPaidForAfterwardsWithALongerWait) {
+    // A burst of 20 rounds, then one a minute.
+    RateLimiter limiter(20, 1);
+    const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    std::chrono::seconds retryAfter{};
+    EXPECT_TRUE(limiter.allow("10.0.0.1", start, retryAfter));
+    // A replay that took 29.5 rounds' worth of CPU: one was taken, the rest is charged.
+    limiter.charge("10.0.0.1", 28.5, start);
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start, retryAfter));
+    EXPECT_EQ(retryAfter, std::chrono::seconds(630)); // from -9.5 tokens to 1 at one a minute
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start + std::chrono::seconds(620), retryAfter));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", start + std::chrono::seconds(631), retryAfter));
+    // Charging nothing, or less, changes nothing.
+    limiter.charge("10.0.0.2", -0.8, start);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(limiter.allow("10.0.0.2", start, retryAfter)) << i;
+    EXPECT_FALSE(limiter.allow("10.0.0.2", start, retryAfter));
 }
 
 TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
@@ -86,6 +104,7 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     ASSERT_TRUE(page({}));
     EXPECT_EQ(page({})->limit, 10);
     EXPECT_EQ(page({{"limit", "100"}, {"offset", "250"}})->offset, 250);
+    EXPECT_EQ(page({{"offset", "10000"}})->offset, 10000);
     EXPECT_EQ(page({{"limit", "1"}, {"other", "x"}})->limit, 1);
     for (const auto& bad :
          std::vector<std::multimap<std::string, std::string>>{{{"limit", "101"}},
@@ -96,6 +115,7 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
                                                               {{"limit", "5x"}},
                                                               {{"limit", "05"}},
                                                               {{"offset", "-1"}},
+                                                              {{"offset", "10001"}},
                                                               {{"offset", "9223372036854775808"}},
                                                               {{"limit", "1"}, {"limit", "2"}}})
         EXPECT_FALSE(page(bad)) << bad.begin()->second;
@@ -113,4 +133,42 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     EXPECT_EQ(LastForwardedAddress("1.2.3.4, 2001:db8::1"), "2001:db8::1");
     for (const char* bad : {"", "1.2.3.4, ", "unknown", "1.2.3.4, <script>", "999.1.1.1"})
         EXPECT_FALSE(LastForwardedAddress(bad)) << bad;
+}
+
+TEST(RequestParsing, ATargetSplitsIntoItsPathAndItsDecodedQuery) {
+    const struct {
+        const char* target;
+        const char* path;
+        std::multimap<std::string, std::string> params;
+    } cases[] = {
+        {"/api/v1/scores", "/api/v1/scores", {}},
+        {"/api/v1/scores?", "/api/v1/scores", {}},
+        {"/api/v1/scores?limit=5&offset=10", "/api/v1/scores", {{"limit", "5"}, {"offset", "10"}}},
+        {"/s?limit=1&limit=2", "/s", {{"limit", "1"}, {"limit", "2"}}},
+        {"/s?day=2026-12-15&&x", "/s", {{"day", "2026-12-15"}, {"x", ""}}},
+        {"/s?n%61me=a%20b+c%2B", "/s", {{"name", "a b c+"}}},
+        {"/s?bad=%zz%4", "/s", {{"bad", "%zz%4"}}},
+        {"/a%20b?q=1", "/a%20b", {{"q", "1"}}},
+    };
+    for (const auto& c : cases) {
+        const Target target = SplitTarget(c.target);
+        EXPECT_EQ(target.path, c.path) << c.target;
+        EXPECT_EQ(target.params, c.params) << c.target;
+    }
+}
+
+TEST(RequestParsing, ClientsAreCountedByAddressAndIpv6ByTheirSlash64) {
+    const struct {
+        const char* address;
+        const char* key;
+    } cases[] = {
+        {"203.0.113.9", "203.0.113.9"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::ffff:198.51.100.7", "198.51.100.7"},
+        {"::1", "::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClientKey(c.address), c.key) << c.address;
 }

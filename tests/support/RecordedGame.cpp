@@ -110,17 +110,17 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
         const double now = headless.virtualMs();
         if (plan.pauseAtFrame && frameOfPlay == plan.pauseAtFrame) {
             headless.typeAt(now + 10, 'p');
-            headless.typeAt(now + 4000, 'p');
+            headless.typeAt(now + (plan.pauseMs ? plan.pauseMs : 4000), 'p');
         }
         if (plan.loseFocusAtFrame && frameOfPlay == plan.loseFocusAtFrame) {
             headless.focusLostAt(now + 10);
-            headless.focusGainedAt(now + 2500);
+            headless.focusGainedAt(now + (plan.pauseMs ? plan.pauseMs : 2500));
         }
         if (plan.unplugAtFrame && frameOfPlay == plan.unplugAtFrame) {
             engine::Event unplugged;
             unplugged.type = engine::Event::Type::PadRemoved;
             headless.sendAt(now + 10, unplugged);
-            headless.sendAt(now + 3000, PadPress(vk::PadStart));
+            headless.sendAt(now + (plan.pauseMs ? plan.pauseMs : 3000), PadPress(vk::PadStart));
         }
         if (plan.endWithF12AtFrame && frameOfPlay == plan.endWithF12AtFrame)
             headless.holdKeyAt(now + 10, vk::F12, 100);

@@ -23,6 +23,7 @@ struct RoundPlan {
     int loseFocusAtFrame = 0;  // the window loses its focus here and gets it back later
     bool withPad = false;      // fire with a controller's A and reload with X, not the mouse
     int unplugAtFrame = 0;     // the controller is unplugged here, and Start pressed later
+    int pauseMs = 0;           // how long each of those pauses lasts; 0: a few seconds
 };
 
 struct PlayedRound {
