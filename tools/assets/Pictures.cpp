@@ -281,8 +281,9 @@ DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
         page.Plain(words.quit, 316, 458, 20, Align::Left, kWhite, {310, 440, 532, 466});
         return page.Finish();
     }
-    // Three rows, closer together, in a panel as wide reaching down to the picture's edge.
-    Panel(cr, 100, 400, 440, 76);
+    // Three rows, closer together and in smaller letters, in a panel as wide reaching down to
+    // the picture's edge: each row holds its letters' descenders too.
+    Panel(cr, 100, 400, 440, 77);
     const struct {
         const std::string& key;
         const std::string& does;
@@ -291,9 +292,9 @@ DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
                 {words.escapeKey, words.quit}};
     double top = 401;
     for (const auto& row : rows) {
-        page.Plain(row.key, 300, top + 19, 19, Align::Right, kYellow, {108, top, 308, top + 24});
-        page.Plain(row.does, 316, top + 19, 19, Align::Left, kWhite, {310, top, 532, top + 24});
-        top += 24;
+        page.Plain(row.key, 300, top + 17.5, 18, Align::Right, kYellow, {108, top, 308, top + 25});
+        page.Plain(row.does, 316, top + 17.5, 18, Align::Left, kWhite, {310, top, 532, top + 25});
+        top += 25;
     }
     return page.Finish();
 }
