@@ -1,6 +1,6 @@
 #include "server/RequestParsing.h"
 
-#include "server/Tickets.h"
+#include "server/UtcDays.h"
 
 #include <arpa/inet.h>
 

@@ -15,6 +15,8 @@
 //   32  HMAC("ticket" all of the above)
 // The two signatures tell a ticket made up elsewhere (its nonce's signature fails) from one of
 // ours changed after issue (only the whole's fails).
+#include "server/UtcDays.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -61,13 +63,5 @@ class TicketOffice {
 
 // A new secret, from the system's source of random bytes.
 std::vector<uint8_t> NewTicketSecret();
-
-// The UTC day of `secondsSince1970`, counted in days since 1970 and as "YYYY-MM-DD".
-inline int64_t DayOf(int64_t secondsSince1970) {
-    return secondsSince1970 >= 0 ? secondsSince1970 / 86400 : (secondsSince1970 - 86399) / 86400;
-}
-std::string DayText(int64_t day);
-// The day "YYYY-MM-DD" names (a real date of the years 1970 to 9999), or nothing.
-std::optional<int64_t> ParseDay(const std::string& text);
 
 } // namespace scores
