@@ -44,7 +44,7 @@ bool Make(int port, const std::string& folder, int valid, int invalid, int worke
     httplib::Client service("127.0.0.1", port);
     const int copies = std::min((valid + 4) / 5, invalid / 2);
     std::vector<std::vector<uint8_t>> rounds;
-    char name[21];
+    char name[24];
     try {
         for (int i = worker; i < valid; i += workers) {
             std::snprintf(name, sizeof name, "Load %04d", i);
