@@ -142,7 +142,7 @@ void HeadlessBackend::present(const uint8_t* pixels, int pitch, const TPalette& 
     }
     frame.number = ++FPresentCount;
     frame.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
+    for (int y = 0; keepsPixels && y < kScreenHeight; ++y)
         std::copy_n(pixels + static_cast<ptrdiff_t>(y) * pitch, kScreenWidth,
                     frame.pixels.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
     frame.palette = palette;

@@ -68,6 +68,9 @@ class HeadlessBackend : public Backend {
 
     // Called after every present, with the frame just shown.
     std::function<void(const PresentedFrame&)> onPresent;
+    // False: a present keeps the page's palette, number and time but not its pixels (a frame's
+    // pixels are then those of an older page). For games played only for their recordings.
+    bool keepsPixels = true;
 
     // What was shown and played.
     double virtualMs() const { return static_cast<double>(FNowUnits) / kUnitsPerMs; }

@@ -30,8 +30,11 @@ std::string OnlineLine(const TGameTexts& texts, const online::ScoreAnswer& answe
     case online::ScoreAnswer::Outcome::OnTheTable:
         return texts.OnlineRank + std::to_string(answer.rank);
     case online::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
+    case online::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
     case online::ScoreAnswer::Outcome::Busy:
     case online::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
+    case online::ScoreAnswer::Outcome::NotUnderstood: return texts.OnlineNotUnderstood;
+    case online::ScoreAnswer::Outcome::NoTicket: return texts.OnlineNoTicket;
     }
     return {};
 }

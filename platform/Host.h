@@ -4,6 +4,7 @@
 // files folder; the game's own code never sees it.
 #include "engine/AtomicFile.h"
 #include "engine/Backend.h"
+#include "online/Ticket.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,10 @@ class Host : public engine::FileChanges {
     virtual bool pageFullscreen() const { return false; }
     virtual void showPageFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual void scalePicture(engine::Scaling scaling) { (void)scaling; }
+
+    // Where the page around the game talks to an online table itself (a web page on a score
+    // service's site): the tickets it asks for the game's rounds. Null elsewhere.
+    virtual online::TicketSource* pageTickets() { return nullptr; }
 };
 
 } // namespace platform

@@ -57,6 +57,7 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.playerName = FForm.FPlayerName;
     FRound.randomState = randomState;
     FRound.clockOrigin = FRecorder.clockOrigin();
+    if (FForm.FRoundTicket) FRound.ticket = FForm.FRoundTicket->text;
     FTally.start();
     FRecorder.startRound();
 }
@@ -117,7 +118,7 @@ void RoundRecorder::write(const Recording& recording) {
     }
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
         engine::RemoveFile(folderPath + name);
-    if (onKept) onKept(path);
+    if (onKept) onKept(path, recording);
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,

@@ -12,9 +12,12 @@ struct TGameTexts {
     const char* PictureSuffix; // the language's full-screen pictures: "Title1" + suffix
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
-    const char* OnlineRank;    // before the rank: "Online: Platz "
-    const char* OnlineRefused; // the service will not take the round
-    const char* OnlineLater;   // not sent now; it goes with the next round
+    const char* OnlineRank;          // before the rank: "Online: Platz "
+    const char* OnlineRefused;       // the service will not take the round
+    const char* OnlineOtherVersion;  // refused: the service plays another version of the game
+    const char* OnlineLater;         // not sent now; it goes with the next round
+    const char* OnlineNotUnderstood; // the answer was not the service's; it goes again later
+    const char* OnlineNoTicket;      // played without the service's ticket: not sent
     // The name picker's actions, in the outlined font (Windows-1252).
     const char* PickerSpace;
     const char* PickerDelete;

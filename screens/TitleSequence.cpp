@@ -1,6 +1,8 @@
 // The opening of every cycle: two title pictures, then either the end of the program or name
 // entry; the fade into the round's first frame follows (game/RoundLoop.cpp). Either picture
-// opens the options screen (screens/OptionsScreen.cpp) and comes back.
+// opens the options screen (screens/OptionsScreen.cpp) and comes back. Where an online table was
+// named, the second picture also offers the daily round (D, or the pad's X), and the round's
+// ticket is asked for as name entry opens.
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -26,12 +28,17 @@ void TAAForm::TitleSequence() {
     }
     GKScreen.FadeOut(kFadeSteps);
 
-    ShowTitlePicture("Title2");
+    // Where an online table was named, the picture's panel has a row for the daily round.
+    const bool offersDaily = OffersDailyRound();
+    const std::string secondPicture = offersDaily ? "Title2Daily" : "Title2";
+    ShowTitlePicture(secondPicture);
     System.Sleep(kSecondPicturePauseMs);
+    bool daily = false;
     do {
         System.Sleep(kPollSleepMs);
-        OfferOptions("Title2");
-    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+        OfferOptions(secondPicture);
+        daily = offersDaily && (GKInput.IsKeyDown(vk::D) || GKInput.IsKeyDown(vk::PadX));
+    } while (!daily && !GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
 
     // Asked again: with Space and Escape both held, Escape wins.
     if (GKInput.IsKeyDown(vk::Escape)) {
@@ -40,5 +47,6 @@ void TAAForm::TitleSequence() {
         return;
     }
     GKScreen.FadeOut(kFadeSteps);
+    AskForTicket(daily);
     EnterName();
 }

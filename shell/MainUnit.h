@@ -18,6 +18,7 @@
 #include "game/RoundClock.h"
 #include "engine/StickResponse.h"
 #include "online/ScoreAnswer.h"
+#include "online/Ticket.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -128,6 +129,21 @@ class TAAForm {
     // The online score table's address where one is named (the entry point sets it), shown on
     // the options screen, which lets the player turn the sending off and on (FOnlineEnabled).
     std::string OnlineTableAddress;
+
+    // --- the online table's tickets (shell/RoundTicket.cpp) -----------------------------
+    // Where the player named an online table: its tickets. One is asked for as name entry
+    // opens; if it comes in time the round is set up anew on its seed and recorded with it.
+    // Unset without an online table; the caller keeps it alive as long as the form.
+    online::TicketSource* Tickets = nullptr;
+    // Whether the second title picture offers the daily round, the same round for everyone.
+    bool OffersDailyRound() const { return Tickets && FOnlineEnabled && Tickets->available(); }
+    void AskForTicket(bool Daily);
+    // Waits for the ticket asked for, at most until online::kLongestTicketWaitMs after asking;
+    // when it came, seeds the random generator from it and sets the round up again. Returns the
+    // generator's state the round is set up from: the ticket's seed, or `RandomState`.
+    uint32_t TakeTicket(uint32_t RandomState);
+    // The ticket of the round in play, if one came in time.
+    std::optional<online::Ticket> FRoundTicket;
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -258,6 +274,8 @@ class TAAForm {
     bool FPausePictureShown = false;
     bool FResumed = false;
     double FPauseStart = 0.0; // days
+    std::unique_ptr<online::TicketRequest> FTicketRequest;
+    uint32_t FTicketAskedAt = 0; // the tick
 
     friend class TAAFormTestAccess;
 };

@@ -412,9 +412,13 @@ TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
 TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
     using Outcome = online::ScoreAnswer::Outcome;
     const std::optional<online::ScoreAnswer> answers[] = {
-        std::nullopt, online::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
+        std::nullopt,
+        online::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
         online::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
-        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
+        online::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
+        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
+        online::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
+        online::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
         form.FLanguage = language;
         const TGameTexts& texts = GameTexts(language);
@@ -437,12 +441,13 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
                 << (answer ? "an answer is shown" : "nothing while the answer is on its way");
         }
         // The outline font reads Windows-1252: UTF-8 would show as two letters for one.
-        for (const std::string& text :
-             {std::string(texts.OnlineRank) + "1234", std::string(texts.OnlineRefused),
-              std::string(texts.OnlineLater)}) {
-            EXPECT_EQ(text.find('\xC3'), std::string::npos) << text;
-            EXPECT_GE(628 - form.MeasureFooterText(text).X, resultEnd + 12)
-                << text << ": it crowds the result";
+        for (const char* text :
+             {texts.OnlineRank, texts.OnlineRefused, texts.OnlineOtherVersion, texts.OnlineLater,
+              texts.OnlineNotUnderstood, texts.OnlineNoTicket}) {
+            const std::string shown = std::string(text) + (text == texts.OnlineRank ? "1234" : "");
+            EXPECT_EQ(shown.find('\xC3'), std::string::npos) << shown;
+            EXPECT_GE(628 - form.MeasureFooterText(shown).X, resultEnd + 12)
+                << shown << ": it crowds the result";
         }
     }
 }

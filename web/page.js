@@ -228,6 +228,9 @@
     onFullscreenChoice(fullscreen) {
       if (fullscreen !== !!document.fullscreenElement) toggleFullscreen();
     },
+    // The game's way to the online table (platform/web/host.js).
+    onlineTableFound: () => onlineTable.found(),
+    askTicket: (daily) => onlineTable.askTicket(daily),
   };
   if (keptRound !== null) {
     // Where platform/web/host.js keeps the game's files, loaded before the game starts; the

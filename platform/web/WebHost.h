@@ -7,6 +7,7 @@
 #include "platform/AnimationFrameSlots.h"
 #include "platform/Host.h"
 #include "platform/web/FrameCosts.h"
+#include "platform/web/PageTickets.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ class WebHost : public Host {
     bool pageFullscreen() const override;
     void showPageFullscreen(bool fullscreen) override;
     void scalePicture(engine::Scaling scaling) override;
+    online::TicketSource* pageTickets() override { return &FTickets; }
 
     FrameCosts& frameCosts() { return FFrameCosts; }
     // The host of the running game, or null before it is made and after it is gone.
@@ -37,6 +39,7 @@ class WebHost : public Host {
   private:
     AnimationFrameSlots FSlots;
     FrameCosts FFrameCosts;
+    PageTickets FTickets;
 };
 
 } // namespace platform

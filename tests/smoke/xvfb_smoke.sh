@@ -9,6 +9,8 @@
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
 # The player's name has umlauts and an sharp s, typed as a player types them.
+# With ZANDREL_SMOKE_SCORES_URL naming a score service (zandrel-scores), the German cycle plays
+# its round on the service's ticket and sends it there: the service's table must then hold it.
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
 # written its files beside the executable (a writable folder), the name in Windows-1252, the
 # options chosen among them, and kept the round as a recording; when the two languages' pictures
@@ -69,7 +71,16 @@ cycle() {
     fi
 }
 
-cycle de en
+if [ -n "${ZANDREL_SMOKE_SCORES_URL:-}" ]; then
+    cycle de en --server "$ZANDREL_SMOKE_SCORES_URL"
+    table=$(python3 -c 'import json, sys, urllib.request
+print(" ".join(e["name"] for e in json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"]))' \
+        "$ZANDREL_SMOKE_SCORES_URL")
+    [ "$table" = "$name" ] || fail "de: the round did not reach the score service's table: '$table'"
+    echo "de: the round went to the score service's table"
+else
+    cycle de en
+fi
 german_recording=${recordings[0]}
 compared="title name-entry high-scores second-title"
 if [ "${#launcher[@]}" -eq 0 ]; then

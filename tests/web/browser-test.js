@@ -321,6 +321,8 @@ function occurrences(buffer, text) {
 const NAME_BOX = { x: 195, y: 245, w: 150, h: 40 };
 const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
 const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
+// The second title picture above its panel, the same with or without the daily round's row.
+const ABOVE_THE_PANEL = { x: 0, y: 0, w: 640, h: 396 };
 const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
 // The start of the name: where two picked letters show.
 const PICKED_NAME = { x: 195, y: 245, w: 50, h: 40 };
@@ -501,10 +503,11 @@ async function watchKeptRound(browser, url, roundStart, player) {
   await foreign.close();
 }
 
-// The page served by the score service: its online table shows; a round played to its end is
-// offered, sent on the player's word, found in the table marked as the player's, and watched
-// from there.
-async function onlineTable(browser, serviceUrl, pictures, roundStart) {
+// The page served by the score service: its online table shows; a round played to its end (on
+// the ticket the page asked for while the name was typed) is offered, sent on the player's word,
+// found in the table marked as the player's; then today's round, chosen beside the table, is
+// played, sent and found on today's table too; and a round is watched from the table.
+async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openPage(browser);
   // Room for the table beside the picture at one game pixel per screen pixel.
@@ -513,30 +516,56 @@ async function onlineTable(browser, serviceUrl, pictures, roundStart) {
   await waitForGame(page);
   await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
   check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
-  const player = 'M\u00fcller';
-  check(await playToTable(page, pictures, player, 'online'), 'a round played to its end');
-  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
-  const offered = await page.$eval('#online-offer', (element) => !element.hidden);
-  check(offered, 'the page offers to send the round');
-  if (!offered) {
+  const pictures = { ...titlePictures, isTitle2: titlePictures.isTitle2WithDaily };
+  const player = 'M\u00fcller'; // a name with an umlaut, as the table shows it
+  check(await playToTable(page, pictures, player, 'online'), 'a round played to its end, on its ticket');
+  if (!(await sendOffered(page, 'online-scores', player, (said) => /Platz 1 /.test(said)))) {
     await page.close();
     return;
   }
-  await page.click('#online-send');
-  await page.waitForFunction(() => document.querySelector('#online li.own') !== null,
-    { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
-  const own = await page.$eval('#online li.own .name', (element) => element.textContent).catch(() => null);
-  const said = await page.$eval('#online-status', (element) => element.textContent);
-  check(own === player && /Platz 1 /.test(said),
-    'sent, it is first on the table, marked as the player\'s: ' + own + ', "' + said + '"');
   await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-online-table.png') });
-  if (own !== null) await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
+
+  // Today's round, chosen on the page; the game asks for its ticket as the name is typed.
+  await page.click('#daily-play');
+  const chosen = await page.$eval('#online-status', (element) => element.textContent);
+  check(/Runde des Tages/.test(chosen), 'the page says the next round is today\'s: "' + chosen + '"');
+  await hold(page, 'Space'); // from the table to the title
+  check(await playToTable(page, pictures, 'D', 'daily'), 'today\'s round played to its end');
+  if (await sendOffered(page, 'daily-scores', 'OnlineD', (said) => /Platz \d+ /.test(said))) {
+    const tables = await page.evaluate(() => ({
+      all: document.querySelectorAll('#online-scores li.own').length,
+      today: [...document.querySelectorAll('#daily-scores li.own .name')].map((e) => e.textContent),
+    }));
+    check(tables.all === 2 && tables.today.length === 1 && tables.today[0] === 'OnlineD',
+      'sent, today\'s round is on today\'s table and on the whole table: ' + JSON.stringify(tables));
+    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-daily-table.png') });
+  }
+
+  const watched = await page.$('#online-scores li.own a');
+  if (watched) await Promise.all([page.waitForNavigation(), watched.click()]);
   await waitForGame(page);
   const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
     'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
+}
+
+// After a round on its ticket: the page offers it; sent, it shows on the table `list` marked as
+// the player's, under `name`, and the status line passes `saidWell`. True when it did.
+async function sendOffered(page, list, name, saidWell) {
+  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
+  const offered = await page.$eval('#online-offer', (element) => !element.hidden);
+  check(offered, 'the page offers to send the round played on its ticket');
+  if (!offered) return false;
+  await page.click('#online-send');
+  await page.waitForFunction((id) => document.querySelector('#' + id + ' li.own') !== null,
+    { timeout: PATIENCE_SECONDS * 1000 }, list).catch(() => {});
+  const own = await page.$eval('#' + list + ' li.own .name', (element) => element.textContent).catch(() => null);
+  const said = await page.$eval('#online-status', (element) => element.textContent);
+  const sent = own === name && saidWell(said);
+  check(sent, 'sent, it is on the table, marked as the player\'s: ' + own + ', "' + said + '"');
+  return sent;
 }
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
@@ -959,7 +988,10 @@ async function main() {
     scores = await storedFile(page, 'Highscore.dat');
     check(scores && scores.equals(storedTable), 'which the game saved again byte for byte');
 
-    const pictures = { isTitle1, isTitle2, isNameEntry: (rgb) => alike(rgb, namePicture) > 0.95, hasYellow };
+    // Where a score service answers, the second picture's panel has a row for today's round:
+    // the picture above the panel is the same.
+    const isTitle2WithDaily = (rgb) => alike(rgb, title2, ABOVE_THE_PANEL) > 0.99 && alike(rgb, title2) < 0.99;
+    const pictures = { isTitle1, isTitle2, isTitle2WithDaily, isNameEntry: (rgb) => alike(rgb, namePicture) > 0.95, hasYellow };
     await storageThatFails(browser, url, pictures, { page, scores: storedTable, settings });
     await page.bringToFront();
 

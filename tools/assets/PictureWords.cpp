@@ -26,6 +26,8 @@ const PictureWords kGerman = {
     .start = "Name eingeben",
     .escapeKey = "ESC, B",
     .quit = "Beenden",
+    .dailyKey = "D / GAMEPAD X",
+    .dailyRound = "Runde des Tages",
 
     .whoHunts = "WER GEHT AUF DIE JAGD?",
     .enterYourName = "Gib deinen Namen ein:",
@@ -62,6 +64,8 @@ const PictureWords kEnglish = {
     .start = "enter your name",
     .escapeKey = "ESC, B",
     .quit = "Quit",
+    .dailyKey = "D / GAMEPAD X",
+    .dailyRound = "Today's round",
 
     .whoHunts = "WHO GOES HUNTING?",
     .enterYourName = "Enter your name:",

@@ -25,6 +25,8 @@ struct PictureWords {
     std::string pointsHint;
     std::string spaceKey, start; // start: on to name entry and the round
     std::string escapeKey, quit;
+    // "Title2Daily": a third row, the online table's daily round (D, or a gamepad's X)
+    std::string dailyKey, dailyRound;
 
     // "Name"
     std::string whoHunts;

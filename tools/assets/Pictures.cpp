@@ -233,7 +233,9 @@ DrawnPicture TitlePicture(const PictureWords& words) {
     return page.Finish();
 }
 
-DrawnPicture InstructionPicture(const PictureWords& words) {
+namespace {
+
+DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
     Page page;
     cairo_t* cr = page.cr();
     Backdrop(cr, 0x2222, false);
@@ -296,14 +298,41 @@ DrawnPicture InstructionPicture(const PictureWords& words) {
               "25",
               526, 362, 24, Align::Centre, {486, 340, 566, 368});
     page.Plain(words.pointsHint, W / 2.0, 386, 14, Align::Centre, kWhite, {8, 370, 632, 396});
-
-    Panel(cr, 100, 400, 440, 74);
-    // two rows in the panel: the keys in a column of their own, then where they lead
-    page.Plain(words.spaceKey, 300, 427, 18, Align::Right, kYellow, {108, 404, 308, 437});
-    page.Plain(words.start, 316, 427, 18, Align::Left, kWhite, {310, 404, 532, 437});
-    page.Plain(words.escapeKey, 300, 458, 18, Align::Right, kYellow, {108, 437, 308, 470});
-    page.Plain(words.quit, 316, 458, 18, Align::Left, kWhite, {310, 437, 532, 470});
+    if (!daily) {
+        Panel(cr, 100, 400, 440, 74);
+        // two rows in the panel: the keys in a column of their own, then where they lead
+        page.Plain(words.spaceKey, 300, 427, 18, Align::Right, kYellow, {108, 404, 308, 437});
+        page.Plain(words.start, 316, 427, 18, Align::Left, kWhite, {310, 404, 532, 437});
+        page.Plain(words.escapeKey, 300, 458, 18, Align::Right, kYellow, {108, 437, 308, 470});
+        page.Plain(words.quit, 316, 458, 18, Align::Left, kWhite, {310, 437, 532, 470});
+        return page.Finish();
+    }
+    // Three rows, closer together and in smaller letters, in a panel as wide reaching down to
+    // the picture's edge: each row holds its letters' descenders too.
+    Panel(cr, 100, 400, 440, 77);
+    const struct {
+        const std::string& key;
+        const std::string& does;
+    } rows[] = {{words.spaceKey, words.start},
+                {words.dailyKey, words.dailyRound},
+                {words.escapeKey, words.quit}};
+    double top = 401;
+    for (const auto& row : rows) {
+        page.Plain(row.key, 300, top + 17.5, 18, Align::Right, kYellow, {108, top, 308, top + 25});
+        page.Plain(row.does, 316, top + 17.5, 18, Align::Left, kWhite, {310, top, 532, top + 25});
+        top += 25;
+    }
     return page.Finish();
+}
+
+} // namespace
+
+DrawnPicture InstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, false);
+}
+
+DrawnPicture DailyInstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, true);
 }
 
 DrawnPicture NamePicture(const PictureWords& words) {
