@@ -8,7 +8,8 @@ using engine::kScreenWidth;
 
 TGKScreen::TGKScreen(engine::Backend& backend)
     : FBackend(backend), FBack(std::make_unique<TGKSurface>(kScreenWidth, kScreenHeight)),
-      FFront(std::make_unique<TGKSurface>(kScreenWidth, kScreenHeight)) {}
+      FFront(std::make_unique<TGKSurface>(kScreenWidth, kScreenHeight)),
+      FKept(std::make_unique<TGKSurface>(kScreenWidth, kScreenHeight)) {}
 
 TGKScreen::~TGKScreen() = default;
 
@@ -32,18 +33,23 @@ void TGKScreen::Idle() {
 
 void TGKScreen::Flip() {
     std::swap(FBack, FFront);
-    PresentFront();
+    PresentFront(FHardwarePalette);
 }
 
-void TGKScreen::PresentFront() {
-    FBackend.present(FFront->Pixels(), FFront->Pitch(), FHardwarePalette);
+void TGKScreen::FlipThrough(const TPalette& colours) {
+    std::swap(FBack, FFront);
+    PresentFront(colours);
+}
+
+void TGKScreen::PresentFront(const TPalette& colours) {
+    FBackend.present(FFront->Pixels(), FFront->Pitch(), colours);
     if (FBackend.quitRequested()) throw EQuitRequested();
 }
 
 void TGKScreen::WriteHardwarePalette(const TPalette& entries) {
     FHardwarePalette = entries;
     FHasPalette = true;
-    PresentFront();
+    PresentFront(FHardwarePalette);
 }
 
 void TGKScreen::SetPalette(const TPalette& entries) {

@@ -25,6 +25,8 @@ class TGKScreen {
     // The last mouse button pressed on the main window: 1 left, 2 right, 0 another button.
     // Written by the mouse-down hook; read and cleared by the game.
     int32_t MouseButton = 0;
+    // The mouse wheel's notches since the game last cleared them, up positive.
+    int32_t WheelSteps = 0;
 
     // Events: OnFlip runs inside Idle before the flip; OnInitialize once, on first activation.
     std::function<void()> OnFlip;
@@ -42,9 +44,16 @@ class TGKScreen {
 
     // Shows the back buffer (the pages swap) and returns at the next 60 Hz slot.
     void Flip();
+    // The same, showing it this once through other colours: the display palette stays as it
+    // is, and the next Flip shows through it again (a dimmed picture over a paused round).
+    void FlipThrough(const TPalette& colours);
 
     TGKSurface& BackSurface() { return *FBack; }
     TGKSurface& FrontSurface() { return *FFront; }
+    // A copy of the back buffer as it is at the call, kept until the next: what a picture drawn
+    // later needs of a frame from before the last things went onto it.
+    void KeepBack() { FKept->Draw(0, 0, *FBack, false); }
+    const TGKSurface& KeptSurface() const { return *FKept; }
     TRect ClipRect() const { return {0, 0, engine::kScreenWidth, engine::kScreenHeight}; }
 
     // The 256 entries most recently given to SetPalette; the target of FadeIn and the
@@ -75,11 +84,14 @@ class TGKScreen {
 
     // The mouse-down hook the display installs on the main window.
     void MouseDown(engine::MouseButtonCode button) { MouseButton = static_cast<int32_t>(button); }
+    void MouseWheel(int32_t steps) { WheelSteps += steps; }
 
     // On the whole screen or in a window, and the window's size. The player switches with
     // Alt+Enter at any time; the backend does that by itself.
     engine::DisplayMode DisplayMode() { return FBackend.displayMode(); }
     void SetDisplayMode(const engine::DisplayMode& mode) { FBackend.setDisplayMode(mode); }
+    // How the picture fills a larger screen or window.
+    void SetScaling(engine::Scaling scaling) { FBackend.setScaling(scaling); }
 
     engine::Backend& Backend() { return FBackend; }
     // Whether anything is drawn onto the pages at all: a replay that only checks a round leaves
@@ -87,16 +99,18 @@ class TGKScreen {
     void SetDrawing(bool draws) {
         FBack->SetDrawing(draws);
         FFront->SetDrawing(draws);
+        FKept->SetDrawing(draws);
     }
     uint32_t GetTickCount() { return FBackend.tickMs(); }
 
   private:
-    void PresentFront();
+    void PresentFront(const TPalette& colours);
     void WriteHardwarePalette(const TPalette& entries);
 
     engine::Backend& FBackend;
     std::unique_ptr<TGKSurface> FBack;
     std::unique_ptr<TGKSurface> FFront;
+    std::unique_ptr<TGKSurface> FKept;
     std::vector<std::unique_ptr<TGKSurface>> FImageSurfaces;
     TPalette FHardwarePalette{};
     bool FHasPalette = false;

@@ -47,6 +47,9 @@ void HeadlessBackend::movePointerAt(double t, int x, int y) {
 void HeadlessBackend::clickAt(double t, MouseButtonCode b) {
     schedule(t, [this, b] { click(b); });
 }
+void HeadlessBackend::wheelAt(double t, int steps) {
+    schedule(t, [this, steps] { wheel(steps); });
+}
 void HeadlessBackend::quitAt(double t) {
     schedule(t, [this] { requestQuit(); });
 }
@@ -104,6 +107,13 @@ void HeadlessBackend::click(MouseButtonCode b) {
     FEvents.push_back(e);
 }
 
+void HeadlessBackend::wheel(int steps) {
+    Event e;
+    e.type = Event::Type::Wheel;
+    e.wheelSteps = steps;
+    FEvents.push_back(e);
+}
+
 void HeadlessBackend::requestQuit() {
     FQuit = true;
     Event e;
@@ -132,7 +142,7 @@ void HeadlessBackend::present(const uint8_t* pixels, int pitch, const TPalette& 
     }
     frame.number = ++FPresentCount;
     frame.pixels.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y)
+    for (int y = 0; keepsPixels && y < kScreenHeight; ++y)
         std::copy_n(pixels + static_cast<ptrdiff_t>(y) * pitch, kScreenWidth,
                     frame.pixels.begin() + static_cast<ptrdiff_t>(y) * kScreenWidth);
     frame.palette = palette;
@@ -198,6 +208,16 @@ void HeadlessBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
 void HeadlessBackend::playFromStart(int index) {
     if (index < 0 || index >= static_cast<int>(FSoundBuffers.size())) return;
     FPlays.push_back({index, virtualMs()});
+}
+
+void HeadlessBackend::setVolume(int level) {
+    FVolume = std::clamp(level, 0, kFullVolume);
+    FVolumeLevels.push_back(FVolume);
+}
+
+void HeadlessBackend::setAimSpeed(int step) {
+    FAimSpeed = step;
+    FSteering.setAimSpeed(step);
 }
 
 TPaletteEntry HeadlessBackend::shownColour(int x, int y) const {

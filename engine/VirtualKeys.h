@@ -4,6 +4,8 @@
 // buttons, platform/SdlKeys.cpp).
 namespace vk {
 
+// The mouse's left button, held; a finger on a touch screen holds it too.
+constexpr int LeftButton = 1;
 constexpr int Back = 8;
 constexpr int Return = 13;
 constexpr int Control = 17;
@@ -14,6 +16,7 @@ constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int D = 'D';
 constexpr int F = 'F';
 constexpr int O = 'O';
 constexpr int P = 'P';

@@ -46,6 +46,7 @@ void TAAForm::AimAndShoot() {
     if (GKScreen.MouseButton == kLeftButton && FShotsLeft > 0) {
         GKAudio.SoundBuffer(sound::Shot).PlayFromStart();
         --FShotsLeft;
+        ++FShotsFired;
         GKScreen.MouseButton = 0;
         // The earliest created figure under the hot spot takes the shot, whatever its depth.
         const TPoint aim = ScreenPosition(hotSpot);

@@ -1,17 +1,13 @@
 // Pausing a round: while the window is without focus or minimised, or from P to P again. A
 // paused round runs no frames, so nothing moves, spawns or draws a random number; its clock
-// stops, its sounds are silenced, and the last frame stays on screen dimmed, with PAUSE in
-// the glyph font in its middle.
+// stops, its sounds are silenced, and the last frame stays on screen dimmed, without the
+// crosshair, with PAUSE and how to go on in the glyph font in its middle.
 #include "screens/GameTexts.h"
 #include "screens/GlyphTable.h"
 #include "shell/MainUnit.h"
 
 namespace {
-
-// The pause picture's colours: each at this fraction of its brightness.
-constexpr int kDimNumerator = 2;
-constexpr int kDimDenominator = 5;
-
+constexpr int32_t kHintGap = 8; // between PAUSE and the line under it
 } // namespace
 
 void TAAForm::WindowFocusChanged(bool focused) {
@@ -58,8 +54,7 @@ void TAAForm::ResumeRound() {
 void TAAForm::RoundIdle(bool& Done) {
     if (RoundPaused()) {
         if (!FPausePictureShown) {
-            DrawPausePicture();
-            GKScreen.Flip();
+            ShowPausePicture();
             FPausePictureShown = true;
         }
         // Nothing changes until a message comes: the loop may rest between its looks.
@@ -77,22 +72,12 @@ void TAAForm::RoundIdle(bool& Done) {
     GKScreen.Idle();
 }
 
-void TAAForm::DrawPausePicture() {
-    // The frame on screen, each colour replaced by the palette's nearest to a darker one.
-    TPalette dimmed = GKScreen.HardwarePalette();
-    for (TPaletteEntry& entry : dimmed) {
-        entry.peRed = static_cast<uint8_t>(entry.peRed * kDimNumerator / kDimDenominator);
-        entry.peGreen = static_cast<uint8_t>(entry.peGreen * kDimNumerator / kDimDenominator);
-        entry.peBlue = static_cast<uint8_t>(entry.peBlue * kDimNumerator / kDimDenominator);
-    }
-    const TColourMap darker = GKScreen.MatchPalette(dimmed);
-    TGKSurface& back = GKScreen.BackSurface();
-    const TGKSurface& shown = GKScreen.FrontSurface();
-    for (int y = 0; y < back.Height(); ++y) {
-        const uint8_t* from = shown.Row(y);
-        uint8_t* to = back.Row(y);
-        for (int x = 0; x < back.Width(); ++x) to[x] = darker[from[x]];
-    }
-    DrawCentredGlyphText(FScreenWidth / 2, (FScreenHeight - kGlyphLineHeight) / 2,
-                         GameTexts(FLanguage).Paused);
+void TAAForm::ShowPausePicture() {
+    DrawRoundStill();
+    const TGameTexts& texts = GameTexts(FLanguage);
+    FlipDimmed([&] {
+        const int32_t y = (FScreenHeight - kGlyphLineHeight) / 2;
+        DrawCentredGlyphText(FScreenWidth / 2, y, texts.Paused);
+        DrawCentredGlyphText(FScreenWidth / 2, y + kGlyphLineHeight + kHintGap, texts.PauseHint);
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The round clock: 90 seconds of play, kept as date-time values in days.
 #include <cstdint>
+#include <string>
 
 constexpr double kRoundLengthDays = 90.0 / 86400.0;
 
@@ -19,3 +20,7 @@ struct ClockReading {
 // A time in days rounded to whole milliseconds and split into its parts; seconds are cut,
 // not rounded. A negative time reads as the amount below zero.
 ClockReading ReadClock(double days);
+
+// The clock as the round shows it: the label, the minutes and the seconds in two digits, so that
+// 67 seconds left read "Zeit: 1:07" and never look like 1:70.
+std::string ClockText(const char* label, const ClockReading& clock);

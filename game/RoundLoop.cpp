@@ -4,6 +4,7 @@
 #include "game/RoundClock.h"
 #include "game/Sounds.h"
 #include "screens/GameTexts.h"
+#include "screens/GlyphTable.h"
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -19,6 +20,8 @@ constexpr int32_t kSubmarineNoiseChance = 100; // 1 in 100 frames
 // The near bubbles (Bubble6 ... 8) have no background picture of their own; they are drawn
 // in front of the ground strip, under the crosshair and the displays.
 constexpr int32_t kNearBubbleLayer = 5;
+constexpr int32_t kReloadHintBlinkMs = 500; // shown while the clock's milliseconds are above
+constexpr int32_t kReloadHintMargin = 2;    // from the right edge, as the cartridges
 } // namespace
 
 void TAAForm::StartRound() {
@@ -26,6 +29,8 @@ void TAAForm::StartRound() {
     FPausedByPlayer = FPausedByFocus = FPausePictureShown = FResumed = false;
     FRoundStart = -1.0;
     FScore = 0;
+    FShotsFired = 0;
+    FHits = 0;
     FRemovalCount = 0;
     for (int32_t i = GKSpriteMgr.Sprites.Count() - 1; i >= 0; --i) {
         GKSpriteMgr.Sprites.Items(i)->Data.reset();
@@ -45,6 +50,8 @@ void TAAForm::StartRound() {
 }
 
 void TAAForm::OpenRound() {
+    // The round opens with no press latched: its opening frame fires no shot.
+    GKScreen.MouseButton = 0;
     // Back to the scene: the round's opening frame under a black palette, then the game
     // palette faded in (the pictures had their own palettes).
     GKScreen.BackSurface().Erase(0);
@@ -55,9 +62,8 @@ void TAAForm::OpenRound() {
     GKScreen.FadeIn(kFadeSteps);
     FPhase = phPlaying;
     // The opening frame started the clock; the round's time starts with its first frame of
-    // play. A press left over from the title screens must not fire or reload.
+    // play.
     FRoundStart = -1.0;
-    GKScreen.MouseButton = 0;
 }
 
 void TAAForm::GKScreenFlip() {
@@ -100,24 +106,39 @@ void TAAForm::PlayFrame(bool Opening) {
     }
 
     GKSpriteMgr.MoveSprites();
+    // The scene before the crosshair goes on: the round's still leaves the crosshair out.
+    GKScreen.KeepBack();
     GKSpriteMgr.DrawSprites(0);
 
+    if (FRoundStart == -1.0) FRoundStart = System.Now();
+    if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;
+    // The clock shows its time read once more.
+    FClockShown = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
+    DrawRoundDisplays();
+}
+
+void TAAForm::DrawRoundDisplays() {
     // The magazine: one cartridge per shot left, right-aligned along the bottom edge.
     TGKSurface& back = GKScreen.BackSurface();
     const TGKSurface& cartridge = GKScreen.ImageSurface(kCartridgeImage);
     for (int32_t i = 1; i <= FShotsLeft; ++i)
         back.Draw(FScreenWidth - i * (cartridge.Width() + 2),
                   FScreenHeight - cartridge.Height() - 2, cartridge, true);
-
-    if (FRoundStart == -1.0) FRoundStart = System.Now();
-    if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;
-
     const TGameTexts& texts = GameTexts(FLanguage);
+    // Empty, it blinks its hint in its place: on for the first half of each second the clock
+    // counts.
+    if (FShotsLeft == 0 && FClockShown.milliseconds >= kReloadHintBlinkMs)
+        DrawGlyphText(FScreenWidth - kReloadHintMargin,
+                      FScreenHeight - 2 - (cartridge.Height() + kGlyphLineHeight) / 2,
+                      texts.ReloadHint, true);
+
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", texts.ScoreLabel, FScore);
     DrawGlyphText(FScreenWidth, 0, text, true);
+    DrawGlyphText(0, 0, ClockText(texts.ClockLabel, FClockShown), false);
+}
 
-    const ClockReading clock = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
-    std::snprintf(text, sizeof text, "%s %d:%d", texts.ClockLabel, clock.minutes, clock.seconds);
-    DrawGlyphText(0, 0, text, false);
+void TAAForm::DrawRoundStill() {
+    GKScreen.BackSurface().Draw(0, 0, GKScreen.KeptSurface(), false);
+    DrawRoundDisplays();
 }

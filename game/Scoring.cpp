@@ -16,6 +16,7 @@ constexpr uint32_t kHitRumbleMs = 120;
 void TAAForm::ScoreHit(TGKSimpleSprite* Sprite) {
     const int32_t points = PointsFor(Sprite->Kind);
     FScore += points;
+    ++FHits;
     if (FRumble) GKInput.Vibrate(kHitRumbleMs);
 
     const std::string text = std::to_string(points);

@@ -1,11 +1,13 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
-// saved and shown with the new entry in yellow until Space or Escape is held. Where the round
-// went to an online table, its answer appears in the footer when it comes.
+// saved and shown with the new entry in yellow until Space or Escape is held. Under the table
+// the footer tells the round's result, whether or not it made the table; where the round went
+// to an online table, its answer appears beside it when it comes.
 #include "engine/Exception.h"
 #include "highscore/HighScore.h"
 #include "highscore/ZandrelHighScore.h"
 #include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
+#include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 
 #include <cstdio>
@@ -17,20 +19,22 @@ constexpr int32_t kNameX = 50;
 constexpr int32_t kScoreX = 500;
 constexpr int32_t kFirstRowY = 250;
 constexpr int32_t kRowHeight = 40;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF; // red and green full
-constexpr uint32_t kPollSleepMs = 10;
-// The online answer, left of the footer's own words.
-constexpr int32_t kOnlineLineX = 12;
-constexpr int32_t kOnlineLineY = 456;
+// The footer's line under the table: the round's result from its left, the online answer
+// right-aligned at its right.
+constexpr int32_t kFooterLeft = 12;
+constexpr int32_t kFooterRight = 628;
+constexpr int32_t kFooterY = 456;
 
 std::string OnlineLine(const TGameTexts& texts, const online::ScoreAnswer& answer) {
     switch (answer.outcome) {
     case online::ScoreAnswer::Outcome::OnTheTable:
         return texts.OnlineRank + std::to_string(answer.rank);
     case online::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
+    case online::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
     case online::ScoreAnswer::Outcome::Busy:
     case online::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
+    case online::ScoreAnswer::Outcome::NotUnderstood: return texts.OnlineNotUnderstood;
+    case online::ScoreAnswer::Outcome::NoTicket: return texts.OnlineNoTicket;
     }
     return {};
 }
@@ -85,6 +89,8 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
         DrawOutlinedText(kNameX, y, entry.Name, colour);
         DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
     }
+    DrawFooterText(kFooterLeft, kFooterY,
+                   RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
 }
 
 // The shown table again, with the online answer in its footer; the palette stays.
@@ -93,6 +99,7 @@ void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
     TPalette picture;
     LoadPicture("HighScore", true, picture);
     DrawHighScoreTable(Table, Place);
-    DrawFooterText(kOnlineLineX, kOnlineLineY, OnlineLine(GameTexts(FLanguage), Answer), kWhite);
+    const std::string line = OnlineLine(GameTexts(FLanguage), Answer);
+    DrawFooterText(kFooterRight - MeasureFooterText(line).X, kFooterY, line, kWhite);
     GKScreen.Flip();
 }

@@ -58,6 +58,7 @@ void Report(const std::string& name, const ScoreAnswer& answer) {
                      answer.rank, answer.score);
         break;
     case ScoreAnswer::Outcome::Refused:
+    case ScoreAnswer::Outcome::OtherVersion:
         std::fprintf(stderr, "Zandrel: online table: %s was refused: %s\n", name.c_str(),
                      answer.reason.c_str());
         break;
@@ -66,6 +67,18 @@ void Report(const std::string& name, const ScoreAnswer& answer) {
         std::fprintf(stderr,
                      "Zandrel: online table: %s not sent (%s); it goes with the next round\n",
                      name.c_str(), answer.reason.c_str());
+        break;
+    case ScoreAnswer::Outcome::NotUnderstood:
+        std::fprintf(stderr,
+                     "Zandrel: online table: %s: the answer was not understood (%s); the round"
+                     " goes again with the next one\n",
+                     name.c_str(), answer.reason.c_str());
+        break;
+    case ScoreAnswer::Outcome::NoTicket:
+        std::fprintf(stderr,
+                     "Zandrel: online table: %s was played without the service's ticket; it is"
+                     " kept and not sent\n",
+                     name.c_str());
         break;
     }
 }
@@ -86,11 +99,21 @@ OnlineRounds::~OnlineRounds() {
     FWorker.join();
 }
 
-void OnlineRounds::roundKept(const std::string& path) {
+void OnlineRounds::roundKept(const std::string& path, bool ticketed) {
+    if (!ticketed) {
+        const ScoreAnswer answer{ScoreAnswer::Outcome::NoTicket, 0, 0, "no ticket"};
+        Report(FileName(path), answer);
+        std::lock_guard lock(FMutex);
+        // A round still on its way waits for its own answer; the screen shows this one.
+        FLatestAnswer = answer;
+        FNewestUnticketed = true;
+        return;
+    }
     {
         std::lock_guard lock(FMutex);
         FKept.push_back(path);
         FLatestAnswer.reset();
+        FNewestUnticketed = false;
     }
     FChanged.notify_all();
 }
@@ -139,9 +162,7 @@ void OnlineRounds::sendUnsent(const std::string& latest) {
             continue; // deleted meanwhile (the folder keeps only so many)
         const ScoreAnswer answer = FClient->submit(bytes);
         Report(unsent[i], answer);
-        const bool later = answer.outcome == ScoreAnswer::Outcome::Busy ||
-                           answer.outcome == ScoreAnswer::Outcome::Unreachable;
-        if (later) {
+        if (answer.later()) {
             stillUnsent.assign(unsent.begin() + static_cast<std::ptrdiff_t>(i), unsent.end());
             latestAnswer = answer;
             break;
@@ -151,7 +172,7 @@ void OnlineRounds::sendUnsent(const std::string& latest) {
     WriteUnsent(listPath, stillUnsent);
     std::lock_guard lock(FMutex);
     // A round kept meanwhile waits for its own answer.
-    if (FKept.empty()) FLatestAnswer = latestAnswer;
+    if (FKept.empty() && !FNewestUnticketed) FLatestAnswer = latestAnswer;
 }
 
 std::string ScoreServiceAddress(const std::optional<std::string>& commandLine,

@@ -1,10 +1,11 @@
 #pragma once
-// Sends every kept round to the online score table the player named (--server, or Server= in
-// the settings file's [Online] section), on a thread of its own so the game never waits for
-// the network. A round the service could not take now (not reached, busy) stays listed in
-// "recordings/unsent.txt" and goes with the next round, the oldest first; a round it refused is
-// not sent again. Each answer is one line on standard error; the answer for the latest round is
-// there for the high score screen.
+// Sends every kept round played on a ticket of the online score table the player named
+// (--server, or Server= in the settings file's [Online] section), on a thread of its own so the
+// game never waits for the network. A round the service could not take now (not reached, busy,
+// an answer not understood) stays listed in "recordings/unsent.txt" and goes with the next
+// round, the oldest first; a round it refused is not sent again, nor is a round played without
+// a ticket sent at all. Each answer is one line on standard error; the answer for the latest
+// round is there for the high score screen.
 #include "online/ScoreClient.h"
 
 #include <condition_variable>
@@ -28,8 +29,9 @@ class OnlineRounds {
     OnlineRounds(const OnlineRounds&) = delete;
     OnlineRounds& operator=(const OnlineRounds&) = delete;
 
-    // A round was kept as the recording at `path`: it goes with those still unsent.
-    void roundKept(const std::string& path);
+    // A round was kept as the recording at `path`: it goes with those still unsent, if it was
+    // played on a ticket.
+    void roundKept(const std::string& path, bool ticketed);
     // What the service answered for the latest kept round; nothing while it is on its way.
     std::optional<ScoreAnswer> latestAnswer() const;
     // Returns once every kept round has been offered to the service.
@@ -47,6 +49,7 @@ class OnlineRounds {
     bool FBusy = false;
     bool FStopping = false;
     std::optional<ScoreAnswer> FLatestAnswer;
+    bool FNewestUnticketed = false; // the latest round was not sent: its answer stays
     std::thread FWorker;
 };
 

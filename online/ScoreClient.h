@@ -1,11 +1,14 @@
 #pragma once
-// Sends a recorded round to an online score table (the zandrel-scores service, docs/scores-api.md)
-// and says what it answered. The desktop build talks HTTP through libcurl where it has it; a
-// build without (Windows, the browser, whose page does this itself) has no client.
+// The game's client of an online score table (the zandrel-scores service,
+// docs/scores-api.md): asks for a round's ticket, sends a recorded round, and says what the
+// service answered. The Linux desktop build talks HTTP through libcurl, the Windows build
+// through WinHTTP; a build without either (the browser, whose page does this itself) has none.
 #include "online/ScoreAnswer.h"
+#include "online/Ticket.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +17,10 @@ namespace online {
 class ScoreClient {
   public:
     virtual ~ScoreClient() = default;
-    // Blocks until the service answers or the client's time is up (a few seconds).
+    // Each blocks until the service answers or the client's time is up (a few seconds).
     virtual ScoreAnswer submit(const std::vector<uint8_t>& recording) = 0;
+    // A ticket for the next round (`daily`: today's round), or nothing with `why` set.
+    virtual std::optional<Ticket> ticket(bool daily, std::string& why) = 0;
 };
 
 struct ScoreClientTimeouts {

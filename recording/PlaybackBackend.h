@@ -20,6 +20,8 @@ class PlaybackBackend : public engine::Backend {
 
     // The round opens: from here on the recording answers.
     void begin() { FPlaying = true; }
+    // The round is over: the output answers again.
+    void end() { FPlaying = false; }
     // Whether every answer of the recording has been given.
     bool finished() const { return FReader.atEnd(); }
     // Why the replay went wrong; empty while it goes well.
@@ -59,6 +61,10 @@ class PlaybackBackend : public engine::Backend {
     void playFromStart(int index) override;
     void stopSounds() override { FOutput.stopSounds(); }
     void vibrate(uint32_t milliseconds) override { FOutput.vibrate(milliseconds); }
+    bool padConnected() override { return FOutput.padConnected(); }
+    void setVolume(int level) override { FOutput.setVolume(level); }
+    void setScaling(engine::Scaling scaling) override { FOutput.setScaling(scaling); }
+    void setAimSpeed(int step) override { FOutput.setAimSpeed(step); }
 
   private:
     // The next answer, which must be of this kind; false (and the replay failing) otherwise.

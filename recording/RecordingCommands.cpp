@@ -4,6 +4,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/VirtualKeys.h"
 #include "recording/RecordingRules.h"
+#include "recording/WatchScreens.h"
 
 #include <cstdio>
 
@@ -50,11 +51,15 @@ int WatchRecordingFile(const std::string& path, engine::Backend& window, const W
     setup.fullscreen = watch.fullscreen;
     setup.language = watch.language;
     setup.preferredLanguages = watch.preferredLanguages;
-    setup.onFrame = [&window](PlaybackBackend& playback, const TAAForm&) {
+    int speed = 1;
+    setup.onFrame = [&window, &speed](PlaybackBackend& playback, const TAAForm&) {
         window.pumpEvents();
-        playback.setSpeed(window.isKeyDown(vk::F) ? kFastForward : 1);
+        speed = window.isKeyDown(vk::F) ? kFastForward : 1;
+        playback.setSpeed(speed);
         if (window.isKeyDown(vk::Escape) || window.quitRequested()) playback.stop();
     };
+    setup.drawOver = [&speed](TAAForm& form) { DrawReplayLabel(form, speed); };
+    setup.onEnded = ShowReplayEnd;
     const ReplayResult result = ReplayRound(*round, setup);
     if (!result.ok() && result.error != "stopped") {
         std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), result.error.c_str());

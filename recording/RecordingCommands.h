@@ -22,9 +22,10 @@ struct WatchSetup {
     std::vector<std::string> preferredLanguages; // the system's, best first
 };
 
-// Plays the round in the window at its own pace, drawn and heard as it was played; F held: four
-// times as fast; Escape or closing the window stops it. 0, or 1 with one line on standard error
-// when the file cannot be played.
+// Plays the round in the window at its own pace, drawn and heard as it was played, labelled as a
+// replay (recording/WatchScreens.h); F held: four times as fast; Escape or closing the window
+// stops it. A round played to its end stays on a card with its result until a key. 0, or 1 with
+// one line on standard error when the file cannot be played.
 int WatchRecordingFile(const std::string& path, engine::Backend& window, const WatchSetup& watch);
 
 } // namespace recording

@@ -171,6 +171,10 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording) {
     start.raw(recording.playerName.data(), recording.playerName.size());
     file.section("RND1", start.out());
 
+    if (!recording.ticket.empty())
+        file.section("TCKT",
+                     std::vector<uint8_t>(recording.ticket.begin(), recording.ticket.end()));
+
     Bytes summary;
     summary.u32(static_cast<uint32_t>(recording.score));
     summary.u32(static_cast<uint32_t>(recording.shots));
@@ -255,6 +259,8 @@ std::optional<Recording> DecodeParts(const std::vector<uint8_t>& bytes,
             recording.frames = static_cast<uint32_t>(section.number(4));
             recording.endedAt = static_cast<int64_t>(section.number(8));
             haveSummary = true;
+        } else if (tag == "TCKT") {
+            recording.ticket.assign(reinterpret_cast<const char*>(section.here()), length);
         } else if (tag == "ANSW") {
             answers = section; // unpacked once the checksum has been seen to match
         }
@@ -266,6 +272,14 @@ std::optional<Recording> DecodeParts(const std::vector<uint8_t>& bytes,
 }
 
 } // namespace
+
+bool SameRound(const Recording& a, const Recording& b) {
+    // The clock origins bit for bit: a replay reads them so.
+    return a.gameVersion == b.gameVersion && a.randomState == b.randomState &&
+           a.mouseButton == b.mouseButton &&
+           std::memcmp(&a.clockOrigin, &b.clockOrigin, sizeof a.clockOrigin) == 0 &&
+           a.answers == b.answers;
+}
 
 std::optional<Recording> DecodeRecordingSummary(const std::vector<uint8_t>& bytes,
                                                 std::string& error) {

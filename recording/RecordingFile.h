@@ -20,8 +20,11 @@ struct Recording {
     std::string gameVersion;  // the version of the game that played the round
     std::string playerName;   // Windows-1252, as the game keeps names
     uint32_t randomState = 0; // the random generator's state before the round was set up
-    int32_t mouseButton = 0;  // the mouse press still latched as the round opened
+    int32_t mouseButton = 0;  // 0: a round opens with no mouse press latched (read, not used)
     double clockOrigin = 0;   // days; each clock answer is this plus whole milliseconds
+    // The score service's ticket the round was played on, whose seed is randomState; empty for
+    // a round played without one (no service named, or none answered in time).
+    std::string ticket;
 
     // The summary, as the recording game saw it.
     int32_t score = 0;
@@ -34,6 +37,10 @@ struct Recording {
 };
 
 std::vector<uint8_t> EncodeRecording(const Recording& recording);
+
+// Whether two recordings hold the same round: the same game version, start and answers, whatever
+// their names, summaries or tickets say.
+bool SameRound(const Recording& a, const Recording& b);
 
 // The recording in `bytes`, or nothing with `error` saying what is wrong: not a recording,
 // truncated, damaged, of another format, made by another version of the game than

@@ -15,7 +15,9 @@
 //   5. Pacing     (RoundPacing.h) at most 90 seconds of frames at 61 a second; the clock never
 //                 slower than the frames it shows; the tick within a band of the clock; and at
 //                 most CheckLimits::longestPause of pauses in all, where the checker sets it.
-//   6. Name       (RoundReplay.cpp) at most 20 characters, each one a name may hold.
+//   6. Name       (RoundReplay.cpp) at most 20 characters, each one a name may hold
+//                 (screens/NameChars.h: ASCII letters, digits, some signs, and the letters with
+//                 diacritics of Windows-1252).
 //   7. Replay     (RoundReplay.h) the game's own code, given these answers, asks exactly the
 //                 questions recorded, uses every answer, and ends as a round ends (the clock ran
 //                 out, or F12) rather than abandoned.

@@ -56,9 +56,9 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.gameVersion = kZandrelVersion;
     FRound.playerName = FForm.FPlayerName;
     FRound.randomState = randomState;
-    FRound.mouseButton = FForm.GKScreen.MouseButton;
     FRound.clockOrigin = FRecorder.clockOrigin();
-    FTally.start(FForm);
+    if (FForm.FRoundTicket) FRound.ticket = FForm.FRoundTicket->text;
+    FTally.start();
     FRecorder.startRound();
 }
 
@@ -118,7 +118,7 @@ void RoundRecorder::write(const Recording& recording) {
     }
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
         engine::RemoveFile(folderPath + name);
-    if (onKept) onKept(path);
+    if (onKept) onKept(path, recording);
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,

@@ -29,8 +29,8 @@ class RoundRecorder {
     std::string folder() const;
     // The path of the last recording written, empty before the first.
     const std::string& lastWritten() const { return FLastWritten; }
-    // Told the path of every recording written.
-    std::function<void(const std::string& path)> onKept;
+    // Told the path of every recording written, with the round it holds.
+    std::function<void(const std::string& path, const Recording& round)> onKept;
 
   private:
     void roundOpening(uint32_t randomState);

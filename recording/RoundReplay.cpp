@@ -15,13 +15,6 @@ namespace recording {
 
 namespace {
 
-bool ValidName(const std::string& name) {
-    if (name.size() > MaxNameLength) return false;
-    for (unsigned char c : name)
-        if (!NameChars[c]) return false;
-    return true;
-}
-
 std::string JsonString(const std::string& windows1252) {
     std::string out = "\"";
     for (const char c : engine::Windows1252ToUtf8(windows1252)) {
@@ -40,6 +33,13 @@ std::string JsonString(const std::string& windows1252) {
 }
 
 } // namespace
+
+bool ValidPlayerName(const std::string& name) {
+    if (name.size() > MaxNameLength) return false;
+    for (unsigned char c : name)
+        if (!NameChars[c]) return false;
+    return true;
+}
 
 void RoundDigest::add(uint64_t value) {
     // FNV-1a's step taken a word at a time, the high half folded back in so that every bit
@@ -77,7 +77,7 @@ void RoundDigest::sound(uint32_t frame, int index) {
 ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     ReplayResult result;
     result.playerName = recording.playerName;
-    if (!ValidName(recording.playerName)) {
+    if (!ValidPlayerName(recording.playerName)) {
         result.error = "the recording's player name breaks the name rules";
         return result;
     }
@@ -98,6 +98,11 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.FormShow();
     form.GKScreen.Initialize();
     form.GKScreen.SetDrawing(setup.draw);
+    if (setup.draw && setup.drawOver)
+        form.GKScreen.OnFlip = [&] {
+            form.GKScreenFlip();
+            setup.drawOver(form);
+        };
 
     RoundDigest digest;
     RoundTally tally;
@@ -112,8 +117,7 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.RandomGenerator().Seed(recording.randomState);
     form.StartRound();
     form.FPlayerName = recording.playerName;
-    tally.start(form);
-    form.GKScreen.MouseButton = recording.mouseButton;
+    tally.start();
     playback.begin();
     try {
         form.OpenRound();
@@ -138,6 +142,15 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
         result.error = "the replay does not end as a round ends";
     else if (!playback.finished())
         result.error = "the round ends before the recording does";
+
+    if (result.ok() && setup.onEnded) {
+        playback.end();
+        try {
+            setup.onEnded(form, result);
+        } catch (const std::exception&) {
+            // The window closed.
+        }
+    }
     return result;
 }
 

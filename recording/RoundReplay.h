@@ -63,6 +63,11 @@ struct ReplaySetup {
     std::function<void(PlaybackBackend&)> onAnswers;
     // Pauses the round may hold in all (RoundPacing.h); zero: any.
     std::chrono::milliseconds longestPause{};
+    // Draws over each frame of the round before it is shown; only where frames are drawn.
+    std::function<void(TAAForm&)> drawOver;
+    // Called once the round has ended as a round ends, with its result, before the replaying
+    // game goes: the output answers the game's questions again from here on.
+    std::function<void(TAAForm&, const ReplayResult&)> onEnded;
 };
 
 // Replays the round. A recording whose answers are not those of an honest machine, or whose
@@ -73,6 +78,10 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup);
 // Replays the round without a window, sound or drawing, as fast as the machine allows: how a
 // round is checked.
 ReplayResult VerifyRound(const Recording& recording);
+
+// Whether a recording's player name (Windows-1252) is one that name entry can make: at most 20
+// characters of the name rules (screens/NameChars.h).
+bool ValidPlayerName(const std::string& name);
 
 // A digest as the 16 hex digits that stand for it.
 std::string DigestText(uint64_t digest);

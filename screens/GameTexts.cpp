@@ -2,15 +2,63 @@
 
 namespace {
 
-// The round's words are in the glyph font, which draws capitals, digits and a little
-// punctuation (GlyphTable.h); the online answers and the picker's words are Windows-1252, as the
-// outline font reads them.
-constexpr TGameTexts kGerman = {"Score:", "Zeit:", "PAUSE", "",
-                                "Online: Platz ", "Online: abgelehnt",
-                                "Online: folgt sp\xE4ter", "Leer", "L\xF6schen", "Ende"};
-constexpr TGameTexts kEnglish = {"Score:", "Time:", "PAUSE", ".en",
-                                 "Online: rank ", "Online: refused",
-                                 "Online: sent later", "Space", "Delete", "End"};
+constexpr TGameTexts kGerman = {
+    .ScoreLabel = "Score:",
+    .ClockLabel = "Zeit:",
+    .Paused = "PAUSE",
+    .PauseHint = "P / START: WEITER",
+    .ReloadHint = "NACHLADEN",
+    .PictureSuffix = "",
+    .OnlineRank = "Online: Platz ",
+    .OnlineRefused = "Online: abgelehnt",
+    .OnlineOtherVersion = "Online: Update n\xF6tig",
+    .OnlineLater = "Online: folgt sp\xE4ter",
+    .OnlineNotUnderstood = "Online: unklar",
+    .OnlineNoTicket = "Online: ohne Ticket",
+    .PickerSpace = "Leer",
+    .PickerDelete = "L\xF6schen",
+    .PickerEnd = "Ende",
+    .ResultLabel = "Deine Runde:",
+    .PointOne = "Punkt",
+    .PointMany = "Punkte",
+    .HitOne = "Treffer",
+    .HitMany = "Treffer",
+    .HitsOf = "aus",
+    .ShotOne = "Schuss",
+    .ShotMany = "Schuss",
+    .Accuracy = " (%d\xA0%%)", // a no-break space before the sign, as German writes it
+    .ReplayLabel = "WIEDERHOLUNG",
+    .GoOnHint = "Leertaste = weiter",
+};
+
+constexpr TGameTexts kEnglish = {
+    .ScoreLabel = "Score:",
+    .ClockLabel = "Time:",
+    .Paused = "PAUSE",
+    .PauseHint = "P / START: CONTINUE",
+    .ReloadHint = "RELOAD",
+    .PictureSuffix = ".en",
+    .OnlineRank = "Online: rank ",
+    .OnlineRefused = "Online: refused",
+    .OnlineOtherVersion = "Online: other version",
+    .OnlineLater = "Online: sent later",
+    .OnlineNotUnderstood = "Online: answer unclear",
+    .OnlineNoTicket = "Online: no ticket",
+    .PickerSpace = "Space",
+    .PickerDelete = "Delete",
+    .PickerEnd = "End",
+    .ResultLabel = "Your round:",
+    .PointOne = "point",
+    .PointMany = "points",
+    .HitOne = "hit",
+    .HitMany = "hits",
+    .HitsOf = "of",
+    .ShotOne = "shot",
+    .ShotMany = "shots",
+    .Accuracy = " (%d%%)",
+    .ReplayLabel = "REPLAY",
+    .GoOnHint = "Space = continue",
+};
 
 } // namespace
 

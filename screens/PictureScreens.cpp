@@ -25,8 +25,16 @@ void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette
                                        bitmap.Width());
 }
 
+void TAAForm::ConsumePresses() {
+    Application.DropPresses();
+    FTypedKeys.clear();
+    GKScreen.MouseButton = 0;
+}
+
 void ShowPictureScreen(TAAForm& form, const std::string& name,
                        const std::function<void()>& drawOver) {
+    // What was pressed on the screen before stays there.
+    form.ConsumePresses();
     TGKScreen& screen = form.GKScreen;
     screen.BackSurface().Erase(0);
     screen.Flip();

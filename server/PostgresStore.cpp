@@ -4,13 +4,15 @@
 //
 // Outages: a restarted server breaks every connection of the pool, so a statement that finds
 // its connection broken drops every idle one and runs once more on a new connection. That is
-// safe for every statement here: an entry is stored once per recording, a removal marks a round
-// once, reads and the health check's write change nothing twice. A server that cannot be
-// reached (refused, or no answer within the connect timeout) is tried again once a second, by
-// whichever call comes then; every other call fails at once meanwhile, so that the service
-// answers 503 at once instead of holding every request for seconds.
+// safe for every statement here: an entry is stored once per ticket, a removal marks a round
+// once, the tickets' secret is kept once, reads and the health check's write change nothing
+// twice. A server that cannot be reached (refused, or no answer within the connect timeout) is
+// tried again once a second, by whichever call comes then; every other call fails at once
+// meanwhile, so that the service answers 503 at once instead of holding every request for
+// seconds.
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
+#include "server/Sha256.h"
 
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
@@ -42,8 +44,11 @@ constexpr auto kReconnectInterval = std::chrono::seconds(1);
 // Prepared on every connection under these names.
 constexpr const char* kStatements[][2] = {
     {"insert_entry", kInsertEntry},
-    {"entry_by_hash", kEntryByHash},
+    {"entry_by_ticket", kEntryByTicket},
     {"table_page", kTablePage},
+    {"day_table_page", kDayTablePage},
+    {"keep_ticket_secret", kKeepTicketSecret},
+    {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
     {"removed_round", kRemovedRound},
     {"mark_removed", kMarkRemoved},
@@ -52,9 +57,18 @@ constexpr const char* kStatements[][2] = {
     {"schema_version", kSchemaVersionQuery},
 };
 
-std::optional<TableEntry> EntryByHash(pqxx::transaction_base& transaction,
-                                      const std::string& hash) {
-    const pqxx::result rows = transaction.exec_prepared("entry_by_hash", hash);
+// The lines a page query read, ranked from `offset + 1` on.
+std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
+    std::vector<TableEntry> lines;
+    for (const pqxx::row& row : rows)
+        lines.push_back({row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
+                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
+    return lines;
+}
+
+std::optional<TableEntry> EntryByTicket(pqxx::transaction_base& transaction,
+                                        const std::string& ticket) {
+    const pqxx::result rows = transaction.exec_prepared("entry_by_ticket", ticket);
     if (rows.empty()) return std::nullopt;
     const pqxx::row row = rows[0];
     return TableEntry{row[0].as<int64_t>(), row[4].as<int64_t>(), row[1].as<std::string>(),
@@ -62,8 +76,8 @@ std::optional<TableEntry> EntryByHash(pqxx::transaction_base& transaction,
 }
 
 bool WasRemoved(pqxx::transaction_base& transaction, const std::string& hash,
-                const std::string& digest) {
-    return !transaction.exec_prepared("removed_round", hash, digest).empty();
+                const std::string& digest, const std::string& ticket) {
+    return !transaction.exec_prepared("removed_round", hash, digest, ticket).empty();
 }
 
 // What a failure of the database means for the service (SQLSTATE classes: 08 connection, 25006
@@ -104,43 +118,46 @@ class PostgresStore final : public ScoreStore {
                 "insert_entry", entry.name, entry.score, entry.shots, entry.hits,
                 int64_t{entry.frames}, entry.digest, entry.gameVersion, entry.submittedAt,
                 entry.recordingHash,
-                pqxx::binarystring(entry.recording.data(), entry.recording.size()));
-            // Looked for after the insert: a removal of the same recording committed meanwhile
-            // made the insert wait for it, and shows now.
-            if (WasRemoved(transaction, entry.recordingHash, entry.digest)) {
+                pqxx::binarystring(entry.recording.data(), entry.recording.size()), entry.ticket,
+                entry.day);
+            // Looked for after the insert: a removal of the same round committed meanwhile made
+            // the insert wait for it, and shows now.
+            if (WasRemoved(transaction, entry.recordingHash, entry.digest, entry.ticket)) {
                 transaction.abort();
                 return StoredRound{{}, false, true};
             }
-            std::optional<TableEntry> stored = EntryByHash(transaction, entry.recordingHash);
+            std::optional<TableEntry> stored = EntryByTicket(transaction, entry.ticket);
             transaction.commit();
             if (!stored) throw StoreError(Problem::Failed, "the entry just stored cannot be read");
             return StoredRound{*stored, inserted.affected_rows() == 0, false};
         });
     }
 
-    std::optional<TableEntry> findByHash(const std::string& recordingHash) override {
+    std::optional<TableEntry> findByTicket(const std::string& ticket) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            return EntryByHash(transaction, recordingHash);
+            return EntryByTicket(transaction, ticket);
         });
     }
 
-    bool wasRemoved(const std::string& recordingHash) override {
+    bool wasRemoved(const std::string& ticket) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            return WasRemoved(transaction, recordingHash, "");
+            return WasRemoved(transaction, "", "", ticket);
         });
     }
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            std::vector<TableEntry> lines;
-            for (const pqxx::row& row : transaction.exec_prepared("table_page", limit, offset))
-                lines.push_back(
-                    {row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
-                     row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
-            return lines;
+            return Lines(transaction.exec_prepared("table_page", limit, offset), offset);
+        });
+    }
+
+    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::nontransaction transaction(connection);
+            return Lines(transaction.exec_prepared("day_table_page", day, limit, offset), offset);
         });
     }
 
@@ -170,6 +187,21 @@ class PostgresStore final : public ScoreStore {
             transaction.exec_prepared("write_health_check", int64_t{std::time(nullptr)});
             transaction.commit();
             return 0;
+        });
+    }
+
+    std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("keep_ticket_secret", HexText(fresh));
+            const pqxx::result kept = transaction.exec_prepared("ticket_secret");
+            transaction.commit();
+            std::optional<std::vector<uint8_t>> secret;
+            if (!kept.empty()) secret = HexBytes(kept[0][0].as<std::string>());
+            if (!secret)
+                throw StoreError(Problem::Failed,
+                                 "the database holds no ticket secret that can be read");
+            return *secret;
         });
     }
 

@@ -1,5 +1,7 @@
 #include "server/RequestParsing.h"
 
+#include "server/UtcDays.h"
+
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -73,8 +75,8 @@ Target SplitTarget(std::string_view target) {
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
                                         std::string& error) {
     TablePage page;
-    if (query.count("limit") > 1 || query.count("offset") > 1) {
-        error = "limit and offset may each be given once";
+    if (query.count("limit") > 1 || query.count("offset") > 1 || query.count("day") > 1) {
+        error = "limit, offset and day may each be given once";
         return std::nullopt;
     }
     if (auto limit = query.find("limit"); limit != query.end()) {
@@ -92,6 +94,13 @@ std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::st
             return std::nullopt;
         }
         page.offset = *value;
+    }
+    if (auto day = query.find("day"); day != query.end()) {
+        if (!ParseDay(day->second)) {
+            error = "day must be a date, YYYY-MM-DD";
+            return std::nullopt;
+        }
+        page.day = day->second;
     }
     return page;
 }

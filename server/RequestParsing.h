@@ -32,10 +32,12 @@ std::string PercentDecoded(std::string_view text, bool plusIsSpace);
 struct TablePage {
     int limit = kDefaultPageSize;
     int64_t offset = 0;
+    std::string day; // "YYYY-MM-DD": that day's table of daily rounds; empty: the whole table
 };
 
-// `limit` (1…100, default 10) and `offset` (0…10000, default 0) from the query; nothing, with
-// `error` saying why, when either is not a plain decimal number in its range.
+// `limit` (1…100, default 10), `offset` (0…10000, default 0) and `day` (a date YYYY-MM-DD,
+// none by default) from the query; nothing, with `error` saying why, when one is given twice, or
+// is not a plain decimal number in its range or a real date.
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
                                         std::string& error);
 

@@ -14,6 +14,20 @@ struct Migration {
 
 // The table in the order it is shown: best score first, of equal scores the earlier submission
 // (the smaller id). The recording's hash is unique, so that a recording is stored once.
+// Version 3: every entry since is a round played on a ticket of the service, kept under the
+// ticket's id, so that a ticket's round is stored once whatever was changed in its copies; a
+// daily round's day ('' for the others), with an index for the day's table; the secret the
+// tickets are signed with, made once by the first process and read by every other; and a
+// removed round's ticket among its marks, so that its ticket takes no other round.
+// (The same SQL in both databases.)
+inline constexpr char kTicketsSchema[] =
+    "ALTER TABLE entries ADD COLUMN ticket TEXT;"
+    "ALTER TABLE entries ADD COLUMN day TEXT NOT NULL DEFAULT '';"
+    "CREATE UNIQUE INDEX entries_by_ticket ON entries (ticket);"
+    "CREATE INDEX entries_of_day ON entries (day, name, score DESC, id);"
+    "CREATE TABLE ticket_secret (id INTEGER PRIMARY KEY CHECK (id = 1), secret TEXT NOT NULL);"
+    "ALTER TABLE removed_rounds ADD COLUMN ticket TEXT;"
+    "CREATE INDEX removed_rounds_by_ticket ON removed_rounds (ticket);";
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -60,6 +74,7 @@ inline constexpr Migration kMigrations[] = {
      "CREATE INDEX removed_rounds_by_digest ON removed_rounds (digest);"
      "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
      "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
+    {3, kTicketsSchema, kTicketsSchema},
 };
 
 inline constexpr int kSchemaVersion =
@@ -76,30 +91,43 @@ inline constexpr char kRecordSchemaVersion[] = "INSERT INTO schema_version (vers
 // StoreError for a schema newer than this program's: a database never goes back.
 void Migrate(int version, bool postgres, const std::function<void(const char*, int)>& apply);
 
-// A new entry; nothing when its recording is stored already.
+// A new entry; nothing when its ticket (or its recording) is stored already.
 inline constexpr char kInsertEntry[] =
     "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version, submitted_at,"
-    " recording_hash, recording) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)"
-    " ON CONFLICT (recording_hash) DO NOTHING";
-// An entry by its recording's hash: id, name, score, submitted_at and its rank.
-inline constexpr char kEntryByHash[] =
+    " recording_hash, recording, ticket, day)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
+    " ON CONFLICT DO NOTHING";
+// The entry played on a ticket: id, name, score, submitted_at and its rank.
+inline constexpr char kEntryByTicket[] =
     "SELECT id, name, score, submitted_at,"
     " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
     " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
-    " FROM entries AS e WHERE recording_hash = $1";
+    " FROM entries AS e WHERE ticket = $1";
 // A page of the table: id, name, score, submitted_at; limit, offset.
 inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
                                      " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
+// A page of a day's table, each name's best daily round of that day: id, name, score,
+// submitted_at; day, limit, offset.
+inline constexpr char kDayTablePage[] =
+    "SELECT id, name, score, submitted_at FROM entries AS e WHERE day = $1 AND id ="
+    " (SELECT o.id FROM entries AS o WHERE o.day = $1 AND o.name = e.name"
+    "  ORDER BY o.score DESC, o.id LIMIT 1)"
+    " ORDER BY score DESC, id LIMIT $2 OFFSET $3";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
-// Whether a round was taken off the table: by its recording's hash, or its replay's digest.
+// Whether a round was taken off the table: by its recording's hash, its replay's digest, or
+// its ticket.
 inline constexpr char kRemovedRound[] =
-    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2";
+    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2 OR ticket = $3";
 // Taking an entry off the table: its marks first ($1 the time, $2 the id), then the entry.
 inline constexpr char kMarkRemoved[] =
-    "INSERT INTO removed_rounds (recording_hash, digest, removed_at)"
-    " SELECT recording_hash, digest, CAST($1 AS BIGINT) FROM entries WHERE id = $2"
+    "INSERT INTO removed_rounds (recording_hash, digest, ticket, removed_at)"
+    " SELECT recording_hash, digest, ticket, CAST($1 AS BIGINT) FROM entries WHERE id = $2"
     " ON CONFLICT (recording_hash) DO NOTHING";
 inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
 inline constexpr char kWriteHealthCheck[] = "UPDATE health_checks SET checked_at = $1 WHERE id = 1";
+// The tickets' secret, hex: kept by the first process to ask, then the same for every other.
+inline constexpr char kKeepTicketSecret[] =
+    "INSERT INTO ticket_secret (id, secret) VALUES (1, $1) ON CONFLICT DO NOTHING";
+inline constexpr char kTicketSecret[] = "SELECT secret FROM ticket_secret WHERE id = 1";
 
 } // namespace scores

@@ -27,6 +27,8 @@ struct NewEntry {
     int64_t submittedAt = 0;   // seconds since 1970 (UTC)
     std::string recordingHash; // SHA-256 of the recording's bytes, hex: one entry per recording
     std::vector<uint8_t> recording;
+    std::string ticket; // the id of the ticket it was played on: one entry per ticket
+    std::string day;    // a daily round's day, "YYYY-MM-DD"; empty for the others
 };
 
 // One line of the table. Best score first; of equal scores the earlier submission.
@@ -40,9 +42,9 @@ struct TableEntry {
 
 struct StoredRound {
     TableEntry entry;
-    bool alreadyThere = false; // the same recording had been stored before: this is its entry
-    // The round was taken off the table before (this recording, or another of the same play,
-    // renamed or padded: the same digest): nothing is stored, and `entry` says nothing.
+    bool alreadyThere = false; // a round on the same ticket had been stored before: its entry
+    // The round was taken off the table before (this recording, another of the same play: the
+    // same digest, or another round on its ticket): nothing is stored, and `entry` says nothing.
     bool removed = false;
 };
 
@@ -70,23 +72,29 @@ class ScoreStore {
   public:
     virtual ~ScoreStore() = default;
 
-    // Stores the round, or finds the entry of the same recording stored before; stores nothing
-    // for a round taken off the table before.
+    // Stores the round, or finds the entry played on the same ticket stored before; stores
+    // nothing for a round taken off the table before.
     virtual StoredRound add(const NewEntry& entry) = 0;
-    // The entry of the recording with this hash, if one is stored.
-    virtual std::optional<TableEntry> findByHash(const std::string& recordingHash) = 0;
-    // Whether the recording with this hash was taken off the table: it is never taken again.
-    virtual bool wasRemoved(const std::string& recordingHash) = 0;
+    // The entry played on this ticket, if one is stored.
+    virtual std::optional<TableEntry> findByTicket(const std::string& ticket) = 0;
+    // Whether the round played on this ticket was taken off the table: the ticket is never
+    // taken again.
+    virtual bool wasRemoved(const std::string& ticket) = 0;
     // `limit` lines of the table from rank `offset + 1` on.
     virtual std::vector<TableEntry> table(int limit, int64_t offset) = 0;
+    // The same of the day's table ("YYYY-MM-DD"): each name's best daily round of that day.
+    virtual std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) = 0;
     virtual std::optional<std::vector<uint8_t>> recording(int64_t id) = 0;
-    // Takes the entry off the table for good: its recording's hash and its replay's digest are
-    // kept, so that neither it nor a renamed or padded copy is taken again. False when there is
-    // no such entry.
+    // Takes the entry off the table for good: its recording's hash, its replay's digest and its
+    // ticket are kept, so that neither it, nor a renamed or padded copy, nor another round on
+    // its ticket is taken again. False when there is no such entry.
     virtual bool remove(int64_t id, int64_t removedAt) = 0;
     // Asks the database a trivial question and commits a small write; throws StoreError saying
     // what is wrong when it cannot (it does not answer, its disk is full, it is read-only).
     virtual void checkHealth() = 0;
+    // The secret tickets are signed with: the one the database keeps, or `fresh`, which it keeps
+    // from now on when it has none. Every process sharing the database gets the same.
+    virtual std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) = 0;
     // The version of the schema the database holds (server/Schema.h).
     virtual int schemaVersion() = 0;
     virtual const char* kind() const = 0; // "sqlite" or "postgresql"

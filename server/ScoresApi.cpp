@@ -2,6 +2,7 @@
 
 #include "ZandrelVersion.h"
 #include "engine/Windows1252.h"
+#include "recording/RecordingRules.h"
 #include "server/RequestParsing.h"
 #include "server/Sha256.h"
 #include "server/StaticFiles.h"
@@ -66,10 +67,56 @@ bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* wh
     return false;
 }
 
-int64_t SecondsSince1970() {
+// The service's clock: the system's, set off by the hidden --clock-offset of tests.
+int64_t SecondsSince1970(const Settings& settings) {
     return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+               std::chrono::system_clock::now().time_since_epoch() + settings.clockOffset)
         .count();
+}
+
+// POST /api/v1/tickets, with an empty body or {"daily": true|false}. Nothing is stored: the
+// ticket's signature is all the service needs to take it back.
+void IssueTicket(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.tickets, Client(request, parts.settings), "tickets", response)) return;
+    bool daily = false;
+    if (!request.body.empty()) {
+        const json asked = json::parse(request.body, nullptr, false);
+        if (!asked.is_object() || (asked.contains("daily") && !asked["daily"].is_boolean())) {
+            Refuse(response, 400, "the body is empty or {\"daily\": true}");
+            return;
+        }
+        daily = asked.value("daily", false);
+    }
+    std::string text;
+    const Ticket ticket = parts.ticketOffice.issue(daily, SecondsSince1970(parts.settings), text);
+    json answer = {
+        {"ticket", text}, {"seed", ticket.seed}, {"expires", IsoDate(ticket.expiresAt())}};
+    if (daily) answer["day"] = DayText(DayOf(ticket.issuedAt));
+    response.setHeader("Cache-Control", "no-store");
+    Reply(response, 201, answer);
+}
+
+// GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins.
+void Daily(ServiceParts& parts, const Request&, Response& response) {
+    const int64_t day = DayOf(SecondsSince1970(parts.settings));
+    response.setHeader("Cache-Control", "no-cache");
+    Reply(response, 200, json{{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}});
+}
+
+// A submission whose ticket has an entry already: the same round (an exact copy, or one renamed,
+// with another summary or an extra section) is answered with that entry; another round on the
+// same ticket is refused. Nothing is stored either way.
+void AnswerUsedTicket(ServiceParts& parts, const TableEntry& first,
+                      const recording::Recording& round, Response& response) {
+    std::string error;
+    const std::optional<std::vector<uint8_t>> stored = parts.store.recording(first.id);
+    const std::optional<recording::Recording> firstRound =
+        stored ? recording::DecodeRecording(*stored, kZandrelVersion, error) : std::nullopt;
+    if (firstRound && recording::SameRound(*firstRound, round)) {
+        Reply(response, 200, EntryJson(first));
+        return;
+    }
+    Refuse(response, 422, "the round's ticket has been used for another round");
 }
 
 void Submit(ServiceParts& parts, const Request& request, Response& response) {
@@ -79,18 +126,60 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 413, "a recording is at most 64 KiB");
         return;
     }
-    std::vector<uint8_t> recording(request.body.begin(), request.body.end());
-    const std::string hash = HexText(Sha256(recording));
-    // A recording sent again is answered with its entry, without replaying it again.
-    if (std::optional<TableEntry> known = parts.store.findByHash(hash)) {
-        Reply(response, 200, EntryJson(*known));
+    const std::vector<uint8_t> bytes(request.body.begin(), request.body.end());
+    std::string error;
+    // Read within the answers' limit of a sent round, so that reading it costs little more
+    // than its size; the replay checks every rule again.
+    std::optional<recording::Recording> round =
+        recording::ReadRecording(bytes, error, SubmissionLimits(parts.settings).largestAnswers);
+    if (!round) {
+        json refusal = {{"error", "the round does not verify: " + error}};
+        // A round of another version: the client says which, and keeps it.
+        const auto summary = recording::DecodeRecordingSummary(bytes, error);
+        if (summary && summary->gameVersion != kZandrelVersion)
+            refusal["gameVersion"] = kZandrelVersion;
+        Reply(response, 422, refusal);
         return;
     }
-    if (parts.store.wasRemoved(hash)) {
+
+    // The ticket, before anything costs work: genuine, of a round not stored or removed yet,
+    // unexpired, and naming the seed the round was played on.
+    if (round->ticket.empty()) {
+        Refuse(response, 422,
+               "the round was played without a ticket: a round is sent only on a ticket of "
+               "this service (POST /api/v1/tickets) asked for before it");
+        return;
+    }
+    TicketFault fault = TicketFault::None;
+    const std::optional<Ticket> ticket = parts.ticketOffice.read(round->ticket, fault);
+    if (!ticket) {
+        Refuse(response, 422,
+               fault == TicketFault::Altered ? "the round's ticket has been altered"
+                                             : "the round's ticket was not issued by this service");
+        return;
+    }
+    // A round sent again is answered with its entry, without replaying it again.
+    if (std::optional<TableEntry> first = parts.store.findByTicket(ticket->id)) {
+        AnswerUsedTicket(parts, *first, *round, response);
+        return;
+    }
+    if (parts.store.wasRemoved(ticket->id)) {
         Refuse(response, 422, kRemovedRound);
         return;
     }
-    std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(recording);
+    const int64_t now = SecondsSince1970(parts.settings);
+    if (now > ticket->expiresAt()) {
+        Refuse(response, 422,
+               "the round's ticket has expired: a round is sent within " +
+                   std::to_string(kTicketLifetime.count()) + " minutes of its ticket");
+        return;
+    }
+    if (round->randomState != ticket->seed) {
+        Refuse(response, 422, "the round was not played on its ticket's seed");
+        return;
+    }
+
+    std::optional<std::future<recording::Verdict>> pending = parts.pool.submit(bytes);
     if (!pending) {
         response.setHeader("Retry-After", std::to_string(kBusyRetryAfter));
         Refuse(response, 503, "the service is busy checking other rounds; try again later");
@@ -105,6 +194,12 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 422, "the round does not verify: " + verdict.error);
         return;
     }
+    // Kept as this program writes it: the sections it knows, the summary the replay reached.
+    // Whatever else the submitted bytes held is not stored.
+    round->score = verdict.result.score;
+    round->shots = verdict.result.shots;
+    round->hits = verdict.result.hits;
+    round->frames = verdict.result.frames;
     NewEntry entry;
     entry.name = engine::Windows1252ToUtf8(verdict.result.playerName);
     entry.score = verdict.result.score;
@@ -113,17 +208,24 @@ void Submit(ServiceParts& parts, const Request& request, Response& response) {
     entry.frames = verdict.result.frames;
     entry.digest = recording::DigestText(verdict.result.digest);
     entry.gameVersion = kZandrelVersion;
-    entry.submittedAt = SecondsSince1970();
-    entry.recordingHash = hash;
-    entry.recording = std::move(recording);
+    entry.submittedAt = now;
+    entry.recording = recording::EncodeRecording(*round);
+    entry.recordingHash = HexText(Sha256(entry.recording));
+    entry.ticket = ticket->id;
+    if (ticket->daily) entry.day = DayText(DayOf(ticket->issuedAt));
     // Answered only once the store has committed it.
     const StoredRound stored = parts.store.add(entry);
     if (stored.removed) {
         Refuse(response, 422, kRemovedRound);
         return;
     }
+    if (stored.alreadyThere) {
+        // Another submission of the same ticket came first, while this one was replayed.
+        AnswerUsedTicket(parts, stored.entry, *round, response);
+        return;
+    }
     parts.tableCache.forget();
-    Reply(response, stored.alreadyThere ? 200 : 201, EntryJson(stored.entry));
+    Reply(response, 201, EntryJson(stored.entry));
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
@@ -143,7 +245,8 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
     const uint64_t version = parts.tableCache.version();
     std::vector<TableEntry> entries;
     try {
-        entries = parts.store.table(page->limit, page->offset);
+        entries = page->day.empty() ? parts.store.table(page->limit, page->offset)
+                                    : parts.store.dayTable(page->day, page->limit, page->offset);
     } catch (const StoreError&) {
         // The table as last read, rather than nothing, while the database does not answer.
         if (std::optional<std::string> last = parts.tableCache.lastKnown(*page)) {
@@ -199,7 +302,7 @@ void RemoveEntry(ServiceParts& parts, const Request& request, Response& response
         return;
     }
     const std::optional<int64_t> id = ParseEntryId(request.matches[1]);
-    if (!id || !parts.store.remove(*id, SecondsSince1970())) {
+    if (!id || !parts.store.remove(*id, SecondsSince1970(parts.settings))) {
         Refuse(response, 404, "no such entry");
         return;
     }
@@ -234,6 +337,8 @@ struct Route {
 };
 
 constexpr Route kRoutes[] = {
+    {"POST", "/api/v1/tickets", IssueTicket},
+    {"GET", "/api/v1/daily", Daily},
     {"POST", "/api/v1/rounds", Submit},
     {"GET", "/api/v1/scores", Table},
     {"GET", "/api/v1/rounds/*/recording", Recording},

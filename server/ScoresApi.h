@@ -1,13 +1,15 @@
 #pragma once
-// The HTTP API (docs/scores-api.md): submitting a round, reading the table, fetching an entry's
-// recording, the health check, the admin's removal of an entry, CORS for the origins the
-// service is told to allow, and the page's files (--web).
+// The HTTP API (docs/scores-api.md): tickets and the daily round, submitting a round played on a
+// ticket, reading the table and a day's table, fetching an entry's recording, the health check,
+// the admin's removal of an entry, CORS for the origins the service is told to allow, and the
+// page's files (--web).
 #include "server/AdminToken.h"
 #include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
 #include "server/Settings.h"
 #include "server/TableCache.h"
+#include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
 #include <chrono>
@@ -41,10 +43,12 @@ struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
     RateLimiter& submissions; // rounds sent, charged by their replay's CPU
+    RateLimiter& tickets;     // tickets issued, at the rate of rounds sent
     RateLimiter& reads;       // table pages and recordings fetched
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
+    const TicketOffice& ticketOffice;
     HealthCheck health{};
 };
 

@@ -27,7 +27,7 @@ constexpr char kUsage[] =
     "                       /64); default 64, 0: no cap (behind a proxy, which caps them)\n"
     "  --rate-limit N       rounds one client (an address, an IPv6 /64) may send at once,\n"
     "                       then one a minute; a replay over 0.5 s of CPU counts as one\n"
-    "                       round per 0.5 s (default 20; 0: no limit)\n"
+    "                       round per 0.5 s (default 20; 0: no limit); tickets alike\n"
     "  --read-limit N       table reads and recordings one client may fetch a second, in\n"
     "                       bursts of five seconds' worth (default 10; 0: no limit)\n"
     "  --trust-forwarded-for  take the client's address from X-Forwarded-For (behind a proxy)\n"
@@ -128,6 +128,9 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
         } else if (option == "--table-cache") {
             if (!numberIn(0, 60000)) return std::nullopt;
             settings.tableCacheLifetime = std::chrono::milliseconds(number);
+        } else if (option == "--clock-offset") { // not in the usage: for tests
+            if (!numberIn(-1000000000, 1000000000)) return std::nullopt;
+            settings.clockOffset = std::chrono::seconds(number);
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

@@ -39,6 +39,9 @@ struct Settings {
     std::vector<std::string> allowedOrigins; // sent CORS headers
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
+    // How far the service's clock (tickets, days, submission times) is set from the system's:
+    // a hidden option, so that a test sees a ticket expire or a day change without waiting.
+    std::chrono::seconds clockOffset{0};
 };
 
 // The limits a submitted round is checked within: those of a round sent to the table, and the

@@ -2,8 +2,10 @@
 // SHA-256 (OpenSSL) and the hex text that names a digest.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace scores {
 
@@ -16,5 +18,7 @@ inline Sha256Digest Sha256(const std::string& text) {
 
 // Lower-case hex, two digits a byte.
 std::string HexText(std::span<const uint8_t> bytes);
+// The bytes lower-case hex text stands for; nothing for any other text.
+std::optional<std::vector<uint8_t>> HexBytes(const std::string& text);
 
 } // namespace scores

@@ -4,6 +4,7 @@
 // readers borrow connections of their own, each keeping its prepared statements.
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
+#include "server/Sha256.h"
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -137,15 +138,25 @@ class Query {
     int FBound = 0;
 };
 
-bool WasRemoved(Connection& connection, const std::string& hash, const std::string& digest) {
+// The lines a page query reads, ranked from `offset + 1` on.
+std::vector<TableEntry> Lines(Query& query, int64_t offset) {
+    std::vector<TableEntry> lines;
+    while (query.step())
+        lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
+                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3)});
+    return lines;
+}
+
+bool WasRemoved(Connection& connection, const std::string& hash, const std::string& digest,
+                const std::string& ticket) {
     Query query(connection, kRemovedRound);
-    query.bind(hash).bind(digest);
+    query.bind(hash).bind(digest).bind(ticket);
     return query.step();
 }
 
-std::optional<TableEntry> EntryByHash(Connection& connection, const std::string& hash) {
-    Query query(connection, kEntryByHash);
-    query.bind(hash);
+std::optional<TableEntry> EntryByTicket(Connection& connection, const std::string& ticket) {
+    Query query(connection, kEntryByTicket);
+    query.bind(ticket);
     if (!query.step()) return std::nullopt;
     return TableEntry{query.integer(0), query.integer(4), query.text(1),
                       static_cast<int32_t>(query.integer(2)), query.integer(3)};
@@ -157,15 +168,16 @@ class SqliteStore final : public ScoreStore {
 
     StoredRound add(const NewEntry& entry) override {
         return writing([&] {
-            if (WasRemoved(FWriter, entry.recordingHash, entry.digest))
+            if (WasRemoved(FWriter, entry.recordingHash, entry.digest, entry.ticket))
                 return StoredRound{{}, false, true};
             Query insert(FWriter, kInsertEntry);
             insert.bind(entry.name).bind(entry.score).bind(entry.shots).bind(entry.hits);
             insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
             insert.bind(entry.submittedAt).bind(entry.recordingHash).bind(entry.recording);
+            insert.bind(entry.ticket).bind(entry.day);
             insert.step();
             const bool inserted = sqlite3_changes(FWriter.handle()) > 0;
-            std::optional<TableEntry> stored = EntryByHash(FWriter, entry.recordingHash);
+            std::optional<TableEntry> stored = EntryByTicket(FWriter, entry.ticket);
             if (!stored)
                 throw StoreError(StoreError::Problem::Failed,
                                  "the entry just stored cannot be read");
@@ -173,26 +185,28 @@ class SqliteStore final : public ScoreStore {
         });
     }
 
-    std::optional<TableEntry> findByHash(const std::string& recordingHash) override {
+    std::optional<TableEntry> findByTicket(const std::string& ticket) override {
         Lease reader(*this);
-        return EntryByHash(*reader, recordingHash);
+        return EntryByTicket(*reader, ticket);
     }
 
-    bool wasRemoved(const std::string& recordingHash) override {
+    bool wasRemoved(const std::string& ticket) override {
         Lease reader(*this);
-        return WasRemoved(*reader, recordingHash, "");
+        return WasRemoved(*reader, "", "", ticket);
     }
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
         Lease reader(*this);
         Query query(*reader, kTablePage);
         query.bind(int64_t{limit}).bind(offset);
-        std::vector<TableEntry> lines;
-        while (query.step())
-            lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
-                             query.text(1), static_cast<int32_t>(query.integer(2)),
-                             query.integer(3)});
-        return lines;
+        return Lines(query, offset);
+    }
+
+    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) override {
+        Lease reader(*this);
+        Query query(*reader, kDayTablePage);
+        query.bind(day).bind(int64_t{limit}).bind(offset);
+        return Lines(query, offset);
     }
 
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
@@ -230,6 +244,21 @@ class SqliteStore final : public ScoreStore {
             write.step();
             return 0;
         });
+    }
+
+    std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) override {
+        const std::string freshText = HexText(fresh); // bound, not copied, until the step
+        const std::optional<std::vector<uint8_t>> secret = writing([&] {
+            Query keep(FWriter, kKeepTicketSecret);
+            keep.bind(freshText);
+            keep.step();
+            Query kept(FWriter, kTicketSecret);
+            return kept.step() ? HexBytes(kept.text(0)) : std::nullopt;
+        });
+        if (!secret)
+            throw StoreError(StoreError::Problem::Failed,
+                             "the database holds no ticket secret that can be read");
+        return *secret;
     }
 
     int schemaVersion() override {

@@ -12,7 +12,7 @@ constexpr size_t kMostPages = 64;
 
 std::optional<std::string> TableCache::find(const TablePage& page, Clock::time_point now) {
     std::lock_guard lock(FLock);
-    const auto kept = FPages.find({page.limit, page.offset});
+    const auto kept = FPages.find(KeyOf(page));
     if (kept == FPages.end() || kept->second.version != FVersion ||
         now - kept->second.madeAt >= FLifetime)
         return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<std::string> TableCache::find(const TablePage& page, Clock::time_p
 
 std::optional<std::string> TableCache::lastKnown(const TablePage& page) {
     std::lock_guard lock(FLock);
-    const auto kept = FPages.find({page.limit, page.offset});
+    const auto kept = FPages.find(KeyOf(page));
     if (kept == FPages.end()) return std::nullopt;
     return kept->second.answer;
 }
@@ -36,7 +36,7 @@ void TableCache::keep(const TablePage& page, std::string answer, uint64_t readAt
     if (FLifetime.count() <= 0) return;
     std::lock_guard lock(FLock);
     if (readAtVersion != FVersion) return; // read before a change: already out of date
-    const std::pair<int, int64_t> key{page.limit, page.offset};
+    Key key = KeyOf(page);
     if (FPages.size() >= kMostPages && !FPages.count(key)) {
         // The page read from the database longest ago goes: the first pages, asked for all the
         // time, are read again every lifetime and stay.
@@ -45,7 +45,7 @@ void TableCache::keep(const TablePage& page, std::string answer, uint64_t readAt
         });
         FPages.erase(oldest);
     }
-    FPages[key] = {std::move(answer), now, FVersion};
+    FPages[std::move(key)] = {std::move(answer), now, FVersion};
 }
 
 void TableCache::forget() {

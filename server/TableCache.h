@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace scores {
 
@@ -45,10 +45,13 @@ class TableCache {
         Clock::time_point madeAt;
         uint64_t version;
     };
+    using Key = std::tuple<std::string, int, int64_t>; // day, limit, offset
+    static Key KeyOf(const TablePage& page) { return {page.day, page.limit, page.offset}; }
+
     std::chrono::milliseconds FLifetime;
     std::mutex FLock;
     uint64_t FVersion = 0;
-    std::map<std::pair<int, int64_t>, Kept> FPages;
+    std::map<Key, Kept> FPages;
 };
 
 } // namespace scores

@@ -6,6 +6,7 @@
 #include "server/ScoreStore.h"
 #include "server/ScoresApi.h"
 #include "server/Settings.h"
+#include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
 #include <csignal>
@@ -141,15 +142,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zandrel-scores: the database cannot be opened: %s\n", error.what());
         return 1;
     }
+    std::optional<TicketOffice> tickets;
+    try {
+        tickets.emplace(store->ticketSecret(NewTicketSecret()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zandrel-scores: the tickets' secret cannot be read: %s\n",
+                     error.what());
+        return 1;
+    }
     VerificationPool pool(settings.workers, static_cast<size_t>(settings.queue),
                           [checkLimits](const std::vector<uint8_t>& bytes) {
                               return recording::CheckRecording(bytes, checkLimits);
                           });
     RateLimiter submissions(settings.rateLimit, kRoundsPerMinute);
+    RateLimiter ticketLimiter(settings.rateLimit, kRoundsPerMinute);
     RateLimiter reads(settings.readLimit * kReadBurstSeconds, settings.readLimit * 60.0);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{
-        *store, pool, submissions, reads, tableCache, settings, AdminToken::FromEnvironment()};
+    ServiceParts parts{*store,  pool,       submissions, ticketLimiter,
+                       reads,   tableCache, settings,    AdminToken::FromEnvironment(),
+                       *tickets};
     ScoresApi api(parts);
 
     HttpLimits limits;

@@ -3,8 +3,20 @@
 #include <exception>
 
 void TApplication::ProcessMessages() {
+    HandleMessages(true);
+}
+
+void TApplication::DropPresses() {
+    HandleMessages(false);
+}
+
+void TApplication::HandleMessages(bool presses) {
     engine::Event event;
     while (FBackend.pollEvent(event)) {
+        const bool press = event.type == engine::Event::Type::Character ||
+                           event.type == engine::Event::Type::MouseDown ||
+                           event.type == engine::Event::Type::KeyDown;
+        if (press && !presses) continue;
         switch (event.type) {
         case engine::Event::Type::Character:
             if (OnKeyPress) {
@@ -14,6 +26,9 @@ void TApplication::ProcessMessages() {
             break;
         case engine::Event::Type::MouseDown:
             if (OnMouseDown) OnMouseDown(event.button);
+            break;
+        case engine::Event::Type::Wheel:
+            if (OnMouseWheel) OnMouseWheel(event.wheelSteps);
             break;
         case engine::Event::Type::Quit:
             if (OnCloseRequest)

@@ -18,8 +18,9 @@ class TApplication {
     std::function<void(bool& Done)> OnIdle;
     // Typed characters, seen first by the main window (key preview). Windows-1252.
     std::function<void(char& Key)> OnKeyPress;
-    // The display's mouse-down hook.
+    // The display's mouse-down hook, and its hook for the mouse wheel's notches (up positive).
     std::function<void(engine::MouseButtonCode Button)> OnMouseDown;
+    std::function<void(int32_t Steps)> OnMouseWheel;
     // The main window was asked to close (window close button, Alt+F4, a signal).
     std::function<void()> OnCloseRequest;
     // A key the round uses as a button pressed (Ctrl, Enter, R, a game controller's button),
@@ -40,6 +41,10 @@ class TApplication {
 
     // Handles every pending window message.
     void ProcessMessages();
+    // Handles every pending window message but the player's presses (typed characters, mouse
+    // buttons, keys the round uses as buttons), which it drops: how a screen consumes what was
+    // pressed while it was shown, so that nothing of it reaches the next one.
+    void DropPresses();
     // Runs the loop until Terminate.
     void Run();
     void Terminate() { FTerminated = true; }
@@ -53,6 +58,8 @@ class TApplication {
     engine::Backend& Backend() { return FBackend; }
 
   private:
+    void HandleMessages(bool presses);
+
     engine::Backend& FBackend;
     bool FTerminated = false;
     int FDroppedExceptions = 0;

@@ -7,6 +7,11 @@
 #include "highscore/HighScore.h"
 #include "shell/Tools.h"
 
+namespace {
+// Characters typed faster than name entry takes them wait in order, up to this many.
+constexpr size_t kTypedKeysKept = 64;
+} // namespace
+
 TAAForm::TAAForm(TApplication& application, const std::string& programDir,
                  const std::string& filesDir)
     : Application(application), System(application.Backend()), GKScreen(application.Backend()),
@@ -75,6 +80,7 @@ void TAAForm::LoadStoredForm() {
     Application.OnMouseDown = [this](engine::MouseButtonCode button) {
         GKScreen.MouseDown(button);
     };
+    Application.OnMouseWheel = [this](int32_t steps) { GKScreen.MouseWheel(steps); };
     Application.OnCloseRequest = [this] { Close(); };
     Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
     Application.OnKeyDown = [this](int key) { FormKeyDown(key); };
@@ -110,7 +116,7 @@ void TAAForm::FormKeyPress(char& Key) {
         FPhase = phAborted;
         return;
     }
-    FLastKey = std::string(1, Key);
+    if (FTypedKeys.size() < kTypedKeysKept) FTypedKeys += Key;
     if (FPhase == phPlaying && (Key == 'p' || Key == 'P')) TogglePause();
 }
 

@@ -15,7 +15,10 @@
 #include "engine/GKScreen.h"
 #include "engine/GKSystem.h"
 #include "engine/PaletteTypes.h"
+#include "game/RoundClock.h"
+#include "engine/StickResponse.h"
 #include "online/ScoreAnswer.h"
+#include "online/Ticket.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -32,6 +35,8 @@
 class THighScore;
 class TNamePicker;
 class TGKFont;
+class TOptionsMenu;
+struct TOptionValues;
 
 // The phase of the game cycle, one byte.
 enum TGamePhase : uint8_t {
@@ -103,6 +108,10 @@ class TAAForm {
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
+    // Gives the components the volume, scaling and aim speed of the game state.
+    void ApplyOptions();
+    // Writes the options whose values differ between the two into the settings file.
+    void SaveOptions(const TOptionValues& Before, const TOptionValues& After);
     std::string SettingsFileName() const;
 
     // --- phase driver (shell/PhaseDriver.cpp) -------------------------------------------
@@ -117,6 +126,24 @@ class TAAForm {
     std::function<std::optional<online::ScoreAnswer>()> OnlineAnswer;
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
+    // The online score table's address where one is named (the entry point sets it), shown on
+    // the options screen, which lets the player turn the sending off and on (FOnlineEnabled).
+    std::string OnlineTableAddress;
+
+    // --- the online table's tickets (shell/RoundTicket.cpp) -----------------------------
+    // Where the player named an online table: its tickets. One is asked for as name entry
+    // opens; if it comes in time the round is set up anew on its seed and recorded with it.
+    // Unset without an online table; the caller keeps it alive as long as the form.
+    online::TicketSource* Tickets = nullptr;
+    // Whether the second title picture offers the daily round, the same round for everyone.
+    bool OffersDailyRound() const { return Tickets && FOnlineEnabled && Tickets->available(); }
+    void AskForTicket(bool Daily);
+    // Waits for the ticket asked for, at most until online::kLongestTicketWaitMs after asking;
+    // when it came, seeds the random generator from it and sets the round up again. Returns the
+    // generator's state the round is set up from: the ticket's seed, or `RandomState`.
+    uint32_t TakeTicket(uint32_t RandomState);
+    // The ticket of the round in play, if one came in time.
+    std::optional<online::Ticket> FRoundTicket;
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -125,6 +152,12 @@ class TAAForm {
     void OpenRound();
     void GKScreenFlip();
     void PlayFrame(bool Opening);
+    // The magazine (with its blinking hint when empty), the score and the clock, as the last
+    // frame showed them.
+    void DrawRoundDisplays();
+    // The round's last frame without the crosshair, on the back buffer: its scene and its
+    // displays. A paused round and a replay's last card show it dimmed.
+    void DrawRoundStill();
     int32_t AddSprite(int32_t Kind, int32_t X, int32_t Y, int32_t Animation);
     void SpawnZandrel();
     void SpawnBubble(int32_t X, int32_t Y);
@@ -147,7 +180,8 @@ class TAAForm {
     // One idle call in phase phPlaying: the display's frame, or while paused the pause
     // picture (once) and a rest of the loop.
     void RoundIdle(bool& Done);
-    void DrawPausePicture();
+    // The round's still, dimmed, with PAUSE and how to go on.
+    void ShowPausePicture();
 
     // --- screens (screens/) -------------------------------------------------------------
     void LoadPicture(const std::string& Name, bool Paint, TPalette& Palette);
@@ -157,16 +191,39 @@ class TAAForm {
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The same, smaller: a line in a picture's footer.
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
-    // The box the outlined text takes: X width, Y height.
+    // The box the outlined text takes: X width, Y height; and that of a footer's line.
     TPoint MeasureOutlinedText(const std::string& Text);
+    TPoint MeasureFooterText(const std::string& Text);
+    // Shows the picture on the back buffer dimmed, through darkened colours and with its pixels
+    // unchanged, and what DrawWords draws over it at full brightness.
+    void FlipDimmed(const std::function<void()>& DrawWords);
     void TitleSequence();
+    // A title picture with the options label in its footer.
+    void ShowTitlePicture(const std::string& Name);
+    // On a title picture: whether the player asks for the options (O, a controller's Y, or the
+    // label clicked or tapped); if so, the options screen, and back to the picture once the
+    // press that closed it has been let go. True when the options were shown.
+    bool OfferOptions(const std::string& Picture);
+    bool OptionsAsked();
+    void DrawOptionsLabel();
+    // The options screen over the dimmed picture on show, until Escape, B or its Back item.
+    void RunOptions();
+    TOptionValues CurrentOptions();
+    // Makes the values the game's: every component told at once; the volume with a sample.
+    void ChangeOptions(const TOptionValues& Values);
+    void DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values);
     void EnterName();
+    // Drops every press made so far, queued or latched (typed characters, clicks, keys): a press
+    // is consumed on the screen it was made on and never reaches the next one. Every picture
+    // screen starts with it, and so does a round.
+    void ConsumePresses();
     // The name picker for a game controller, drawn over the name screen's lower part.
     void DrawNamePicker(const TNamePicker& Picker);
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
     void ShowHighScores(THighScore& Table, int32_t Place);
+    // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
     void ShowOnlineAnswer(THighScore& Table, int32_t Place, const online::ScoreAnswer& Answer);
 
@@ -183,14 +240,21 @@ class TAAForm {
     int32_t FScreenHeight = 0;
     int32_t FShotsLeft = 0;
     int32_t FScore = 0;
+    ClockReading FClockShown; // what the round's clock showed in its last frame
+    int32_t FShotsFired = 0;  // shots fired in the round in play
+    int32_t FHits = 0;        // shots that scored (a zandrel or the submarine)
     double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
     TGamePhase FPhase = phTitle;
     std::string FProgramDir;
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
-    std::string FLastKey;                    // 0 or 1 character
+    std::string FTypedKeys; // typed characters name entry has not taken yet, oldest first
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
+    int FVolume = engine::kFullVolume;       // every sound's loudness, 0 ... 10
+    engine::Scaling FScaling = engine::Scaling::Sharp;
+    int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
+    bool FOnlineEnabled = true;                // rounds go to the online table where one is named
     TPalette FGamePalette{};
 
   private:
@@ -210,6 +274,8 @@ class TAAForm {
     bool FPausePictureShown = false;
     bool FResumed = false;
     double FPauseStart = 0.0; // days
+    std::unique_ptr<online::TicketRequest> FTicketRequest;
+    uint32_t FTicketAskedAt = 0; // the tick
 
     friend class TAAFormTestAccess;
 };

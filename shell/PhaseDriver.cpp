@@ -12,7 +12,12 @@ void TAAForm::ApplicationIdle(bool& Done) {
             Close();
             return;
         }
-        if (OnRoundOpening) OnRoundOpening(randomState);
+        // Nothing pressed on the name screen reaches the round; dropped before the round's
+        // recording starts, which begins with the round's own questions.
+        ConsumePresses();
+        // On the online table's ticket, when one came: the round is set up again on its seed.
+        const uint32_t roundState = TakeTicket(randomState);
+        if (OnRoundOpening) OnRoundOpening(roundState);
         OpenRound();
         break;
     }

@@ -2,6 +2,7 @@
 #include "engine/AtomicFile.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
+#include "online/ServiceTickets.h"
 #include "platform/EntryPoint.h"
 #include "platform/FilesFolder.h"
 #include "platform/PreferredLanguages.h"
@@ -31,28 +32,50 @@ using ThisHost = platform::DesktopHost;
 
 namespace {
 
-// Where the player named an online table, every kept round goes there too.
-std::unique_ptr<online::OnlineRounds> ConnectOnlineTable(TAAForm& form,
-                                                         recording::RoundRecorder& rounds,
-                                                         const std::optional<std::string>& server) {
+// The online table the player named, if any: every round asks it for a ticket, and every kept
+// round played on one goes there.
+struct OnlineTable {
+    std::unique_ptr<online::TicketSource> tickets;
+    std::unique_ptr<online::OnlineRounds> rounds;
+};
+
+OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
+                               platform::Host& host, const std::optional<std::string>& server) {
+    // A page on a score service's site asks for the tickets and sends the rounds itself.
+    if (online::TicketSource* page = host.pageTickets()) {
+        form.Tickets = page;
+        return {};
+    }
     const std::string address =
         online::ScoreServiceAddress(server, ReadSettings(form.SettingsFileName(), "").scoreService);
-    if (address.empty()) return nullptr;
+    if (address.empty()) return {};
     std::unique_ptr<online::ScoreClient> client = online::MakeScoreClient(address);
     if (!client) {
         std::fprintf(stderr, "Zandrel: this build has no online table; %s is not used\n",
                      address.c_str());
-        return nullptr;
+        return {};
     }
-    auto onlineTable = std::make_unique<online::OnlineRounds>(std::move(client), rounds.folder());
-    online::OnlineRounds* table = onlineTable.get();
-    rounds.onKept = [table](const std::string& path) { table->roundKept(path); };
-    form.OnlineAnswer = [table] { return table->latestAnswer(); };
-    return onlineTable;
+    OnlineTable table;
+    table.tickets = std::make_unique<online::ServiceTickets>(
+        online::MakeScoreClient(address, online::kTicketTimeouts));
+    table.rounds = std::make_unique<online::OnlineRounds>(std::move(client), rounds.folder());
+    form.Tickets = table.tickets.get();
+    // The options screen shows the table and turns the sending off and on; a table named on the
+    // command line sends for this run.
+    form.OnlineTableAddress = address;
+    if (server) form.FOnlineEnabled = true;
+    online::OnlineRounds* sender = table.rounds.get();
+    rounds.onKept = [sender, &form](const std::string& path, const recording::Recording& round) {
+        if (form.FOnlineEnabled) sender->roundKept(path, !round.ticket.empty());
+    };
+    form.OnlineAnswer = [sender, &form] {
+        return form.FOnlineEnabled ? sender->latestAnswer() : std::nullopt;
+    };
+    return table;
 }
 
 // The game as the player plays it, every round that reaches its end kept as a recording.
-void PlayGame(engine::Backend& machine, const std::string& programFolder,
+void PlayGame(engine::Backend& machine, platform::Host& host, const std::string& programFolder,
               const std::string& filesFolder, std::optional<bool> fullscreen,
               const std::optional<std::string>& language,
               const std::optional<std::string>& server) {
@@ -64,8 +87,7 @@ void PlayGame(engine::Backend& machine, const std::string& programFolder,
     Application.PreferredLanguages = platform::PreferredLanguages();
     TAAForm AAForm(Application, programFolder, filesFolder);
     recording::RoundRecorder rounds(AAForm, recorder);
-    const std::unique_ptr<online::OnlineRounds> onlineTable =
-        ConnectOnlineTable(AAForm, rounds, server);
+    const OnlineTable onlineTable = ConnectOnlineTable(AAForm, rounds, host, server);
     AAForm.Run();
 }
 
@@ -99,7 +121,7 @@ int main(int argc, char** argv) {
             return recording::WatchRecordingFile(
                 line.recording, backend,
                 {filesFolder, fullscreen, line.language, platform::PreferredLanguages()});
-        PlayGame(backend, programFolder, filesFolder, fullscreen, line.language, line.server);
+        PlayGame(backend, host, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());
         return 1;

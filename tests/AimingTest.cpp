@@ -124,6 +124,7 @@ TEST_F(Aiming, AnEmptyMagazineKeepsTheLeftPressUntilARightPressReloads) {
     form.AimAndShoot();
     EXPECT_EQ(form.GKScreen.MouseButton, 1);
     EXPECT_EQ(form.FShotsLeft, 0);
+    EXPECT_EQ(form.FShotsFired, 0) << "no shot from an empty magazine";
     EXPECT_TRUE(SoundsSince(mark).empty());
     form.GKScreen.MouseButton = 2; // the next press replaces the latched one
     form.AimAndShoot();
@@ -197,6 +198,8 @@ TEST_F(Aiming, AShotOnATransparentPixelMisses) {
     ASSERT_TRUE(at);
     FireAt(*at);
     EXPECT_EQ(form.FShotsLeft, 7); // the shot is spent
+    EXPECT_EQ(form.FShotsFired, 1);
+    EXPECT_EQ(form.FHits, 0);
     EXPECT_EQ(zandrel.Kind, fkGross);
     EXPECT_EQ(form.FScore, 0);
     EXPECT_TRUE(Labels().empty());
@@ -224,6 +227,8 @@ TEST_F(Aiming, TheEarliestHittableFigureUnderThePointTakesTheShot) {
         FireAt(*at);
         EXPECT_EQ(swimmer.Kind, c.swimmerHit ? fkSinking : fkGross) << c.what;
         EXPECT_EQ(form.FScore, c.swimmerHit ? 5 : 0) << c.what;
+        EXPECT_EQ(form.FShotsFired, 1) << c.what;
+        EXPECT_EQ(form.FHits, c.swimmerHit ? 1 : 0) << c.what << ": a shot that scores hits";
         EXPECT_EQ(front.Kind, c.frontKind) << c.what;
         EXPECT_EQ(front.GetY(), c.swimmerHit ? 150 : 146) << c.what;
     }
@@ -247,7 +252,11 @@ TEST_F(Aiming, HittingTheSubmarineCosts25AndLabelsItMinus25) {
     EXPECT_EQ(labels[0]->GetX(), 250 + submarine.Width / 2 - 15);
     for (const TGKSprite* label : labels) EXPECT_EQ(label->Layer, 2);
 
+    EXPECT_EQ(form.FHits, 1) << "the submarine's hit counts, though it costs";
+
     FireAt(*at); // a sinking submarine no longer stops a shot
     EXPECT_EQ(form.FScore, -25);
+    EXPECT_EQ(form.FShotsFired, 2);
+    EXPECT_EQ(form.FHits, 1);
     EXPECT_EQ(Labels().size(), 3u);
 }

@@ -27,10 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kOutputFiles = {
-    "Images.il10",     "Sounds.sl10",     "Layer0.bmp",    "Layer1.bmp",
-    "Layer2.bmp",      "Layer3.bmp",      "Title1.dib",    "Title2.dib",
-    "Name.dib",        "HighScore.dib",   "AIM.cur",       "icons/zandrel.ico",
-    "Title1.en.delta", "Title2.en.delta", "Name.en.delta", "HighScore.en.delta"};
+    "Images.il10",       "Sounds.sl10",         "Layer0.bmp",    "Layer1.bmp",
+    "Layer2.bmp",        "Layer3.bmp",          "Title1.dib",    "Title2.dib",
+    "Name.dib",          "HighScore.dib",       "AIM.cur",       "icons/zandrel.ico",
+    "Title1.en.delta",   "Title2.en.delta",     "Name.en.delta", "HighScore.en.delta",
+    "Title2Daily.delta", "Title2Daily.en.delta"};
 // The desktop icons' sizes, each in icons/hicolor/NxN/apps/zandrel.png.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
@@ -55,11 +56,13 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-fs::path Generated(const fs::path& name) { return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name; }
+fs::path Generated(const fs::path& name) {
+    return fs::path(ZANDREL_GENERATED_ASSETS_DIR) / name;
+}
 
 // The build's generated files, read once for all tests.
 class AssetContent : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         library = new TGKImages;
         library->LoadFromFile(Generated("Images.il10").string());
@@ -123,9 +126,9 @@ bool HasColour(const TPalette& palette, uint8_t r, uint8_t g, uint8_t b) {
 
 TEST(AssetFiles, HaveTheirExactSizes) {
     const std::map<std::string, uintmax_t> sizes = {
-        {"Images.il10", 918880}, {"Sounds.sl10", 102571}, {"Layer0.bmp", 385078},
-        {"Layer1.bmp", 303478},  {"Layer2.bmp", 227638},  {"Layer3.bmp", 521078},
-        {"Title1.dib", 308264},  {"Title2.dib", 308264},  {"Name.dib", 308264},
+        {"Images.il10", 918880},   {"Sounds.sl10", 102571},      {"Layer0.bmp", 385078},
+        {"Layer1.bmp", 303478},    {"Layer2.bmp", 227638},       {"Layer3.bmp", 521078},
+        {"Title1.dib", 308264},    {"Title2.dib", 308264},       {"Name.dib", 308264},
         {"HighScore.dib", 308264}, {"AIM.cur", 12 + 32 * 32 * 4}};
     for (const auto& [name, size] : sizes) EXPECT_EQ(fs::file_size(Generated(name)), size) << name;
 }
@@ -134,14 +137,17 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
 #ifndef ZANDREL_ASSET_GENERATOR
     GTEST_SKIP() << "a cross build runs the native generator; its runs are compared natively";
 #else
-    const fs::path dir = fs::temp_directory_path() / ("zandrel-assets-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zandrel-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::string command = std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
+    const std::string command =
+        std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<fs::path> files(kOutputFiles.begin(), kOutputFiles.end());
     for (int size : kIconSizes) files.push_back(HicolorIcon(size));
     for (const fs::path& name : files)
-        EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name))) << name << " differs between runs";
+        EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name)))
+            << name << " differs between runs";
     fs::remove_all(dir);
 #endif
 }
@@ -194,10 +200,11 @@ TEST_F(AssetContent, LibraryHoldsTheImagesOfTheTable) {
         int first, count, width, height;
     };
     const Run runs[] = {
-        {0, 1, 15, 15},    {1, 1, 23, 22},    {2, 5, 32, 32},    {7, 1, 2, 2},      {8, 32, 92, 35},
-        {40, 32, 98, 37},  {72, 32, 56, 22},  {104, 32, 56, 22}, {136, 32, 78, 30}, {168, 32, 74, 29},
-        {200, 32, 34, 13}, {232, 32, 35, 15}, {264, 3, 15, 41},  {267, 14, 29, 29}, {281, 1, 10, 79},
-        {342, 11, 280, 46}, {353, 10, 90, 61}, {363, 10, 92, 63}, {373, 10, 53, 36}, {383, 10, 54, 38},
+        {0, 1, 15, 15},    {1, 1, 23, 22},    {2, 5, 32, 32},    {7, 1, 2, 2},
+        {8, 32, 92, 35},   {40, 32, 98, 37},  {72, 32, 56, 22},  {104, 32, 56, 22},
+        {136, 32, 78, 30}, {168, 32, 74, 29}, {200, 32, 34, 13}, {232, 32, 35, 15},
+        {264, 3, 15, 41},  {267, 14, 29, 29}, {281, 1, 10, 79},  {342, 11, 280, 46},
+        {353, 10, 90, 61}, {363, 10, 92, 63}, {373, 10, 53, 36}, {383, 10, 54, 38},
         {393, 10, 71, 48}, {403, 10, 73, 50}, {413, 10, 35, 23}, {423, 10, 35, 25},
     };
     ASSERT_EQ(library->Count(), 433);
@@ -210,11 +217,11 @@ TEST_F(AssetContent, LibraryHoldsTheImagesOfTheTable) {
 }
 
 TEST_F(AssetContent, ImagesCarryTheirNames) {
-    std::map<int, std::string> names = {{2, "Cursor1"}, {6, "Cursor5"},   {7, "dot"},       {264, "Bubbleg1"},
-                                        {266, "Bubbleg3"}, {267, "Bubble3"}, {280, "Bubble29"}, {281, "bullet"},
-                                        {282, "0"},        {291, "9"},       {292, "a"},        {317, "z"},
-                                        {318, "z1"},       {327, "z10"},     {328, "z12"},      {341, "z25"},
-                                        {342, "ub0010"},   {343, "ub0001"},  {351, "ub0009"},   {352, "ub0000"}};
+    std::map<int, std::string> names = {
+        {2, "Cursor1"},   {6, "Cursor5"},    {7, "dot"},      {264, "Bubbleg1"}, {266, "Bubbleg3"},
+        {267, "Bubble3"}, {280, "Bubble29"}, {281, "bullet"}, {282, "0"},        {291, "9"},
+        {292, "a"},       {317, "z"},        {318, "z1"},     {327, "z10"},      {328, "z12"},
+        {341, "z25"},     {342, "ub0010"},   {343, "ub0001"}, {351, "ub0009"},   {352, "ub0000"}};
     for (int i = 0; i < 5; ++i) names[2 + i] = "Cursor" + std::to_string(i + 1);
     for (int i = 0; i < 14; ++i) names[267 + i] = "Bubble" + std::to_string(3 + 2 * i);
     for (const auto& [index, name] : names) EXPECT_EQ(Image(index).Name, name) << "image " << index;
@@ -246,7 +253,8 @@ TEST_F(AssetContent, PaletteHasTheStaticColoursAndOneBlack) {
     const TPalette& palette = library->Palette;
     for (int i = 0; i < 20; ++i) {
         const int index = i < 10 ? i : 236 + i;
-        EXPECT_TRUE(SameColours(palette[index], {statics[i][0], statics[i][1], statics[i][2], 0})) << index;
+        EXPECT_TRUE(SameColours(palette[index], {statics[i][0], statics[i][1], statics[i][2], 0}))
+            << index;
     }
     for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(palette[i].peFlags, 1) << i;
@@ -267,15 +275,18 @@ TEST_F(AssetContent, EverySpriteHasTransparentBackgroundAndVisibleFigure) {
         for (int y = 0; y < image.Height; ++y)
             for (int x = 0; x < RowBytes(image.Width); ++x) {
                 const uint8_t p = Pixel(i, x, y);
-                if (x >= image.Width) dirtyPadding += p != 0;
-                else (p == 0 ? transparent : visible)++;
+                if (x >= image.Width)
+                    dirtyPadding += p != 0;
+                else
+                    (p == 0 ? transparent : visible)++;
             }
         EXPECT_GT(transparent, 0) << "image " << i << " has no see-through pixel";
         EXPECT_GT(visible, 0) << "image " << i << " shows nothing";
         EXPECT_EQ(dirtyPadding, 0) << "image " << i;
         // The corners are background for every picture but the dot (whose corner is the point).
         if (i != 7) {
-            EXPECT_EQ(Pixel(i, image.Width - 1, image.Height - 1) | Pixel(i, 0, 0), 0) << "image " << i;
+            EXPECT_EQ(Pixel(i, image.Width - 1, image.Height - 1) | Pixel(i, 0, 0), 0)
+                << "image " << i;
         }
     }
 }
@@ -294,8 +305,10 @@ TEST_F(AssetContent, CrosshairIsCentredOnPixel15AndGrowsFrameByFrame) {
                 count += shown;
                 // Mirror images about pixel (15, 15) match; column and row 31 lie outside.
                 if (x <= 30 && y <= 30) {
-                    EXPECT_EQ(shown, Pixel(index, 30 - x, y) != 0) << index << " at " << x << "," << y;
-                    EXPECT_EQ(shown, Pixel(index, x, 30 - y) != 0) << index << " at " << x << "," << y;
+                    EXPECT_EQ(shown, Pixel(index, 30 - x, y) != 0)
+                        << index << " at " << x << "," << y;
+                    EXPECT_EQ(shown, Pixel(index, x, 30 - y) != 0)
+                        << index << " at " << x << "," << y;
                 } else {
                     EXPECT_FALSE(shown) << index << " at " << x << "," << y;
                 }
@@ -329,7 +342,8 @@ TEST_F(AssetContent, SwimCyclesMoveAndLoopWithoutAJump) {
         }
         const int wrap = Difference(Image(first + 31), Image(first));
         EXPECT_GT(smallestStep, 0) << "run " << first << " has two equal frames in a row";
-        EXPECT_LE(wrap, largestStep * 3 / 2) << "run " << first << " jumps from its last frame to its first";
+        EXPECT_LE(wrap, largestStep * 3 / 2)
+            << "run " << first << " jumps from its last frame to its first";
         EXPECT_GT(Difference(Image(first), Image(first + 16)), largestStep) << "run " << first;
     }
 }
@@ -337,9 +351,11 @@ TEST_F(AssetContent, SwimCyclesMoveAndLoopWithoutAJump) {
 TEST_F(AssetContent, HitAnimationsChangeEveryFrameAndSubmarineFramesDiffer) {
     for (int first = 353; first < 433; first += 10)
         for (int f = 0; f < 9; ++f)
-            EXPECT_GT(Difference(Image(first + f), Image(first + f + 1)), 0) << "image " << first + f;
+            EXPECT_GT(Difference(Image(first + f), Image(first + f + 1)), 0)
+                << "image " << first + f;
     for (int a = 342; a < 353; ++a)
-        for (int b = a + 1; b < 353; ++b) EXPECT_GT(Difference(Image(a), Image(b)), 0) << a << " " << b;
+        for (int b = a + 1; b < 353; ++b)
+            EXPECT_GT(Difference(Image(a), Image(b)), 0) << a << " " << b;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,9 +379,9 @@ TEST_F(AssetContent, GlyphsFitTheirRanges) {
         EXPECT_GE(g.Height, minHeight) << i;
         EXPECT_LE(g.Height, maxHeight) << i;
     }
-    const std::map<char, std::pair<int, int>> fixed = {{'S', {14, 26}}, {'C', {15, 0}}, {'O', {15, 0}},
-                                                       {'R', {14, 24}}, {'E', {12, 0}}, {':', {5, 16}},
-                                                       {'0', {14, 26}}};
+    const std::map<char, std::pair<int, int>> fixed = {
+        {'S', {14, 26}}, {'C', {15, 0}}, {'O', {15, 0}}, {'R', {14, 24}},
+        {'E', {12, 0}},  {':', {5, 16}}, {'0', {14, 26}}};
     for (const auto& [c, size] : fixed) {
         EXPECT_EQ(Image(GlyphIndex(c)).Width, size.first) << c;
         if (size.second) {
@@ -406,7 +422,8 @@ TEST_F(AssetContent, ScoreAndClockTextsLandOnTheirColumns) {
     ASSERT_EQ(end - 640, 106);
     const std::vector<Placed> score = LayOut(*library, "SCORE: 0", 640 - 106, end);
     const int advances[] = {15, 16, 16, 15, 13, 6, 10, 15};
-    for (size_t i = 0; i + 1 < score.size(); ++i) EXPECT_EQ(score[i + 1].column - score[i].column, advances[i]) << i;
+    for (size_t i = 0; i + 1 < score.size(); ++i)
+        EXPECT_EQ(score[i + 1].column - score[i].column, advances[i]) << i;
     EXPECT_EQ(score[0].column, 534);
     EXPECT_EQ(score[0].row, 1);
     EXPECT_EQ(score[3].column, 581);
@@ -453,10 +470,13 @@ TEST_F(AssetContent, BackdropIsOpaqueAndFrontLayersSeeThroughAboveOnly) {
         const TBitmap bitmap = LayerPicture(layer);
         const auto row = [&](int y) {
             return std::count_if(bitmap.Pixels().begin() + y * bitmap.Width(),
-                                 bitmap.Pixels().begin() + (y + 1) * bitmap.Width(), [](uint8_t p) { return p == 0; });
+                                 bitmap.Pixels().begin() + (y + 1) * bitmap.Width(),
+                                 [](uint8_t p) { return p == 0; });
         };
-        EXPECT_GT(row(0), bitmap.Width() * 9 / 10) << "layer " << layer << ": its top should be open water";
-        EXPECT_EQ(row(bitmap.Height() - 1), 0) << "layer " << layer << ": its bottom should be solid";
+        EXPECT_GT(row(0), bitmap.Width() * 9 / 10)
+            << "layer " << layer << ": its top should be open water";
+        EXPECT_EQ(row(bitmap.Height() - 1), 0)
+            << "layer " << layer << ": its bottom should be solid";
     }
 }
 
@@ -489,7 +509,8 @@ TEST_F(AssetContent, PicturesHaveOwnPalettesWithTheTextColours) {
         EXPECT_EQ(picture.Width(), 640) << name;
         EXPECT_EQ(picture.Height(), 480) << name;
         EXPECT_FALSE(SameColours(picture.Palette(), library->Palette)) << name;
-        for (const TPalette& other : palettes) EXPECT_FALSE(SameColours(picture.Palette(), other)) << name;
+        for (const TPalette& other : palettes)
+            EXPECT_FALSE(SameColours(picture.Palette(), other)) << name;
         palettes.push_back(picture.Palette());
         std::set<uint8_t> used(picture.Pixels().begin(), picture.Pixels().end());
         EXPECT_GT(used.size(), 128u) << name << " uses few of its colours";
@@ -540,6 +561,23 @@ TEST_F(AssetContent, TranslatedPicturesShareTheGermanPaletteAndChangeLittle) {
             changed += german.Pixels()[i] != english.Pixels()[i];
         EXPECT_GT(changed, 1000u) << name;
         EXPECT_LT(changed, german.Pixels().size() / 4) << name;
+    }
+}
+
+// Where an online table was named, the second picture has a third row in its panel: the same
+// picture otherwise, in every language.
+TEST_F(AssetContent, TheDailyRoundsPictureIsTheSecondWithARowMoreInItsPanel) {
+    constexpr int kPanelTop = 398; // with its shadow
+    for (const std::string language : {"", ".en"}) {
+        const TBitmap plain = Picture("Title2" + language);
+        const TBitmap daily = Picture("Title2Daily" + language);
+        EXPECT_TRUE(daily.Palette() == plain.Palette()) << language;
+        size_t above = 0, inPanel = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (daily.Pixel(x, y) != plain.Pixel(x, y)) ++(y < kPanelTop ? above : inPanel);
+        EXPECT_EQ(above, 0u) << language;
+        EXPECT_GT(inPanel, 2000u) << language;
     }
 }
 
@@ -597,7 +635,8 @@ TEST(AimCursor, IsA32PixelCrosshairWithItsHotSpotInTheMiddle) {
     EXPECT_EQ(alpha(15, 15), 255);
     EXPECT_EQ(alpha(0, 0), 0);
     EXPECT_EQ(alpha(31, 31), 0);
-    for (int d = 1; d <= 14; ++d) EXPECT_EQ(alpha(15 - d, 15), alpha(15 + d, 15)) << "not centred at " << d;
+    for (int d = 1; d <= 14; ++d)
+        EXPECT_EQ(alpha(15 - d, 15), alpha(15 + d, 15)) << "not centred at " << d;
 }
 
 } // namespace

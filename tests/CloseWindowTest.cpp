@@ -31,7 +31,8 @@ TEST_P(CloseWindow, EndsTheProgramAndKeepsTheName) {
         world.backend.quitAt(world.backend.virtualMs() + moment.quitAtMs);
         form.Run();
         EXPECT_TRUE(world.application.Terminated());
-        EXPECT_LT(world.backend.virtualMs(), moment.quitAtMs + 5000) << "the close was noticed late";
+        EXPECT_LT(world.backend.virtualMs(), moment.quitAtMs + 5000)
+            << "the close was noticed late";
     }
     const std::string ini = ReadText(folder.path() / "Zandrel.ini");
     EXPECT_NE(ini.find(std::string("Name=") + moment.savedName + "\n"), std::string::npos) << ini;

@@ -105,8 +105,10 @@ TEST(CommandLine, LanguageOption) {
 
 // --server takes the next argument, or the text after "=": the online table's address.
 TEST(CommandLine, ServerOption) {
-    EXPECT_EQ(ParseCommandLine({"--server", "http://127.0.0.1:8080/"}).server, "http://127.0.0.1:8080/");
-    EXPECT_EQ(ParseCommandLine({"--server=https://a.example/", "--window"}).server, "https://a.example/");
+    EXPECT_EQ(ParseCommandLine({"--server", "http://127.0.0.1:8080/"}).server,
+              "http://127.0.0.1:8080/");
+    EXPECT_EQ(ParseCommandLine({"--server=https://a.example/", "--window"}).server,
+              "https://a.example/");
     EXPECT_EQ(ParseCommandLine({"--window"}).server, std::nullopt);
     EXPECT_EQ(ParseCommandLine({"--server"}).action, Action::Refuse);
 }

@@ -4,6 +4,7 @@
 #include "engine/Exception.h"
 #include "highscore/ZandrelHighScore.h"
 #include "screens/GameTexts.h"
+#include "screens/RoundResult.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -374,35 +375,79 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
     EXPECT_TRUE(world.backend.isKeyDown(27));
 }
 
-// The answer appears in the footer left of the footer's own words (which start at x 235 in both
-// languages), in every language and for every outcome; nothing while it is on its way.
-TEST_F(HighScoreFlow, TheOnlineAnswerAppearsInTheFooterOnceItHasCome) {
-    constexpr int kFooterWordsX = 230;
+// Under the table, in the footer, the round's result: also when it did not make the table, and
+// in the player's language.
+TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
+    for (const TLanguage language : {TLanguage::German, TLanguage::English})
+        for (const int32_t score : {560, -25}) {
+            fs::remove(file());
+            form.FLanguage = language;
+            form.FScore = score;
+            form.FShotsFired = 40;
+            form.FHits = 28;
+            form.RunHighScores();
+            const auto shown = world.backend.lastFrame().pixels;
+            TPalette palette{};
+            form.LoadPicture("HighScore", true, palette);
+            form.DrawFooterText(12, 456, RoundResultLine(GameTexts(language), {score, 40, 28}),
+                                0xFFFFFF);
+            const TGKSurface& expected = form.GKScreen.BackSurface();
+            int different = 0, drawn = 0;
+            TBitmap picture;
+            picture.LoadFromResourceName(std::string("HighScore") +
+                                         GameTexts(language).PictureSuffix);
+            for (int y = 446; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    different += shown[y * 640 + x] != expected.Row(y)[x];
+                    drawn += shown[y * 640 + x] != picture.Pixel(x, y);
+                }
+            EXPECT_EQ(different, 0) << "score " << score;
+            EXPECT_GT(drawn, 1000) << "score " << score;
+        }
+}
+
+// The answer appears at the footer's right end, clear of the round's result at its left, in every
+// language and for every outcome; nothing while it is on its way. A long result (a four-digit
+// score, three-digit counts) leaves room for the longest answer.
+TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
     using Outcome = online::ScoreAnswer::Outcome;
     const std::optional<online::ScoreAnswer> answers[] = {
-        std::nullopt, online::ScoreAnswer{Outcome::OnTheTable, 100, 40, {}},
+        std::nullopt,
+        online::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
         online::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
-        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"}};
+        online::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
+        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
+        online::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
+        online::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
         form.FLanguage = language;
+        const TGameTexts& texts = GameTexts(language);
         TBitmap picture;
-        picture.LoadFromResourceName(std::string("HighScore") + GameTexts(language).PictureSuffix);
+        picture.LoadFromResourceName(std::string("HighScore") + texts.PictureSuffix);
+        const TRoundResult result{-1500, 250, 125};
+        const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, result)).X;
         for (const std::optional<online::ScoreAnswer>& answer : answers) {
-            form.FScore = 40;
+            form.FScore = result.score;
+            form.FShotsFired = result.shots;
+            form.FHits = result.hits;
             form.OnlineAnswer = [answer] { return answer; };
             form.RunHighScores();
-            int left = 0, right = 0;
+            int right = 0;
             const auto& shown = world.backend.lastFrame().pixels;
-            for (int y = 450; y < 480; ++y)
-                for (int x = 0; x < 640; ++x)
-                    (x < kFooterWordsX ? left : right) += shown[y * 640 + x] != picture.Pixel(x, y);
-            EXPECT_EQ(left > 0, answer.has_value())
+            for (int y = 446; y < 480; ++y)
+                for (int x = resultEnd + 1; x < 640; ++x)
+                    right += shown[y * 640 + x] != picture.Pixel(x, y);
+            EXPECT_EQ(right > 0, answer.has_value())
                 << (answer ? "an answer is shown" : "nothing while the answer is on its way");
-            EXPECT_EQ(right, 0) << "the answer reaches into the footer's words";
         }
         // The outline font reads Windows-1252: UTF-8 would show as two letters for one.
-        for (const char* text : {GameTexts(language).OnlineRank, GameTexts(language).OnlineRefused,
-                                 GameTexts(language).OnlineLater})
-            EXPECT_EQ(std::string(text).find('\xC3'), std::string::npos) << text;
+        for (const char* text :
+             {texts.OnlineRank, texts.OnlineRefused, texts.OnlineOtherVersion, texts.OnlineLater,
+              texts.OnlineNotUnderstood, texts.OnlineNoTicket}) {
+            const std::string shown = std::string(text) + (text == texts.OnlineRank ? "1234" : "");
+            EXPECT_EQ(shown.find('\xC3'), std::string::npos) << shown;
+            EXPECT_GE(628 - form.MeasureFooterText(shown).X, resultEnd + 12)
+                << shown << ": it crowds the result";
+        }
     }
 }

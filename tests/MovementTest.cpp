@@ -13,9 +13,7 @@ namespace {
 
 class Movement : public ::testing::Test {
   protected:
-    void SetUp() override {
-        StartEmptyRound(form);
-    }
+    void SetUp() override { StartEmptyRound(form); }
 
     TGKSprite& Place(int32_t kind, int32_t animation, int32_t layer, int32_t x, int32_t y,
                      int32_t step, double interval) {

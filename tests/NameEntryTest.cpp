@@ -1,10 +1,13 @@
 // Name entry on the headless backend: typed characters through the window's key-press event,
 // Backspace and Enter by key state, one pass per flip.
 #include "assets/Bitmap.h"
+#include "recording/RoundReplay.h"
+#include "screens/NameChars.h"
 #include "support/NameScreen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testing_support;
@@ -69,35 +72,76 @@ TEST_F(NameEntry, AFullNameTakesNoMoreUntilABackspaceStep) {
     EXPECT_EQ(form.FPlayerName.size(), 20u);
 }
 
-TEST_F(NameEntry, OnlyTheAcceptedCharactersAreAdded) {
-    const std::pair<uint8_t, bool> cases[] = {
-        {' ', true},  {'!', true},   {'"', true}, {'#', false}, {'$', true},  {'%', true},
-        {'&', false}, {'\'', false}, {'(', true}, {';', true},  {'<', false}, {'=', true},
-        {'>', false}, {'?', true},   {'@', true}, {'A', true},  {'Z', true},  {'[', false},
-        {'_', false}, {'a', true},   {'z', true}, {'{', false}, {167, true},  {228, false},
-        {8, false},   {13, false},   {127, false}};
-    for (const auto& [character, accepted] : cases) {
-        form.FPlayerName = "Bob";
-        Run({Type(std::string(1, static_cast<char>(character)))});
-        EXPECT_EQ(form.FPlayerName,
-                  accepted ? "Bob" + std::string(1, static_cast<char>(character)) : "Bob")
-            << "character " << int(character);
+// Every Windows-1252 code against the name rules, as name entry, the name picker and the replay's
+// check of a recording (which the score service uses) apply them.
+TEST(NameRules, AcceptExactlyTheseCharactersOfAllTwoHundredFiftySixCodes) {
+    const std::string accepted =
+        " !\"$%()*+,-./0123456789:;=?@ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz\xA7"
+        // \u0160 \u0161 \u0152 \u0153 \u017D \u017E \u0178
+        "\x8A\x9A\x8C\x9C\x8E\x9E\x9F"
+        // \u00C0 ... \u00FF without \u00D7 and \u00F7
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+        "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+        "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+    EXPECT_EQ(accepted.size(), 81u + 69u) << "the ASCII rules and the 69 letters with diacritics";
+    for (int code = 0; code < 256; ++code) {
+        const bool expected = accepted.find(static_cast<char>(code)) != std::string::npos;
+        EXPECT_EQ(NameChars[code], expected) << "code " << code;
+        EXPECT_EQ(recording::ValidPlayerName("Jo" + std::string(1, static_cast<char>(code))),
+                  expected)
+            << "code " << code;
+    }
+    EXPECT_TRUE(recording::ValidPlayerName("J\xFCrgen M\xFC\xDF \xC5se \x8Cil"));
+    EXPECT_FALSE(recording::ValidPlayerName(std::string(MaxNameLength + 1, '\xE4')));
+}
+
+// Typed through the screen, twenty codes at a time: each batch leaves exactly its accepted
+// characters, in the order they were typed.
+TEST_F(NameEntry, TypingAddsTheAcceptedCharactersOfAllCodesAndIgnoresTheOthers) {
+    for (int first = 0; first < 256; first += 20) {
+        std::string typed, expected;
+        for (int code = first; code < std::min(first + 20, 256); ++code) {
+            typed += static_cast<char>(code);
+            if (NameChars[code]) expected += static_cast<char>(code);
+        }
+        form.FPlayerName.clear();
+        form.FPhase = phTitle;
+        Run({Type(typed)});
+        EXPECT_EQ(form.FPlayerName, expected) << "codes " << first << " ...";
     }
 }
 
-TEST_F(NameEntry, SeveralCharactersInOnePassLeaveOnlyTheLast) {
+TEST_F(NameEntry, SeveralCharactersInOnePassAreAllTakenInOrder) {
     form.FPlayerName = "Bo";
     Run({Type("xyb")});
-    EXPECT_EQ(form.FPlayerName, "Bob");
+    EXPECT_EQ(form.FPlayerName, "Boxyb");
+    EXPECT_DOUBLE_EQ(sleptMs, 20) << "one pause for the pass that took them";
 }
 
-TEST_F(NameEntry, EnterHeldAtOnceKeepsTheNameAndDropsWhatWasTypedBefore) {
+// A name typed at once, while the screen still fades in, arrives whole and in order; what does
+// not fit the longest name is left out.
+TEST_F(NameEntry, FastTypingDuringTheFadeInIsKeptInOrder) {
+    const std::string name = "J\xFCrgen M\xFCller";
+    for (const auto& [typed, kept] :
+         {std::pair{name, name},
+          std::pair{name + " und Anna",
+                    std::string(name + " und Anna").substr(0, MaxNameLength)}}) {
+        form.FPlayerName.clear();
+        world.backend.typeTextAt(world.backend.virtualMs() + 200, typed); // during the fade-in
+        Run({Nothing()});
+        EXPECT_EQ(form.FPlayerName, kept);
+    }
+}
+
+TEST_F(NameEntry, EnterHeldAtOnceKeepsWhatWasTypedWhileTheScreenFadedIn) {
     form.FPlayerName = "Carla";
-    world.backend.type('Z'); // typed before the screen was ready
+    world.backend.type('Y'); // on the screen before: consumed there
+    world.backend.typeAt(world.backend.virtualMs() + 200, 'Z'); // while this one fades in
     world.backend.setKey(13, true);
     Run({});
     EXPECT_EQ(passes, 1u);
-    EXPECT_EQ(form.FPlayerName, "Carla");
+    EXPECT_EQ(form.FPlayerName, "CarlaZ");
     EXPECT_EQ(form.GKScreen.HardwarePalette(), TPalette{}) << "ends faded to black";
 }
 

@@ -1,6 +1,7 @@
-// Rounds sent to the online table: each kept round goes, one the service cannot take now waits
-// for the next round, one it refused is never sent again; the answer for the latest round is
-// what the high score screen shows.
+// Rounds sent to the online table: each kept round played on a ticket goes, one the service
+// cannot take now (or whose answer was not understood) waits for the next round, one it refused
+// is never sent again, one played without a ticket is never sent at all; the answer for the
+// latest round is what the high score screen shows.
 #include "online/OnlineRounds.h"
 #include "support/GameFixture.h"
 
@@ -23,6 +24,10 @@ class ScriptedService final : public online::ScoreClient {
     ScoreAnswer submit(const std::vector<uint8_t>& recording) override {
         sent.emplace_back(recording.begin(), recording.end());
         return next;
+    }
+    std::optional<online::Ticket> ticket(bool, std::string& why) override {
+        why = "not asked here";
+        return std::nullopt;
     }
     ScoreAnswer next{Outcome::OnTheTable, 1, 100, {}};
     std::vector<std::string> sent;
@@ -54,7 +59,7 @@ class OnlineRoundsTest : public ::testing::Test {
 TEST_F(OnlineRoundsTest, AKeptRoundGoesAndItsAnswerIsThereForTheScreen) {
     EXPECT_FALSE(rounds->latestAnswer()) << "nothing before a round";
     service->next = {Outcome::OnTheTable, 3, 560, {}};
-    rounds->roundKept(keep("a.zrec"));
+    rounds->roundKept(keep("a.zrec"), true);
     rounds->waitUntilIdle();
     EXPECT_EQ(service->sent, std::vector<std::string>{"a.zrec"});
     ASSERT_TRUE(rounds->latestAnswer());
@@ -63,17 +68,17 @@ TEST_F(OnlineRoundsTest, AKeptRoundGoesAndItsAnswerIsThereForTheScreen) {
 }
 
 TEST_F(OnlineRoundsTest, ARoundNotTakenNowGoesWithTheNextOneTheOldestFirst) {
-    for (const Outcome later : {Outcome::Unreachable, Outcome::Busy}) {
+    for (const Outcome later : {Outcome::Unreachable, Outcome::Busy, Outcome::NotUnderstood}) {
         service->sent.clear();
         service->next = {later, 0, 0, "no answer"};
-        rounds->roundKept(keep("1.zrec"));
+        rounds->roundKept(keep("1.zrec"), true);
         rounds->waitUntilIdle();
         EXPECT_EQ(rounds->latestAnswer()->outcome, later);
         EXPECT_EQ(unsentList(), "1.zrec\n");
 
         // The service is back: the waiting round goes first, then the new one.
         service->next = {Outcome::OnTheTable, 1, 10, {}};
-        rounds->roundKept(keep("2.zrec"));
+        rounds->roundKept(keep("2.zrec"), true);
         rounds->waitUntilIdle();
         EXPECT_EQ(service->sent, (std::vector<std::string>{"1.zrec", "1.zrec", "2.zrec"}));
         EXPECT_EQ(rounds->latestAnswer()->outcome, Outcome::OnTheTable);
@@ -82,14 +87,34 @@ TEST_F(OnlineRoundsTest, ARoundNotTakenNowGoesWithTheNextOneTheOldestFirst) {
 }
 
 TEST_F(OnlineRoundsTest, ARefusedRoundIsNotSentAgain) {
-    service->next = {Outcome::Refused, 0, 0, "the round does not verify"};
-    rounds->roundKept(keep("bad.zrec"));
+    for (const Outcome refused : {Outcome::Refused, Outcome::OtherVersion}) {
+        service->sent.clear();
+        service->next = {refused, 0, 0, "the round does not verify"};
+        rounds->roundKept(keep("bad.zrec"), true);
+        rounds->waitUntilIdle();
+        EXPECT_EQ(rounds->latestAnswer()->outcome, refused);
+        service->next = {Outcome::OnTheTable, 1, 10, {}};
+        rounds->roundKept(keep("good.zrec"), true);
+        rounds->waitUntilIdle();
+        EXPECT_EQ(service->sent, (std::vector<std::string>{"bad.zrec", "good.zrec"}));
+    }
+}
+
+TEST_F(OnlineRoundsTest, ARoundPlayedWithoutATicketIsNeverSent) {
+    service->next = {Outcome::Unreachable, 0, 0, "no answer"};
+    rounds->roundKept(keep("waiting.zrec"), true);
     rounds->waitUntilIdle();
-    EXPECT_EQ(rounds->latestAnswer()->outcome, Outcome::Refused);
+    rounds->roundKept(keep("unticketed.zrec"), false);
+    rounds->waitUntilIdle();
+    ASSERT_TRUE(rounds->latestAnswer());
+    EXPECT_EQ(rounds->latestAnswer()->outcome, Outcome::NoTicket);
+    EXPECT_EQ(unsentList(), "waiting.zrec\n") << "nor listed to go later";
+
     service->next = {Outcome::OnTheTable, 1, 10, {}};
-    rounds->roundKept(keep("good.zrec"));
+    rounds->roundKept(keep("next.zrec"), true);
     rounds->waitUntilIdle();
-    EXPECT_EQ(service->sent, (std::vector<std::string>{"bad.zrec", "good.zrec"}));
+    EXPECT_EQ(service->sent,
+              (std::vector<std::string>{"waiting.zrec", "waiting.zrec", "next.zrec"}));
 }
 
 TEST_F(OnlineRoundsTest, TheUnsentListNamesOnlyFilesOfTheFolderThatAreStillThere) {
@@ -97,7 +122,7 @@ TEST_F(OnlineRoundsTest, TheUnsentListNamesOnlyFilesOfTheFolderThatAreStillThere
     std::ofstream(dir.path() / online::kUnsentListName)
         << "gone.zrec\r\n../outside.zrec\n/etc/passwd\nkept.zrec\n";
     std::ofstream(dir.path().parent_path() / "outside.zrec") << "outside";
-    rounds->roundKept(keep("new.zrec"));
+    rounds->roundKept(keep("new.zrec"), true);
     rounds->waitUntilIdle();
     fs::remove(dir.path().parent_path() / "outside.zrec");
     EXPECT_EQ(service->sent, (std::vector<std::string>{"kept.zrec", "new.zrec"}));

@@ -25,16 +25,13 @@ std::vector<Figure> Figures(TAAForm& form) {
     return figures;
 }
 
-int Brightest(const TPaletteEntry& colour) {
-    return std::max({colour.peRed, colour.peGreen, colour.peBlue});
-}
-
 class Pause : public ::testing::Test {
   protected:
     void SetUp() override {
         form.StartRound();
         form.FPhase = phPlaying;
         form.FRoundStart = -1.0;
+        world.backend.movePointer(320, 120); // the crosshair away from the middle's words
         for (int i = 0; i < 30; ++i) world.step();
     }
     double RemainingSeconds() {
@@ -70,20 +67,42 @@ TEST_F(Pause, LosingFocusStopsTheRoundItsClockAndItsSoundsUntilFocusReturns) {
     EXPECT_EQ(world.backend.soundStops().size(), 1u);
     EXPECT_GE(world.backend.totalSleptMs(), 19000u) << "the loop rests while paused";
 
-    // The picture: the last frame dimmed, PAUSE in golden glyphs across the middle.
+    // The picture: the last frame's pixels unchanged, shown through the same colours at 2/5 of
+    // their brightness, the crosshair left out; PAUSE and how to go on across the middle in the
+    // glyphs' own colours.
     const auto& paused = world.backend.lastFrame();
-    int textPixels = 0;
-    for (int y = 0; y < 480; y += 2)
-        for (int x = 0; x < 640; x += 2) {
-            const TPaletteEntry now = paused.palette[paused.pixels[y * 640 + x]];
-            const TPaletteEntry was = before.palette[before.pixels[y * 640 + x]];
-            const bool textBand = y >= 225 && y < 254 && x >= 240 && x < 400;
-            if (textBand && now.peRed > 180 && now.peGreen > 120) ++textPixels;
-            if (!textBand) {
-                ASSERT_LE(Brightest(now), Brightest(was) / 2 + 24) << x << ", " << y;
+    const TGKSurface& scene = form.GKScreen.KeptSurface(); // the scene without the crosshair
+    const TGKSprite& crosshair = *form.GKSpriteMgr.Sprites.Items(0);
+    int crosshairPixels = 0, pausePixels = 0, hintPixels = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t now = paused.pixels[y * 640 + x];
+            const bool pauseBand = y >= 225 && y < 254 && x >= 240 && x < 400;
+            const bool hintBand = y >= 262 && y < 291 && x >= 150 && x < 490;
+            if (pauseBand || hintBand) {
+                const TPaletteEntry colour = paused.palette[now];
+                const bool golden = colour.peRed > 180 && colour.peGreen > 120;
+                (pauseBand ? pausePixels : hintPixels) += golden;
+                continue;
             }
+            const int32_t left = crosshair.GetX() - crosshair.OffsetX;
+            const int32_t top = crosshair.GetY() - crosshair.OffsetY;
+            const bool underCrosshair =
+                x >= left && x < left + crosshair.Width && y >= top && y < top + crosshair.Height;
+            const uint8_t expected = underCrosshair ? scene.Row(y)[x] : before.pixels[y * 640 + x];
+            crosshairPixels += underCrosshair && expected != before.pixels[y * 640 + x];
+            ASSERT_EQ(now, expected) << x << ", " << y;
+            const TPaletteEntry was = before.palette[now];
+            ASSERT_EQ(paused.palette[now],
+                      (TPaletteEntry{static_cast<uint8_t>(was.peRed * 2 / 5),
+                                     static_cast<uint8_t>(was.peGreen * 2 / 5),
+                                     static_cast<uint8_t>(was.peBlue * 2 / 5), was.peFlags}))
+                << "entry " << int(now);
         }
-    EXPECT_GT(textPixels, 200);
+    EXPECT_GT(crosshairPixels, 20) << "the crosshair showed before, and not now";
+    EXPECT_GT(pausePixels, 200);
+    EXPECT_GT(hintPixels, 200);
+    EXPECT_EQ(form.GKScreen.HardwarePalette(), form.FGamePalette) << "the display's own stay";
 
     world.backend.focusGainedAt(world.backend.virtualMs());
     world.step();

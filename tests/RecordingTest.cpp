@@ -7,16 +7,19 @@
 #include "engine/HeadlessBackend.h"
 #include "engine/NullBackend.h"
 #include "platform/FilesFolder.h"
+#include "recording/RecordingBackend.h"
 #include "recording/RecordingFile.h"
 #include "recording/RecordingRules.h"
 #include "recording/RoundRecorder.h"
 #include "recording/RoundReplay.h"
 #include "support/AllocationProbe.h"
+#include "recording/WatchScreens.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -126,6 +129,97 @@ TEST(RoundRecording, DrawnAndUndrawnReplaysAgreeOnEveryFrame) {
     }
 }
 
+// Watching a round: a label over each of its frames, in the viewer's language, and at its end a
+// card with its result that stays until a key. Neither changes what the replay computes.
+TEST(RoundRecording, AWatchedRoundIsLabelledAndEndsOnACardWithoutChangingItsOutcome) {
+    RecordedGame game(31, "J\xFCrgen", 31);
+    const PlayedRound played = game.playRound({.shots = 10, .endWithF12AtFrame = 240});
+    const recording::Recording recording = Load(played.recordingPath);
+    const recording::ReplayResult checked = recording::VerifyRound(recording);
+    ASSERT_TRUE(checked.ok()) << checked.error;
+
+    // Per presented frame: a hash of everything outside the label's corner, and of the corner.
+    struct Shown {
+        std::vector<uint64_t> outside, corner;
+    };
+    const auto hash = [](uint64_t h, uint8_t byte) { return (h ^ byte) * 0x100000001B3ull; };
+    const auto watch = [&](const char* language, bool watching, Shown& shown,
+                           engine::HeadlessBackend& window, double& cardShownAt) {
+        recording::ReplaySetup setup;
+        setup.output = &window;
+        setup.language = language;
+        if (watching) {
+            setup.drawOver = [](TAAForm& form) { recording::DrawReplayLabel(form, 1); };
+            setup.onEnded = [&](TAAForm& form, const recording::ReplayResult& result) {
+                cardShownAt = -1;
+                recording::ShowReplayEnd(form, result);
+            };
+        }
+        window.onPresent = [&](const engine::HeadlessBackend::PresentedFrame& frame) {
+            if (cardShownAt < 0) {
+                cardShownAt = window.virtualMs();
+                window.holdKeyAt(cardShownAt + 1500, vk::Space, 100);
+            }
+            uint64_t outside = 0, corner = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const bool inCorner = y >= 450 && x < 400;
+                    uint64_t& h = inCorner ? corner : outside;
+                    h = hash(h, frame.pixels[y * 640 + x]);
+                }
+            shown.outside.push_back(outside);
+            shown.corner.push_back(corner);
+        };
+        return recording::ReplayRound(recording, setup);
+    };
+
+    std::vector<uint64_t> corners[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* language = i == 0 ? "de" : "en";
+        Shown plain, watched;
+        engine::HeadlessBackend plainWindow, window;
+        double noCard = 0, cardShownAt = 0;
+        const recording::ReplayResult result = watch(language, true, watched, window, cardShownAt);
+        watch(language, false, plain, plainWindow, noCard);
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(recording::ResultJson(result, "v"), recording::ResultJson(checked, "v"));
+
+        // The round: alike but for the label in its corner, from its first frame of play on
+        // (after the black palette, the opening frame and the 51 steps of its fade-in).
+        ASSERT_EQ(watched.outside.size(), plain.outside.size() + 1) << "and one card";
+        const size_t opening = plain.outside.size() - result.frames + 53;
+        for (size_t f = 0; f < plain.outside.size(); ++f) {
+            ASSERT_EQ(watched.outside[f], plain.outside[f]) << language << " frame " << f;
+            EXPECT_EQ(watched.corner[f] != plain.corner[f], f >= opening)
+                << language << " frame " << f;
+        }
+        corners[i] = watched.corner;
+
+        // The card: the round's last frame dimmed, the name in yellow and the result in white
+        // over it at full brightness; shown until Space was held.
+        const auto& card = window.lastFrame();
+        EXPECT_GE(window.virtualMs(), cardShownAt + 1500) << "it waited for the key";
+        int yellow = 0, white = 0;
+        for (int y = 170; y < 280; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const TPaletteEntry c = card.palette[card.pixels[y * 640 + x]];
+                yellow += c.peRed > 220 && c.peGreen > 220 && c.peBlue < 60;
+                white += c.peRed > 220 && c.peGreen > 220 && c.peBlue > 220;
+            }
+        EXPECT_GT(yellow, 100) << language << ": the name";
+        EXPECT_GT(white, 400) << language << ": the result and the way on";
+        int bright = 0;
+        for (int y = 300; y < 440; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const TPaletteEntry c = card.palette[card.pixels[y * 640 + x]];
+                bright += std::max({c.peRed, c.peGreen, c.peBlue}) > 110;
+            }
+        EXPECT_EQ(bright, 0) << language << ": the round's still is dimmed";
+    }
+    EXPECT_NE(corners[0][corners[0].size() - 2], corners[1][corners[1].size() - 2])
+        << "the label speaks the viewer's language";
+}
+
 // Everything a round depends on is in its file: rounds played after other rounds, pauses, lost
 // focus and a table with other names replay alike.
 TEST(RoundRecording, RoundsLaterInAGameAndRoundsWithPausesReplayToo) {
@@ -163,6 +257,31 @@ TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRef
     });
     EXPECT_NE(Check(recording::EncodeRecording(foreign)).find("a key press 65 that no backend"),
               std::string::npos);
+}
+
+// The wheel chooses options between rounds; while a round is recorded it is passed over, so a
+// round never sees it and its recording holds no answer a backend could not give.
+TEST(RoundRecording, TheWheelIsNoPartOfARound) {
+    engine::HeadlessBackend machine;
+    recording::RecordingBackend recorder(machine);
+    engine::Event event;
+    machine.wheel(2);
+    ASSERT_TRUE(recorder.pollEvent(event));
+    EXPECT_EQ(event.type, engine::Event::Type::Wheel);
+    EXPECT_EQ(event.wheelSteps, 2);
+
+    recorder.startRound();
+    machine.wheel(-1);
+    machine.type('x');
+    ASSERT_TRUE(recorder.pollEvent(event));
+    EXPECT_EQ(event.type, engine::Event::Type::Character);
+    EXPECT_FALSE(recorder.pollEvent(event));
+    const recording::RoundAnswers answers = recorder.finishRound();
+    recording::AnswerReader reader(answers);
+    std::vector<recording::AnswerKind> kinds;
+    for (recording::Answer answer; !reader.atEnd() && reader.next(answer);)
+        kinds.push_back(answer.kind);
+    EXPECT_EQ(kinds, (std::vector{recording::AnswerKind::Event, recording::AnswerKind::NoEvent}));
 }
 
 TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {

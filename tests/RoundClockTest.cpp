@@ -12,14 +12,31 @@ TEST(ReadClock, CutsSecondsAndShowsTheAmountBelowZero) {
         int minutes, wholeSeconds;
     };
     const Case cases[] = {
-        {90.0, 1, 30}, {89.9, 1, 29}, {65.0, 1, 5}, {60.0, 1, 0}, {59.999, 0, 59},
-        {0.4, 0, 0},   {-0.02, 0, 0}, {-1.5, 0, 1},
+        {90.0, 1, 30},   {89.9, 1, 29}, {65.0, 1, 5},  {60.0, 1, 0},
+        {59.999, 0, 59}, {0.4, 0, 0},   {-0.02, 0, 0}, {-1.5, 0, 1},
     };
     for (const auto& c : cases) {
         const ClockReading clock = ReadClock(c.seconds / 86400.0);
         EXPECT_EQ(clock.minutes, c.minutes) << c.seconds;
         EXPECT_EQ(clock.seconds, c.wholeSeconds) << c.seconds;
     }
+}
+
+// The seconds always in two digits: 67 s left read 1:07, never 1:7 (which looks like 1:70).
+TEST(ClockText, ShowsTheSecondsInTwoDigitsInBothLanguages) {
+    struct Case {
+        double seconds;
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {90.0, "Zeit:", "Zeit: 1:30"},  {67.0, "Zeit:", "Zeit: 1:07"},
+        {65.9, "Time:", "Time: 1:05"},  {60.0, "Zeit:", "Zeit: 1:00"},
+        {8.5, "Time:", "Time: 0:08"},   {0.4, "Zeit:", "Zeit: 0:00"},
+        {-0.02, "Zeit:", "Zeit: 0:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClockText(c.label, ReadClock(c.seconds / 86400.0)), c.text) << c.seconds;
 }
 
 TEST(StartRound, ResetsTheRoundState) {

@@ -1,5 +1,6 @@
 // The frame of a round: drawing order and displays, removal of marked figures, spawning policy.
 #include "game/AnimationCatalogue.h"
+#include "screens/GameTexts.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,37 @@ class RoundLoop : public ::testing::Test {
 };
 
 } // namespace
+
+// An empty magazine blinks its hint in its place, in the glyph font and the player's language:
+// on while the clock's milliseconds are 500 or more, the first half of each second it counts.
+TEST_F(RoundLoop, AnEmptyMagazineBlinksTheReloadHintInItsPlace) {
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        form.FLanguage = language;
+        for (const int32_t shotsLeft : {0, 1}) {
+            form.FShotsLeft = shotsLeft;
+            int on = 0;
+            for (int frame = 0; frame < 120; ++frame) {
+                world.step();
+                // The scene with the displays over it, and where the hint goes.
+                TGKSurface& back = form.GKScreen.BackSurface();
+                back.Draw(0, 0, form.GKScreen.KeptSurface(), false);
+                const bool shows = form.FShotsLeft == 0 && form.FClockShown.milliseconds >= 500;
+                if (shows) form.DrawGlyphText(638, 424, GameTexts(language).ReloadHint, true);
+                const auto& shown = world.backend.lastFrame().pixels;
+                int different = 0;
+                for (int y = 420; y < 460; ++y)
+                    for (int x = 400; x < 626; ++x)
+                        different += shown[y * 640 + x] != back.Row(y)[x];
+                ASSERT_EQ(different, 0) << "frame " << frame << ", " << shotsLeft << " left";
+                on += shows;
+            }
+            if (shotsLeft == 0) {
+                EXPECT_GT(on, 50) << "on for half the time";
+                EXPECT_LT(on, 70) << "and off for the other half";
+            }
+        }
+    }
+}
 
 TEST_F(RoundLoop, TheFirstFrameShowsScoreClockAndAFullMagazine) {
     world.step();

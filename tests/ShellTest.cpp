@@ -114,19 +114,22 @@ TEST(Settings, AndHighScoresLiveInAProgramFolderNamedBeyondAscii) {
     EXPECT_NE(ReadText(program / "Zandrel.ini").find("[Zandrel]\nName=Ada\n"), std::string::npos);
 }
 
-TEST(FormKeyPress, EscapeAbortsAndOtherCharactersReplaceTheLastKey) {
+TEST(FormKeyPress, EscapeAbortsAndOtherCharactersWaitInOrder) {
     GameWorld world(true, 1);
     TAAForm& form = *world.form;
     form.FPhase = phPlaying;
     world.backend.type('a');
     world.backend.type('b');
     world.application.ProcessMessages();
-    EXPECT_EQ(form.FLastKey, "b"); // only the second of two typed characters remains
+    EXPECT_EQ(form.FTypedKeys, "ab"); // for name entry, which takes them all
     EXPECT_EQ(form.FPhase, phPlaying);
     world.backend.type(27);
     world.application.ProcessMessages();
     EXPECT_EQ(form.FPhase, phAborted);
-    EXPECT_EQ(form.FLastKey, "b");
+    EXPECT_EQ(form.FTypedKeys, "ab");
+    world.backend.typeTextAt(0, std::string(100, 'c'));
+    world.application.ProcessMessages();
+    EXPECT_EQ(form.FTypedKeys.size(), 64u) << "a bounded wait";
 }
 
 TEST(Window, ClosingTheWindowEndsTheLoopAndSavesTheName) {

@@ -30,9 +30,7 @@ std::ostream& operator<<(std::ostream& out, const Figure& f) {
 
 class Spawning : public ::testing::Test {
   protected:
-    void SetUp() override {
-        StartEmptyRound(form);
-    }
+    void SetUp() override { StartEmptyRound(form); }
 
     Figure Last() const { return Describe(form.GKSpriteMgr.Sprites.Count() - 1); }
     Figure Describe(int32_t index) const {

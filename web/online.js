@@ -1,6 +1,9 @@
 // The online high score table beside the game, where a score service (zandrel-scores) answers:
-// the best ten, the entries sent from this browser marked, and after each round that reached its
-// end an offer to send it. The service is the page's own site unless
+// the best ten and today's round's best ten, the entries sent from this browser marked, a
+// button that makes the next round today's round, and after each round that reached its end an
+// offer to send it. Every round is played on a ticket the page asks the service for while the
+// player types the name (the game asks through platform/web/host.js); a round that got none is
+// not offered. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
 // policy must then allow in connect-src). Where no service answers, nothing of this shows and
 // the game is as it always is; where the table showed before and the network is off now (the page
@@ -14,7 +17,12 @@ const onlineTable = (function () {
   const offer = document.getElementById('online-offer');
   const sendButton = document.getElementById('online-send');
   const status = document.getElementById('online-status');
+  const dailyHeading = document.getElementById('daily-heading');
+  const dailyList = document.getElementById('daily-scores');
+  const dailyButton = document.getElementById('daily-play');
   const TABLE_LENGTH = 10;
+  // The tickets handed to the game lately: a kept round holding one of them may be sent.
+  const KEPT_TICKETS = 8;
   // The ids of the entries this browser sent, to mark them in the table.
   const OWN_ENTRIES_KEY = 'zandrel-online-entries';
   // Set once the table has shown in this browser.
@@ -30,6 +38,8 @@ const onlineTable = (function () {
   let onChange = () => {};
   let roundToSend = null;
   let reachable = false;
+  let dailyNext = false;
+  const tickets = [];
 
   function remember(key, value) {
     try {
@@ -96,19 +106,57 @@ const onlineTable = (function () {
     return item;
   }
 
+  function rows(entries, emptyText) {
+    const own = ownEntries();
+    const items = entries.map((entry) => entryRow(entry, own));
+    if (items.length === 0) {
+      const item = document.createElement('li');
+      item.textContent = pageText(emptyText);
+      items.push(item);
+    }
+    return items;
+  }
+
+  // A table's lines as the service answered them, or null for an answer that is not one.
+  async function tableLines(query) {
+    const { status: code, answer } = await askService('scores?' + query);
+    if (code !== 200 || !answer || !Array.isArray(answer.scores)) return null;
+    return answer.scores;
+  }
+
+  // Today's round's table, under the whole table; hidden where the service has no daily round.
+  async function refreshDaily() {
+    let day = null;
+    let lines = null;
+    try {
+      const { status: code, answer } = await askService('daily');
+      if (code === 200 && answer && /^\d{4}-\d\d-\d\d$/.test(answer.day)) {
+        day = answer.day;
+        lines = await tableLines('limit=' + TABLE_LENGTH + '&day=' + day);
+      }
+    } catch (error) {
+      // shown as no daily round
+    }
+    const shown = lines !== null;
+    dailyHeading.hidden = dailyList.hidden = dailyButton.hidden = !shown;
+    if (!shown) return;
+    dailyHeading.textContent = pageText('dailyTable', { day });
+    dailyList.replaceChildren(...rows(lines, 'dailyEmpty'));
+  }
+
   // Fetches the best ten and shows them; false where no service answers as one.
   async function refresh() {
     let scores;
     try {
-      const { status: code, answer } = await askService('scores?limit=' + TABLE_LENGTH);
-      if (code !== 200 || !answer || !Array.isArray(answer.scores)) return false;
-      scores = answer.scores;
+      scores = await tableLines('limit=' + TABLE_LENGTH);
+      if (scores === null) return false;
     } catch (error) {
       // No answer at all: the network is off, or the service is down.
       if (recall(SEEN_KEY)) {
         reachable = false;
         list.replaceChildren();
         offer.hidden = true;
+        dailyHeading.hidden = dailyList.hidden = dailyButton.hidden = true;
         status.textContent = pageText('notReached');
         showPanel();
       }
@@ -116,15 +164,39 @@ const onlineTable = (function () {
     }
     reachable = true;
     remember(SEEN_KEY, '1');
-    const own = ownEntries();
-    list.replaceChildren(...scores.map((entry) => entryRow(entry, own)));
-    if (scores.length === 0) {
-      const item = document.createElement('li');
-      item.textContent = pageText('onlineEmpty');
-      list.append(item);
-    }
+    list.replaceChildren(...rows(scores, 'onlineEmpty'));
+    await refreshDaily();
     showPanel();
     return true;
+  }
+
+  // A ticket for the game's next round: {ticket, seed}. Today's round when the game asks for it
+  // (D on its second title picture) or the player chose it here.
+  async function askTicket(daily) {
+    const askDaily = daily || dailyNext;
+    const { status: code, answer } = await askService('tickets', {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ daily: askDaily }),
+    });
+    if (code !== 201 || !answer || typeof answer.ticket !== 'string' || !answer.ticket ||
+        !Number.isInteger(answer.seed) || answer.seed < 0 || answer.seed > 0xFFFFFFFF) {
+      throw new Error('no ticket (HTTP ' + code + ')');
+    }
+    if (askDaily && dailyNext) {
+      dailyNext = false;
+      status.textContent = '';
+    }
+    tickets.push(answer.ticket);
+    if (tickets.length > KEPT_TICKETS) tickets.shift();
+    return { ticket: answer.ticket, seed: answer.seed };
+  }
+
+  // Whether a recording holds one of the tickets handed to the game (as the text of its ticket
+  // section).
+  function playedOnTicket(bytes) {
+    const text = new TextDecoder('latin1').decode(bytes);
+    return tickets.some((ticket) => text.includes(ticket));
   }
 
   async function send() {
@@ -136,7 +208,8 @@ const onlineTable = (function () {
     let text;
     try {
       const { status: code, answer } = await askService('rounds', { method: 'POST', body: bytes });
-      if ((code === 201 || code === 200) && answer) {
+      if ((code === 201 || code === 200) && answer && Number.isInteger(answer.id) &&
+          Number.isInteger(answer.rank) && Number.isInteger(answer.score)) {
         rememberOwnEntry(answer.id);
         text = pageText('sent', { rank: String(answer.rank), score: String(answer.score) });
       } else if (code === 429 || code === 503) {
@@ -150,11 +223,20 @@ const onlineTable = (function () {
     status.textContent = text;
     await refresh();
   }
+  // After the page's buttons, the keys go back to the game.
+  function giveKeysBack(button) {
+    button.blur();
+    document.getElementById('canvas').focus();
+  }
   sendButton.addEventListener('click', () => {
     send();
-    // The keys go back to the game.
-    sendButton.blur();
-    document.getElementById('canvas').focus();
+    giveKeysBack(sendButton);
+  });
+  dailyButton.addEventListener('click', () => {
+    dailyNext = true;
+    offer.hidden = true;
+    status.textContent = pageText('dailyNext');
+    giveKeysBack(dailyButton);
   });
 
   return {
@@ -163,10 +245,22 @@ const onlineTable = (function () {
       onChange = changed;
       refresh();
     },
+    // Whether a score service answered: the game then offers today's round and asks for
+    // tickets.
+    found() {
+      return reachable;
+    },
+    askTicket,
     // A round reached its end and was kept as a recording: offered for the table, never sent
-    // unasked. A newer round replaces an offer not taken.
+    // unasked, if it was played on a ticket. A newer round replaces an offer not taken.
     roundKept(bytes) {
       if (panel.hidden || !reachable) return;
+      roundToSend = null;
+      offer.hidden = true;
+      if (!playedOnTicket(bytes)) {
+        status.textContent = pageText('noTicket');
+        return;
+      }
       roundToSend = bytes;
       status.textContent = '';
       offer.hidden = false;

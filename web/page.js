@@ -14,12 +14,15 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const endedButton = document.getElementById('again');
+  const playButton = document.getElementById('play-game');
   const notice = document.getElementById('notice');
   const fullscreenButton = document.getElementById('fullscreen');
   const online = document.getElementById('online');
 
   // The 640x480 picture as large as fits, its aspect kept: a whole number of device pixels per
-  // game pixel wherever at least one fits, so that every game pixel is equally sharp.
+  // game pixel wherever at least one fits, so that every game pixel is equally sharp, unless the
+  // player chose in the game's options to fill the room.
+  let fillRoom = false;
   function fitPicture() {
     const ratio = window.devicePixelRatio || 1;
     const fullscreen = document.fullscreenElement === stage;
@@ -27,7 +30,7 @@
     const width = stage.clientWidth - besidePicture;
     const height = stage.clientHeight - (fullscreen ? 0 : controls.offsetHeight);
     const scale = Math.min(width / 640, height / 480) * ratio;
-    const devicePixels = scale >= 1 ? Math.floor(scale) : scale;
+    const devicePixels = scale >= 1 && !fillRoom ? Math.floor(scale) : scale;
     picture.style.width = (640 * devicePixels) / ratio + 'px';
     picture.style.height = (480 * devicePixels) / ratio + 'px';
   }
@@ -94,17 +97,20 @@
 
   // The game is over, one way or another: a message in place of the picture, with one button
   // that takes the focus (the overlay is an alert, so screen readers say it at once).
+  // A recording that has been watched offers the game itself beside watching it again.
   let over = false;
-  function showOver(text, buttonText) {
+  function showOver(text, buttonText, offerGame = false) {
     over = true;
     loading.hidden = true;
     endedText.textContent = text;
     endedButton.textContent = buttonText;
+    playButton.hidden = !offerGame;
     ended.hidden = false;
     endedButton.focus();
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   }
   endedButton.addEventListener('click', () => location.reload());
+  playButton.addEventListener('click', () => location.assign(location.pathname));
 
   // The first failure says what went wrong; what follows from it does not replace it.
   function showFailure(text) {
@@ -179,15 +185,18 @@
       const why = errorOutput.slice(whileStarting ? 0 : linesBefore).join('\n');
       if (whileStarting) showFailure(why || pageText('couldNotStart'));
       else if (why) showFailure(why);
-      else if (!over && watching) showOver(pageText('recordingEnded'), pageText('watchAgain'));
+      else if (!over && watching) showOver(pageText('recordingEnded'), pageText('watchAgain'), true);
       else if (!over) showOver(pageText('ended'), pageText('playAgain'));
     });
   }
 
   // ?play=ADDRESS: the page shows that recorded round instead of the game. The address is
-  // relative to the page, so the recording comes from the page's own site.
-  const watchAddress = new URLSearchParams(location.search).get('play');
-  const watching = watchAddress !== null;
+  // relative to the page, so the recording comes from the page's own site. ?watch=NAME: one of
+  // the rounds kept in this browser (the Recordings list), by its file name.
+  const query = new URLSearchParams(location.search);
+  const watchAddress = query.get('play');
+  const keptRound = query.get('watch');
+  const watching = watchAddress !== null || keptRound !== null;
   function fetchRecording(address) {
     let url = null;
     try {
@@ -225,8 +234,24 @@
     onNotice: showNotice,
     onGameEnded: gameEnded,
     onRoundKept: (bytes) => onlineTable.roundKept(bytes),
+    // The player's choices in the game's options (platform/web/host.js).
+    onScalingChoice(fill) {
+      fillRoom = fill;
+      fitPicture();
+    },
+    onFullscreenChoice(fullscreen) {
+      if (fullscreen !== !!document.fullscreenElement) toggleFullscreen();
+    },
+    // The game's way to the online table (platform/web/host.js).
+    onlineTableFound: () => onlineTable.found(),
+    askTicket: (daily) => onlineTable.askTicket(daily),
   };
-  if (watching) {
+  if (keptRound !== null) {
+    // Where platform/web/host.js keeps the game's files, loaded before the game starts; the
+    // name is one of its recordings' (a time), never a path.
+    if (/^[\w-]+\.zrec$/.test(keptRound)) Module.arguments = ['--play', '/zandrel/recordings/' + keptRound];
+    else showFailure(pageText('recordingNotHere'));
+  } else if (watching) {
     // platform/web/host.js writes the bytes where --play finds them before the game starts.
     Module.recordingToPlay = fetchRecording(watchAddress);
     Module.recordingToPlay.catch((error) => showFailure(pageText('recordingDidNotArrive', { reason: describe(error) })));
@@ -235,8 +260,35 @@
     onlineTable.start(fitPicture);
   }
 
-  // The rounds kept in this browser, each a link that saves its recording. Listed afresh every
-  // time the list opens, since every round that ends adds one.
+  // A kept recording's player and score, as its file tells them (docs/recording-format.md): the
+  // RND1 section ends with the name in Windows-1252, the SUMM section begins with the score.
+  function recordingSummary(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const summary = { name: '', score: 0 };
+    for (let at = 12; at + 8 <= bytes.length;) {
+      const tag = String.fromCharCode(...bytes.subarray(at, at + 4));
+      const length = view.getUint32(at + 4, true);
+      const content = bytes.subarray(at + 8, Math.min(bytes.length, at + 8 + length));
+      if (tag === 'RND1' && content.length >= 16) summary.name = new TextDecoder('windows-1252').decode(content.subarray(16));
+      if (tag === 'SUMM' && content.length >= 4) summary.score = view.getInt32(at + 8, true);
+      at += 8 + length;
+    }
+    return summary;
+  }
+
+  // When a round ended, from its file's name ("2026-12-15_19-30-05.zrec", in UTC), in the
+  // page's language and the player's time zone.
+  function recordingDate(name) {
+    const parts = /^(\d{4})-(\d\d)-(\d\d)_(\d\d)-(\d\d)-(\d\d)/.exec(name);
+    if (!parts) return name;
+    const [year, month, day, hour, minute, second] = parts.slice(1).map(Number);
+    return new Date(Date.UTC(year, month - 1, day, hour, minute, second))
+      .toLocaleString(document.documentElement.lang, { dateStyle: 'medium', timeStyle: 'short' });
+  }
+
+  // The rounds kept in this browser, newest first: when, whose and how many points, a link that
+  // watches the round in this page and one that saves its recording. Listed afresh every time
+  // the list opens, since every round that ends adds one.
   const recordingsButton = document.getElementById('recordings-button');
   const recordingsList = document.getElementById('recordings');
   let recordingLinks = [];
@@ -245,13 +297,19 @@
     recordingLinks = [];
     const kept = Module.keptRecordings ? Module.keptRecordings() : [];
     const items = kept.map(({ name, bytes }) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      link.download = name;
-      link.textContent = name;
-      recordingLinks.push(link.href);
+      const { name: player, score } = recordingSummary(bytes);
+      const label = document.createElement('span');
+      label.textContent = pageText('recordingEntry', { date: recordingDate(name), name: player, score: String(score) });
+      const watch = document.createElement('a');
+      watch.href = '?watch=' + encodeURIComponent(name);
+      watch.textContent = pageText('watch');
+      const save = document.createElement('a');
+      save.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      save.download = name;
+      save.textContent = pageText('save');
+      recordingLinks.push(save.href);
       const item = document.createElement('li');
-      item.appendChild(link);
+      item.append(label, watch, save);
       return item;
     });
     if (items.length === 0) {

@@ -8,8 +8,9 @@ const pageText = (function () {
   const tables = {
     en: {
       controls: 'Mouse aims, left button fires, right button reloads, a pointer at the edge ' +
-        'scrolls · Space goes on · P pauses · F12 ends a round · Esc leaves · ' +
-        'Touch: tap fires, two fingers reload · Gamepad: stick aims, A fires, X reloads',
+        'scrolls · Keyboard: arrows aim, Ctrl fires, R reloads · Space goes on · O options · ' +
+        'P pauses · F12 ends a round · Esc leaves · Touch: tap fires, two fingers reload · ' +
+        'Gamepad: stick aims, A fires, X reloads, Y options, Start pauses',
       licences: 'Licences',
       fullScreen: 'Full screen',
       fullScreenTitle: 'Full screen (Alt+Enter)',
@@ -30,11 +31,20 @@ const pageText = (function () {
       sendLater: 'The online table is busy: try again with your next round.',
       refused: 'The online table did not take the round: {reason}',
       notReached: 'The online table could not be reached.',
+      noTicket: 'This round was played without a ticket of the online table, so it cannot be sent.',
+      dailyTable: 'Today\'s round, {day}',
+      dailyEmpty: 'No one has played it yet.',
+      playDaily: 'Play today\'s round',
+      playDailyTitle: 'The same round for everyone today (on the second title picture: D)',
+      dailyNext: 'Your next round is today\'s round.',
       recordings: 'Recordings',
-      recordingsTitle: 'Save the recordings of your rounds',
+      recordingsTitle: 'Watch and save the recordings of your rounds',
       noRecordings: 'No rounds recorded yet.',
+      recordingEntry: '{date} · {name} · {score} points',
+      save: 'Save',
       recordingEnded: 'The recording has ended.',
       watchAgain: 'Watch again',
+      play: 'Play',
       recordingNotHere: 'only recordings from this site can be watched here',
       recordingDidNotArrive: 'The recording could not be loaded: {reason}',
       couldNotLoad: 'Zandrel could not be loaded: {reason}',
@@ -50,9 +60,10 @@ const pageText = (function () {
     },
     de: {
       controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
-        'das Bild · Leertaste geht weiter · P hält an · F12 beendet eine Runde · Esc verlässt · ' +
-        'Touch: Tippen schießt, zwei Finger laden nach · Gamepad: Stick zielt, A schießt, ' +
-        'X lädt nach',
+        'das Bild · Tastatur: Pfeile zielen, Strg schießt, R lädt nach · Leertaste geht weiter · ' +
+        'O Optionen · P hält an · F12 beendet eine Runde · Esc verlässt · Touch: Tippen schießt, ' +
+        'zwei Finger laden nach · Gamepad: Stick zielt, A schießt, X lädt nach, Y Optionen, ' +
+        'Start hält an',
       licences: 'Lizenzen',
       fullScreen: 'Vollbild',
       fullScreenTitle: 'Vollbild (Alt+Enter)',
@@ -73,11 +84,20 @@ const pageText = (function () {
       sendLater: 'Die Online-Bestenliste ist beschäftigt: versuch es mit deiner nächsten Runde.',
       refused: 'Die Online-Bestenliste hat die Runde nicht angenommen: {reason}',
       notReached: 'Die Online-Bestenliste ist nicht erreichbar.',
+      noTicket: 'Diese Runde wurde ohne Ticket der Online-Bestenliste gespielt und kann nicht gesendet werden.',
+      dailyTable: 'Runde des Tages, {day}',
+      dailyEmpty: 'Noch hat sie niemand gespielt.',
+      playDaily: 'Runde des Tages spielen',
+      playDailyTitle: 'Heute für alle dieselbe Runde (auf dem zweiten Titelbild: D)',
+      dailyNext: 'Deine nächste Runde ist die Runde des Tages.',
       recordings: 'Aufzeichnungen',
-      recordingsTitle: 'Die Aufzeichnungen deiner Runden speichern',
+      recordingsTitle: 'Die Aufzeichnungen deiner Runden ansehen und speichern',
       noRecordings: 'Noch keine Runde aufgezeichnet.',
+      recordingEntry: '{date} · {name} · {score} Punkte',
+      save: 'Speichern',
       recordingEnded: 'Die Aufzeichnung ist zu Ende.',
       watchAgain: 'Noch einmal ansehen',
+      play: 'Spielen',
       recordingNotHere: 'hier lassen sich nur Aufzeichnungen von dieser Seite ansehen',
       recordingDidNotArrive: 'Die Aufzeichnung konnte nicht geladen werden: {reason}',
       couldNotLoad: 'Zandrel konnte nicht geladen werden: {reason}',

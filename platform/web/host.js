@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
     folder: '/zandrel',
     wake: null,
     closing: false,
+    // The latest ticket asked for: {number, state (0 waiting, 1 arrived, 2 failed), text, seed,
+    // failure}.
+    ticket: null,
 
     install: function() {
       // Programs run by Node (the whole-game replay) have no page around them.
@@ -258,5 +261,67 @@ mergeInto(LibraryManager.library, {
   zandrel_host_window_closed__deps: ['$ZandrelHost'],
   zandrel_host_window_closed: function() {
     ZandrelHost.ended();
+  },
+
+  // The game's options: the page's full screen and how the page scales the picture (page.js).
+  zandrel_host_fullscreen: function() {
+    return typeof document != 'undefined' && !!document.fullscreenElement;
+  },
+
+  zandrel_host_show_fullscreen: function(fullscreen) {
+    if (Module['onFullscreenChoice']) Module['onFullscreenChoice'](!!fullscreen);
+  },
+
+  zandrel_host_scale_picture: function(fill) {
+    if (Module['onScalingChoice']) Module['onScalingChoice'](!!fill);
+  },
+
+  // The online table's tickets, which the page asks the service for (web/online.js): whether
+  // the page found a service, and one request at a time, polled by the game until it is
+  // answered. A request's number tells an old answer from the one the game waits for.
+  zandrel_host_online_table: function() {
+    return !!(Module['onlineTableFound'] && Module['onlineTableFound']());
+  },
+
+  zandrel_host_ask_ticket__deps: ['$ZandrelHost'],
+  zandrel_host_ask_ticket: function(daily) {
+    var request = { number: (ZandrelHost.ticket ? ZandrelHost.ticket.number : 0) + 1, state: 0,
+                    text: '', seed: 0, failure: '' };
+    ZandrelHost.ticket = request;
+    var asking = Module['askTicket'] ? Module['askTicket'](!!daily)
+                                     : Promise.reject(new Error('the page has no online table'));
+    asking.then(function(ticket) {
+      request.text = ticket.ticket;
+      request.seed = ticket.seed;
+      request.state = 1;
+    }, function(error) {
+      request.failure = ZandrelHost.reason(error);
+      request.state = 2;
+    });
+    return request.number;
+  },
+
+  zandrel_host_ticket_state__deps: ['$ZandrelHost'],
+  zandrel_host_ticket_state: function(number) {
+    var request = ZandrelHost.ticket;
+    return request && request.number == number ? request.state : 2;
+  },
+
+  zandrel_host_ticket_seed__deps: ['$ZandrelHost'],
+  zandrel_host_ticket_seed: function(number) {
+    var request = ZandrelHost.ticket;
+    return request && request.number == number ? request.seed >>> 0 : 0;
+  },
+
+  zandrel_host_ticket_text__deps: ['$ZandrelHost'],
+  zandrel_host_ticket_text: function(number, text, size) {
+    var request = ZandrelHost.ticket;
+    stringToUTF8(request && request.number == number ? request.text : '', text, size);
+  },
+
+  zandrel_host_ticket_failure__deps: ['$ZandrelHost'],
+  zandrel_host_ticket_failure: function(number, text, size) {
+    var request = ZandrelHost.ticket;
+    stringToUTF8(request && request.number == number ? request.failure : 'asked again', text, size);
   },
 });

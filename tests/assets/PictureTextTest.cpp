@@ -19,6 +19,7 @@ struct PictureCase {
 
 const PictureCase kPictures[] = {{"Title1", TitlePicture},
                                  {"Title2", InstructionPicture},
+                                 {"Title2Daily", DailyInstructionPicture},
                                  {"Name", NamePicture},
                                  {"HighScore", HighScorePicture}};
 

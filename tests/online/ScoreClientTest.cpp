@@ -1,5 +1,6 @@
 // The desktop game's online client against a small HTTP server on 127.0.0.1 that answers as a
-// score service would, or as something else at that address would.
+// score service would, or as something else at that address would: every answer that is not
+// the API's is an outcome with a reason, never an exception.
 #include "online/ScoreClient.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,20 @@ using Outcome = ScoreAnswer::Outcome;
 
 namespace {
 
-// Answers every POST to /api/v1/rounds with `status` and `body`, and keeps what it was sent.
+// Answers every POST to /api/v1/rounds and /api/v1/tickets with `status` and `body` (and a
+// Location header where one is set), and keeps what it was sent.
 class FakeService {
   public:
     FakeService() {
-        FServer.Post("/api/v1/rounds",
-                     [this](const httplib::Request& request, httplib::Response& response) {
-                         received = request.body;
-                         response.status = status;
-                         response.set_content(body, contentType);
-                     });
+        const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+            received = request.body;
+            receivedType = request.get_header_value("Content-Type");
+            response.status = status;
+            if (!location.empty()) response.set_header("Location", location);
+            response.set_content(body, contentType);
+        };
+        FServer.Post("/api/v1/rounds", answer);
+        FServer.Post("/api/v1/tickets", answer);
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         // Connections wait in the bound socket's queue meanwhile; stop() needs the loop running.
@@ -36,7 +41,8 @@ class FakeService {
     int status = 201;
     std::string body;
     std::string contentType = "application/json";
-    std::string received;
+    std::string location;
+    std::string received, receivedType;
 
   private:
     httplib::Server FServer;
@@ -64,10 +70,30 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         {429, R"({"error":"too many"})", Outcome::Busy, 0, "busy (HTTP 429)"},
         {503, "", Outcome::Busy, 0, "busy (HTTP 503)"},
         // Not a score service: a web server's page, a proxy's error, a broken answer.
-        {404, "<html>Not Found</html>", Outcome::Unreachable, 0,
+        {404, "<html>Not Found</html>", Outcome::NotUnderstood, 0,
          "not a score service's answer (HTTP 404)"},
-        {422, "<html>?</html>", Outcome::Unreachable, 0, "not a score service's answer (HTTP 422)"},
-        {201, R"({"id":7})", Outcome::Unreachable, 0, "not a score service's answer (HTTP 201)"},
+        {422, "<html>?</html>", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 422)"},
+        {201, R"({"id":7})", Outcome::NotUnderstood, 0, "not a score service's answer (HTTP 201)"},
+        {201, R"({"id":7,"name":"Ada","score":560,"rank":"1"})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 201)"},
+        {201, R"({"id":7,"name":"Ada","score":"560","rank":1})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 201)"},
+        {201, R"({"rank":1.5,"score":560})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 201)"},
+        {201, R"({"rank":99999999999,"score":560})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 201)"},
+        {200, R"([1,2,3])", Outcome::NotUnderstood, 0, "not a score service's answer (HTTP 200)"},
+        {200, "<html>Welcome</html>", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 200)"},
+        {500, R"({"error":"boom"})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 500)"},
+        {422, R"({"error":7})", Outcome::NotUnderstood, 0,
+         "not a score service's answer (HTTP 422)"},
+        // The one refusal the client keeps apart: a round of another version of the game.
+        {422, R"({"error":"the round does not verify: another version","gameVersion":"2.0.0"})",
+         Outcome::OtherVersion, 0,
+         "the service plays version 2.0.0: the round does not verify: another version"},
     };
     FakeService service;
     const std::vector<uint8_t> recording = {'Z', 'N', 'D', 'L', 0, 1, 2};
@@ -84,6 +110,64 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
     service.status = 201;
     service.body = R"({"id":1,"name":"Bo","score":1,"rank":1})";
     EXPECT_EQ(online::MakeScoreClient(service.address() + "/")->submit(recording).rank, 1);
+
+    // A redirect is not followed: a score service never sends one.
+    service.status = 302;
+    service.body = "";
+    service.location = service.address() + "/elsewhere";
+    const ScoreAnswer redirected = online::MakeScoreClient(service.address())->submit(recording);
+    EXPECT_EQ(redirected.outcome, Outcome::NotUnderstood);
+    EXPECT_EQ(redirected.reason, "not a score service's answer (HTTP 302)");
+}
+
+TEST(ScoreClient, AsksForTicketsAndReadsOnlyTheApisAnswer) {
+    FakeService service;
+    const auto client = online::MakeScoreClient(service.address());
+    std::string why;
+    service.status = 201;
+    service.body = R"({"ticket":"01ab","seed":4294967294,"expires":"2026-12-15T20:30:00Z"})";
+    std::optional<online::Ticket> ticket = client->ticket(false, why);
+    ASSERT_TRUE(ticket) << why;
+    EXPECT_EQ(ticket->text, "01ab");
+    EXPECT_EQ(ticket->seed, 4294967294u);
+    EXPECT_EQ(ticket->day, "");
+    EXPECT_EQ(service.received, "{}");
+    EXPECT_EQ(service.receivedType, "application/json");
+
+    service.body = R"({"ticket":"02cd","seed":7,"expires":"x","day":"2026-12-15"})";
+    ticket = client->ticket(true, why);
+    ASSERT_TRUE(ticket) << why;
+    EXPECT_EQ(ticket->day, "2026-12-15");
+    EXPECT_EQ(service.received, R"({"daily":true})");
+
+    const struct {
+        int status;
+        std::string body;
+        std::string why;
+    } refusals[] = {
+        {429, R"({"error":"too many"})", "busy (HTTP 429)"},
+        {503, "", "busy (HTTP 503)"},
+        {500, "", "not a score service's answer (HTTP 500)"},
+        {404, "<html>Not Found</html>", "not a score service's answer (HTTP 404)"},
+        {200, R"({"ticket":"01ab","seed":7})", "not a score service's answer (HTTP 200)"},
+        {201, R"({"ticket":"01ab","seed":"7"})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":"01ab","seed":-7})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":"01ab","seed":4294967296})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":"","seed":7})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":"a b","seed":7})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":7,"seed":7})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"seed":7})", "not a score service's answer (HTTP 201)"},
+        {201, R"({"ticket":"01ab","seed":7,"day":1})", "not a score service's answer (HTTP 201)"},
+        {201, "{\"ticket\":\"" + std::string(2000, 'a') + "\",\"seed\":7}",
+         "not a score service's answer (HTTP 201)"},
+    };
+    for (const auto& refusal : refusals) {
+        service.status = refusal.status;
+        service.body = refusal.body;
+        why.clear();
+        EXPECT_FALSE(client->ticket(false, why)) << refusal.body;
+        EXPECT_EQ(why, refusal.why) << refusal.body;
+    }
 }
 
 TEST(ScoreClient, NoServiceAtTheAddressIsUnreachable) {
@@ -95,8 +179,12 @@ TEST(ScoreClient, NoServiceAtTheAddressIsUnreachable) {
     for (const std::string& address :
          {"http://127.0.0.1:" + std::to_string(closedPort), std::string("ftp://127.0.0.1/"),
           std::string("not an address")}) {
-        const ScoreAnswer answer = online::MakeScoreClient(address)->submit({1, 2, 3});
+        const auto client = online::MakeScoreClient(address);
+        const ScoreAnswer answer = client->submit({1, 2, 3});
         EXPECT_EQ(answer.outcome, Outcome::Unreachable) << address;
         EXPECT_FALSE(answer.reason.empty()) << address;
+        std::string why;
+        EXPECT_FALSE(client->ticket(false, why)) << address;
+        EXPECT_FALSE(why.empty()) << address;
     }
 }

@@ -9,8 +9,16 @@
 //                                       plays the scripted round that round.zrec was made from
 //                                       (or one ended with F12 after FRAMES frames of play) and
 //                                       writes its recording to FILE
+//   zandrel-replay --table-picture TABLE LANGUAGE RECORDING OUT
+//                                       draws the high score screen as the game shows it after
+//                                       the round of RECORDING, with the table file TABLE
+//                                       (Highscore.dat) in LANGUAGE (de, en), and writes it to
+//                                       OUT as a PPM picture: what the real-window and browser
+//                                       tests compare their screenshots with
 #include "ZandrelVersion.h"
 #include "engine/AtomicFile.h"
+#include "highscore/ZandrelHighScore.h"
+#include "recording/RecordingRules.h"
 #include "recording/RoundReplay.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
@@ -19,6 +27,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+int TablePicture(const std::string& table, const std::string& language,
+                 const std::string& recordingPath, const std::string& out) {
+    std::vector<uint8_t> bytes;
+    if (!engine::ReadWholeFile(recordingPath, bytes, recording::kLargestRecording)) return 1;
+    const recording::Verdict round = recording::CheckRecording(bytes);
+    if (!round.ok()) {
+        std::fprintf(stderr, "zandrel-replay: %s: %s\n", recordingPath.c_str(),
+                     round.error.c_str());
+        return 1;
+    }
+    testing_support::GameWorld world(true, 1);
+    TAAForm& form = *world.form;
+    form.FLanguage = language == "en" ? TLanguage::English : TLanguage::German;
+    TZandrelHighScore scores(5);
+    try {
+        scores.Load(table);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zandrel-replay: %s: %s\n", table.c_str(), error.what());
+        return 1;
+    }
+    int32_t place = -1;
+    for (int32_t i = 1; i <= scores.Count(); ++i) {
+        THighScoreEntry entry;
+        scores.GetEntry(i, entry);
+        if (entry.Name == round.result.playerName && entry.Score == round.result.score) place = i;
+    }
+    form.FScore = round.result.score;
+    form.FShotsFired = round.result.shots;
+    form.FHits = round.result.hits;
+    form.ShowHighScores(scores, place);
+
+    const auto& shown = world.backend.lastFrame();
+    std::string picture = "P6 640 480 255\n";
+    for (const uint8_t pixel : shown.pixels) {
+        const TPaletteEntry& colour = shown.palette[pixel];
+        picture += {static_cast<char>(colour.peRed), static_cast<char>(colour.peGreen),
+                    static_cast<char>(colour.peBlue)};
+    }
+    return engine::WriteFileAtomically(out, picture.data(), picture.size()) ? 1 : 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace testing_support;
@@ -49,8 +102,11 @@ int main(int argc, char** argv) {
             return 1;
         return 0;
     }
+    if (mode == "--table-picture" && argc == 6)
+        return TablePicture(argv[2], argv[3], argv[4], argv[5]);
     if (!mode.empty()) {
-        std::fprintf(stderr, "Usage: zandrel-replay [--kept-round | --record-round FILE]\n");
+        std::fprintf(stderr, "Usage: zandrel-replay [--kept-round | --record-round FILE | "
+                             "--table-picture TABLE LANGUAGE RECORDING OUT]\n");
         return 2;
     }
     GameWorld world(/*activate=*/false, kWholeGameSeed);

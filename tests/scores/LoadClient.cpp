@@ -5,8 +5,9 @@
 //     submission until it is answered other than 503; READERS threads (2) read the table's
 //     first page meanwhile. Every entry answered 201 or 200 goes into ACCEPTED as it comes
 //     ("id name"). Prints throughput and latency percentiles. Stops after SECONDS (120) or when
-//     the service cannot be reached. Exit 1 when a valid-* file was refused or another
-//     accepted.
+//     the service cannot be reached. Exit 1 when a valid-* or copy-* file was refused or an
+//     invalid-* file accepted. (A copy is answered with its round's entry, 200, or, when it
+//     comes before its round, stored in its place: one entry per ticket either way.)
 //   zandrel-scores-load check PORT ACCEPTED [EXPECTED]
 //     Reads the whole table: every entry of ACCEPTED must be there, and with EXPECTED, exactly
 //     that many entries, all of them "Load NNNN" (the valid files' names).
@@ -49,7 +50,7 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     std::atomic<size_t> next{0};
     std::atomic<bool> submitting{true}, unreachable{false};
-    std::atomic<int> accepted{0}, refused{0}, busy{0}, wrong{0}, failed{0};
+    std::atomic<int> accepted{0}, created{0}, refused{0}, busy{0}, wrong{0}, failed{0};
     Latencies submissionTimes, readTimes, busyTimes;
     std::mutex logLock;
     FILE* log = std::fopen(acceptedPath.c_str(), "a");
@@ -60,7 +61,8 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
         client.set_read_timeout(60);
         for (size_t i; !unreachable && Clock::now() < deadline && (i = next++) < files.size();) {
             const std::string body = ReadFile(files[i]);
-            const bool valid = files[i].filename().string().rfind("valid-", 0) == 0;
+            const std::string file = files[i].filename().string();
+            const bool valid = file.rfind("valid-", 0) == 0 || file.rfind("copy-", 0) == 0;
             for (;;) {
                 const auto sent = Clock::now();
                 const auto answer = client.Post("/api/v1/rounds", body, "application/octet-stream");
@@ -78,6 +80,7 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
                 }
                 if (answer->status == 201 || answer->status == 200) {
                     ++accepted;
+                    if (answer->status == 201) ++created;
                     const json entry = json::parse(answer->body);
                     std::lock_guard guard(logLock);
                     std::fprintf(log, "%lld %s\n",
@@ -120,9 +123,9 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
     std::fclose(log);
 
     const int answered = accepted + refused;
-    std::printf("submissions: %d answered (%d accepted, %d refused) of %zu in %.1f s, %.1f per s;"
-                " %d answers 503 (retried), %d not answered\n",
-                answered, accepted.load(), refused.load(), files.size(), elapsed,
+    std::printf("submissions: %d answered (%d accepted, %d of them stored; %d refused) of %zu in"
+                " %.1f s, %.1f per s; %d answers 503 (retried), %d not answered\n",
+                answered, accepted.load(), created.load(), refused.load(), files.size(), elapsed,
                 answered / elapsed, busy.load(), failed.load());
     std::printf("submission latency: p50 %.1f ms, p90 %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 submissionTimes.percentile(50), submissionTimes.percentile(90),

@@ -1,7 +1,8 @@
 // The table's storage through its one interface, for both databases: order and ranks, one
-// entry per recording, recordings kept with their entries, removal, the schema created and kept
-// across reopening, and many writers at once. PostgreSQL runs where ZANDREL_TEST_POSTGRES_URL
-// names a server (scripts/test-scores starts one).
+// entry per ticket, recordings kept with their entries, a day's table, removal for good, the
+// tickets' secret made once, the schema created, migrated and kept across reopening, and many
+// writers at once. PostgreSQL runs where ZANDREL_TEST_POSTGRES_URL names a server
+// (scripts/test-scores starts one).
 #include "server/ScoreStore.h"
 #include "server/Schema.h"
 
@@ -32,8 +33,8 @@ class StoreTest : public testing::TestWithParam<std::string> {
             if (!PostgresUrl()) GTEST_SKIP() << "ZANDREL_TEST_POSTGRES_URL is not set";
             pqxx::connection connection(PostgresUrl());
             pqxx::work transaction(connection);
-            transaction.exec(
-                "DROP TABLE IF EXISTS entries, removed_rounds, health_checks, schema_version");
+            transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
+                             " schema_version, ticket_secret");
             transaction.commit();
         } else {
             FFolder = fs::temp_directory_path() /
@@ -68,7 +69,32 @@ NewEntry Entry(const std::string& name, int32_t score, int64_t submittedAt = 176
     entry.recordingHash = "hash of " + name;
     entry.recording = std::vector<uint8_t>(name.begin(), name.end());
     entry.recording.push_back(0); // a zero byte, kept as the rest
+    entry.ticket = "ticket of " + name;
     return entry;
+}
+
+NewEntry DailyEntry(const std::string& name, int32_t score, const std::string& day,
+                    const std::string& ticket) {
+    NewEntry entry = Entry(name, score);
+    entry.day = day;
+    entry.ticket = ticket;
+    entry.recordingHash = "hash of " + ticket;
+    return entry;
+}
+
+// Runs SQL on the test's database, beside the store.
+void Execute(const std::string& kind, const fs::path& folder, const std::string& sql) {
+    if (kind == "postgresql") {
+        pqxx::connection connection(PostgresUrl());
+        pqxx::work transaction(connection);
+        transaction.exec(sql);
+        transaction.commit();
+        return;
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "scores.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
 }
 
 std::vector<std::string> Names(const std::vector<TableEntry>& lines) {
@@ -106,19 +132,23 @@ TEST_P(StoreTest, BestScoresComeFirstAndEqualScoresInTheOrderTheyCame) {
     EXPECT_TRUE(store->table(10, 6).empty());
 }
 
-TEST_P(StoreTest, ARecordingIsStoredOnceAndKeptWithItsEntry) {
+TEST_P(StoreTest, ATicketsRoundIsStoredOnceAndKeptWithItsEntry) {
     auto store = open();
     const StoredRound first = store->add(Entry("Ada", 560));
-    NewEntry again = Entry("Ada", 560, 1765900000);
-    const StoredRound second = store->add(again);
+    // Another recording of the same ticket (a copy renamed, padded, with another summary).
+    NewEntry copy = Entry("Ada", 560, 1765900000);
+    copy.name = "Copier";
+    copy.recordingHash = "hash of the copy";
+    const StoredRound second = store->add(copy);
     EXPECT_TRUE(second.alreadyThere);
     EXPECT_EQ(second.entry.id, first.entry.id);
+    EXPECT_EQ(second.entry.name, "Ada");
     EXPECT_EQ(second.entry.submittedAt, 1765800000); // the first submission's
     EXPECT_EQ(store->table(100, 0).size(), 1u);
 
-    ASSERT_TRUE(store->findByHash("hash of Ada"));
-    EXPECT_EQ(store->findByHash("hash of Ada")->id, first.entry.id);
-    EXPECT_FALSE(store->findByHash("hash of nobody"));
+    ASSERT_TRUE(store->findByTicket("ticket of Ada"));
+    EXPECT_EQ(store->findByTicket("ticket of Ada")->id, first.entry.id);
+    EXPECT_FALSE(store->findByTicket("ticket of nobody"));
     EXPECT_EQ(store->recording(first.entry.id), Entry("Ada", 560).recording);
     EXPECT_FALSE(store->recording(first.entry.id + 1000));
 
@@ -128,22 +158,73 @@ TEST_P(StoreTest, ARecordingIsStoredOnceAndKeptWithItsEntry) {
     EXPECT_TRUE(store->table(100, 0).empty());
 }
 
-TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsAndRenamed) {
+TEST_P(StoreTest, ADaysTableHoldsEachNamesBestDailyRoundOfThatDay) {
+    auto store = open();
+    store->add(DailyEntry("Ada", 500, "2026-12-15", "t1"));
+    store->add(DailyEntry("Bo", 600, "2026-12-15", "t2"));
+    store->add(DailyEntry("Ada", 700, "2026-12-15", "t3"));
+    store->add(DailyEntry("Bo", 600, "2026-12-15", "t4")); // as good as Bo's first: not shown
+    store->add(DailyEntry("Cy", 900, "2026-12-16", "t5"));
+    store->add(Entry("Di", 800)); // not a daily round
+
+    const std::vector<TableEntry> day = store->dayTable("2026-12-15", 10, 0);
+    EXPECT_EQ(Names(day), (std::vector<std::string>{"Ada", "Bo"}));
+    ASSERT_EQ(day.size(), 2u);
+    EXPECT_EQ(day[0].score, 700);
+    EXPECT_EQ(day[1].rank, 2);
+    EXPECT_EQ(day[1].id, store->findByTicket("t2")->id);
+    EXPECT_EQ(Names(store->dayTable("2026-12-15", 1, 1)), std::vector<std::string>{"Bo"});
+    EXPECT_EQ(Names(store->dayTable("2026-12-16", 10, 0)), std::vector<std::string>{"Cy"});
+    EXPECT_TRUE(store->dayTable("2026-12-14", 10, 0).empty());
+    // The whole table takes daily rounds like any other.
+    EXPECT_EQ(store->table(100, 0).size(), 6u);
+}
+
+TEST_P(StoreTest, TheTicketSecretIsMadeOnceAndTheSameForEveryProcess) {
+    const std::vector<uint8_t> made(32, 0xA5), other(32, 0x5A);
+    auto first = open();
+    EXPECT_EQ(first->ticketSecret(made), made);
+    auto second = open(); // another process on the same database
+    EXPECT_EQ(second->ticketSecret(other), made);
+    EXPECT_EQ(first->ticketSecret(other), made);
+}
+
+TEST_P(StoreTest, ATableOfTheFirstSchemaKeepsItsEntriesAndTakesTickets) {
+    const bool postgres = GetParam() == "postgresql";
+    Execute(GetParam(), FFolder,
+            std::string(kCreateSchemaVersion) + ";" +
+                (postgres ? kMigrations[0].postgres : kMigrations[0].sqlite) +
+                "INSERT INTO schema_version (version) VALUES (1);"
+                "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version,"
+                " submitted_at, recording_hash, recording) VALUES"
+                " ('Old', 300, 20, 10, 5455, 'digest', '1.0.0', 1765000000, 'old hash', 'x');");
+    auto store = open();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    store->add(Entry("Ada", 560));
+    store->add(Entry("Bo", 100));
+    EXPECT_EQ(Names(store->table(10, 0)), (std::vector<std::string>{"Ada", "Old", "Bo"}));
+    EXPECT_TRUE(store->dayTable("2026-12-15", 10, 0).empty());
+}
+
+TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsRenamedOrOnItsTicket) {
     auto store = open();
     const StoredRound kept = store->add(Entry("Ada", 560));
     const StoredRound other = store->add(Entry("Bo", 900));
     ASSERT_TRUE(store->remove(kept.entry.id, 1765900000));
-    EXPECT_TRUE(store->wasRemoved("hash of Ada"));
-    EXPECT_FALSE(store->wasRemoved("hash of Bo"));
+    EXPECT_TRUE(store->wasRemoved("ticket of Ada"));
+    EXPECT_FALSE(store->wasRemoved("ticket of Bo"));
 
-    // The same recording again, and the same play under another name (another file, the same
-    // replay): neither is taken, and nothing is stored.
+    // The same recording again, the same play under another name (another file, the same
+    // replay) and another round on the removed round's ticket: none is taken, and nothing is
+    // stored.
     NewEntry renamed = Entry("Ada again", 560);
     renamed.digest = Entry("Ada", 560).digest;
-    for (const NewEntry& again : {Entry("Ada", 560), renamed}) {
+    NewEntry onItsTicket = Entry("Ada's next", 700);
+    onItsTicket.ticket = Entry("Ada", 560).ticket;
+    for (const NewEntry& again : {Entry("Ada", 560), renamed, onItsTicket}) {
         const StoredRound refused = store->add(again);
         EXPECT_TRUE(refused.removed) << again.name;
-        EXPECT_FALSE(store->findByHash(again.recordingHash)) << again.name;
+        EXPECT_FALSE(store->findByTicket(again.ticket)) << again.name;
     }
     NewEntry another = Entry("Cy", 300);
     another.digest = "0123456789abcdef";

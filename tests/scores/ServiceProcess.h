@@ -16,14 +16,16 @@ class ServiceProcess {
   public:
     enum class Ready { Listening, Started };
 
-    // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db; `adminToken`, if
-    // not empty, goes into the program's environment. Returns once the program takes
-    // connections, or with Ready::Started at once.
+    // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db (and win over them);
+    // `adminToken`, if not empty, goes into the program's environment. Returns once the program
+    // takes connections, or with Ready::Started at once.
     explicit ServiceProcess(const std::vector<std::string>& options = {},
                             const std::string& adminToken = "", Ready ready = Ready::Listening);
     ~ServiceProcess();
 
     int port() const { return FPort; }
+    // Its SQLite file, which another process may share (--db).
+    std::string database() const { return (FFolder / "scores.db").string(); }
     httplib::Client client() const;
     // Sends SIGTERM and waits, at most `longest` before it kills the program; the exit status
     // (0 for a clean stop, 128 + the signal for a killed program).

@@ -1,9 +1,13 @@
-// The API against the real zandrel-scores program on 127.0.0.1: a real round accepted and kept
-// with its recording, each kind of bad file refused for its own reason with nothing stored,
-// bodies over the limit refused before they are read, the rate limit, a full queue, CORS, the
-// admin's removal, and a clean stop.
+// The API against the real zandrel-scores program on 127.0.0.1: a round played on its ticket
+// accepted and kept with its recording; every copy of an entry answered with it; each kind of
+// bad file and each fault of a ticket refused for its own reason with nothing stored; the daily
+// round and its table; tickets shared by processes on one database; bodies over the limit
+// refused before they are read, whatever their Content-Type; the rate limits, a full queue, the
+// page's files, CORS, the admin's removal for good, a database that never answers, and a clean
+// stop.
 #include "RoundVariants.h"
 #include "ServiceProcess.h"
+#include "TicketedRounds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,9 +16,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <pqxx/pqxx>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <set>
 
 using namespace scores_testing;
 using nlohmann::json;
@@ -33,6 +41,26 @@ json Table(httplib::Client& client, const std::string& query = "") {
     const auto response = client.Get("/api/v1/scores" + query);
     EXPECT_TRUE(response && response->status == 200);
     return response ? json::parse(response->body)["scores"] : json::array();
+}
+
+// A round of `name` on a fresh ticket of the service behind `client`.
+std::vector<uint8_t> TicketedRound(httplib::Client& client, const std::string& name,
+                                   int variant = 0) {
+    return PlayOnTicket(AskTicket(client), name, ShortRound(variant));
+}
+
+// The error of a refusal, and its status.
+std::pair<int, std::string> Refusal(const httplib::Result& answer) {
+    if (!answer) return {0, "no answer"};
+    const json body = json::parse(answer->body, nullptr, false);
+    return {answer->status, body.is_object() ? body.value("error", answer->body) : answer->body};
+}
+
+// The service's day now, as GET /api/v1/daily says.
+std::string Today(httplib::Client& client) {
+    const auto daily = client.Get("/api/v1/daily");
+    EXPECT_TRUE(daily && daily->status == 200);
+    return daily ? json::parse(daily->body)["day"].get<std::string>() : "";
 }
 
 // A connection of its own to the service, for what the HTTP client library does not send.
@@ -85,39 +113,33 @@ std::string PostHead(size_t length, const std::string& more = "") {
 
 } // namespace
 
-TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
+TEST(ScoreService, ARoundOnItsTicketGoesOnTheTableWithItsRecording) {
     ServiceProcess service;
     auto client = service.client();
-    const std::vector<uint8_t> round = RenamedRound("Ada");
+    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
 
     const auto created = Submit(client, round);
     ASSERT_TRUE(created);
     ASSERT_EQ(created->status, 201) << created->body;
     const json entry = json::parse(created->body);
     EXPECT_EQ(entry["name"], "Ada");
-    EXPECT_EQ(entry["score"], 560); // what the replay reaches (tests/data/round.json)
     EXPECT_EQ(entry["rank"], 1);
 
     EXPECT_EQ(Table(client).size(), 1u); // and the next round shows at once, below
 
-    const auto again = Submit(client, round);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->status, 200);
-    EXPECT_EQ(json::parse(again->body), entry);
-
-    // The section sign is the one name character beyond ASCII; the table speaks UTF-8.
-    const auto second = Submit(client, RenamedRound("Bo \xA7"));
+    // Names are Windows-1252, letters with diacritics among them; the table speaks UTF-8.
+    const auto second = Submit(client, TicketedRound(client, "J\xFCrgen M\xFC\xDF \x8C \xA7", 1));
     ASSERT_TRUE(second && second->status == 201) << (second ? second->body : "");
-    EXPECT_EQ(json::parse(second->body)["rank"], 2); // the same score, sent later
 
     const json table = Table(client);
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[0]["id"], entry["id"]);
-    EXPECT_EQ(table[0]["rank"], 1);
-    EXPECT_EQ(table[1]["name"], "Bo \u00A7");
+    const size_t other = table[0]["name"] == "Ada" ? 1 : 0;
+    EXPECT_EQ(table[other]["name"], "J\u00FCrgen M\u00FC\u00DF \u0152 \u00A7");
+    EXPECT_EQ(table[1 - other]["id"], entry["id"]);
     EXPECT_EQ(table[0]["date"].get<std::string>().size(), 20u); // 2026-12-15T22:55:00Z
     EXPECT_EQ(Table(client, "?limit=1&offset=1")[0]["rank"], 2);
 
+    // Kept as the game writes it: these very bytes.
     const auto recording =
         client.Get("/api/v1/rounds/" + std::to_string(entry["id"].get<int64_t>()) + "/recording");
     ASSERT_TRUE(recording);
@@ -137,38 +159,211 @@ TEST(ScoreService, ARoundThatVerifiesGoesOnTheTableWithItsRecording) {
     EXPECT_EQ(json::parse(health->body)["database"], "sqlite");
 }
 
-TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
+TEST(ScoreService, TicketsAreIssuedForTheAskingAndNothingElse) {
     ServiceProcess service;
     auto client = service.client();
+    for (const char* body : {"", "{}", R"({"daily":false})"}) {
+        const auto issued = client.Post("/api/v1/tickets", body, "application/json");
+        ASSERT_TRUE(issued);
+        EXPECT_EQ(issued->status, 201) << body;
+        const json ticket = json::parse(issued->body);
+        EXPECT_TRUE(ticket["ticket"].is_string()) << body;
+        EXPECT_EQ(ticket["seed"].get<uint32_t>() % 2, 0u) << body;
+        EXPECT_EQ(ticket["expires"].get<std::string>().size(), 20u) << body;
+        EXPECT_FALSE(ticket.contains("day")) << body;
+        EXPECT_EQ(issued->get_header_value("Cache-Control"), "no-store");
+    }
+    for (const char* body : {"[]", "nonsense", R"({"daily":1})", R"({"daily":"yes"})"}) {
+        const auto refused = client.Post("/api/v1/tickets", body, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << body;
+    }
+    EXPECT_TRUE(Table(client).empty()) << "issuing stores nothing";
+}
+
+// Downloaded, renamed, padded or with another summary, and posted again: the same ticket, so
+// the first entry, and nothing stored.
+TEST(ScoreService, EveryCopyOfAnEntryIsAnsweredWithTheFirstEntry) {
+    ServiceProcess service;
+    auto client = service.client();
+    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
+    const auto created = Submit(client, round);
+    ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
+    const json entry = json::parse(created->body);
+    const std::string path =
+        "/api/v1/rounds/" + std::to_string(entry["id"].get<int64_t>()) + "/recording";
+    const std::string downloaded = client.Get(path)->body;
+    const std::vector<uint8_t> copy(downloaded.begin(), downloaded.end());
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } copies[] = {
+        {"an exact copy", copy},
+        {"a renamed copy", RenamedRound(copy, "Copier")},
+        {"a copy with an extra section", WithExtraSection(copy, 16)},
+        {"a copy padded to the limit", WithExtraSection(copy, 60 * 1024)},
+        {"a copy claiming another score", ClaimingScore(copy, 99999)},
+        {"a renamed copy claiming another score",
+         ClaimingScore(RenamedRound(copy, "Copier"), 99999)},
+    };
+    for (const auto& c : copies) {
+        const auto again = Submit(client, c.bytes);
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_EQ(again->status, 200) << c.what << ": " << again->body;
+        EXPECT_EQ(json::parse(again->body), entry) << c.what;
+    }
+    EXPECT_EQ(Table(client).size(), 1u);
+    EXPECT_EQ(client.Get(path)->body, downloaded) << "the stored recording is the first's";
+}
+
+// What a cheat or an accident does to a ticket: each refused for its own reason, nothing
+// stored. A ticket expires after 30 minutes: the service that issues it runs 31 minutes behind
+// the one that takes the round (both on one database, so both know the ticket).
+TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
+    ServiceProcess service;
+    auto client = service.client();
+    ServiceProcess otherService;
+    auto other = otherService.client();
+    ServiceProcess behind({"--db", service.database(), "--clock-offset", "-1860"});
+    auto late = behind.client();
+
+    const IssuedTicket ticket = AskTicket(client);
+    const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
+    const IssuedTicket unused = AskTicket(client);
+    // A genuine ticket with its seed changed (its 35th byte, the seed's first, is hex digits 68
+    // and 69).
+    std::string altered = unused.text;
+    altered[69] = altered[69] == '0' ? '1' : '0';
+
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
         const char* reason;
     } cases[] = {
-        {"a byte flipped", TamperedRound("Ada"), "its checksum does not match"},
-        {"cut short", TruncatedRound("Ada"), "truncated"},
-        {"a slowed clock", SlowedClockRound("Ada"), "the clock runs slower than the frames"},
-        {"not a recording", ForeignFile(), "not a recording"},
-        {"nothing", {}, "not a recording"},
-        {"a name the game refuses", RenamedRound("<img src=x>"), "name rules"},
-        {"answers flooded", FloodedRound("Ada", 8),
-         "answers unpack to 8.1 MiB, more than the 2.0 MiB taken here"},
+        {"without a ticket", RenamedRound("Ada"), "played without a ticket"},
+        {"a ticket made up", WithTicket(round, std::string(156, 'a')),
+         "not issued by this service"},
+        {"another service's ticket", WithTicket(round, AskTicket(other).text),
+         "not issued by this service"},
+        {"a ticket altered", WithTicket(round, altered), "has been altered"},
+        {"another seed's ticket", WithTicket(round, unused.text),
+         "not played on its ticket's seed"},
+        {"an expired ticket", PlayOnTicket(AskTicket(late), "Late"), "has expired"},
     };
     for (const auto& c : cases) {
-        const auto refused = Submit(client, c.bytes);
-        ASSERT_TRUE(refused) << c.what;
-        EXPECT_EQ(refused->status, 422) << c.what;
-        const std::string error = json::parse(refused->body)["error"];
+        const auto [status, error] = Refusal(Submit(client, c.bytes));
+        EXPECT_EQ(status, 422) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_TRUE(Table(client).empty());
+
+    // Good once: another round on a used ticket is refused.
+    ASSERT_EQ(Submit(client, round)->status, 201);
+    const auto [status, error] =
+        Refusal(Submit(client, PlayOnTicket(ticket, "Ada", ShortRound(1))));
+    EXPECT_EQ(status, 422);
+    EXPECT_NE(error.find("used for another round"), std::string::npos) << error;
+    EXPECT_EQ(Table(client).size(), 1u);
+}
+
+TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
+    ServiceProcess service;
+    auto client = service.client();
+    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"a byte flipped", TamperedRound(round), "its checksum does not match"},
+        {"cut short", TruncatedRound(round), "truncated"},
+        {"a slowed clock", SlowedClockRound(round), "the clock runs slower than the frames"},
+        {"not a recording", ForeignFile(), "not a recording"},
+        {"nothing", {}, "not a recording"},
+        {"a name the game refuses", RenamedRound(round, "<img src=x>"), "name rules"},
+        {"a sign that is no letter", RenamedRound(round, "Ada \x80"), "name rules"},
+        {"answers flooded", FloodedRound(round, 8), "MiB, more than the 2.0 MiB taken here"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, error] = Refusal(Submit(client, c.bytes));
+        EXPECT_EQ(status, 422) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
     EXPECT_TRUE(Table(client).empty());
 
     for (const char* query : {"?limit=101", "?limit=0", "?limit=ten", "?offset=-1",
-                              "?limit=1&limit=2", "?offset=99999999999999999999"}) {
+                              "?limit=1&limit=2", "?offset=99999999999999999999", "?day=2026-02-30",
+                              "?day=today", "?day=2026-12-15&day=2026-12-16"}) {
         const auto refused = client.Get(std::string("/api/v1/scores") + query);
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << query;
     }
+}
+
+// The daily round: the same seed on every daily ticket of a day, never a normal ticket's; its
+// entries on the day's table (each name's best) and on the whole table, not on another day's.
+TEST(ScoreService, TheDailyRoundIsTheSameForEveryoneAndHasItsOwnTable) {
+    ServiceProcess service;
+    auto client = service.client();
+    ServiceProcess dayBehind({"--db", service.database(), "--clock-offset", "-86400"});
+    auto yesterdays = dayBehind.client();
+    const std::string today = Today(client), yesterday = Today(yesterdays);
+    ASSERT_NE(today, yesterday);
+
+    const IssuedTicket first = AskTicket(client, true), second = AskTicket(client, true);
+    EXPECT_EQ(first.seed, second.seed);
+    EXPECT_EQ(first.seed % 2, 1u);
+    EXPECT_EQ(first.day, today);
+    EXPECT_NE(AskTicket(yesterdays, true).seed, first.seed);
+
+    ASSERT_EQ(Submit(client, PlayOnTicket(first, "Ada"))->status, 201);
+    ASSERT_EQ(Submit(client, PlayOnTicket(second, "Bo", ShortRound(1)))->status, 201);
+    ASSERT_EQ(Submit(client, TicketedRound(client, "Cy"))->status, 201);
+    // Played on yesterday's daily ticket and taken within its time: yesterday's round.
+    ASSERT_EQ(Submit(yesterdays, PlayOnTicket(AskTicket(yesterdays, true), "Di"))->status, 201);
+
+    json day = Table(client, "?day=" + today);
+    ASSERT_EQ(day.size(), 2u);
+    EXPECT_EQ((std::set<std::string>{day[0]["name"], day[1]["name"]}),
+              (std::set<std::string>{"Ada", "Bo"}));
+    EXPECT_EQ(day[1]["rank"], 2);
+    EXPECT_EQ(Table(client, "?day=" + yesterday).size(), 1u);
+    EXPECT_EQ(Table(client, "?day=" + yesterday)[0]["name"], "Di");
+    EXPECT_TRUE(Table(client, "?day=2000-01-01").empty());
+    EXPECT_EQ(Table(client).size(), 4u) << "daily rounds are rounds like any other";
+
+    const auto daily = client.Get("/api/v1/daily");
+    ASSERT_TRUE(daily);
+    const json answer = json::parse(daily->body);
+    EXPECT_FALSE(answer.contains("seed")) << "the day's seed is for ticket holders alone";
+    EXPECT_EQ(answer["ends"].get<std::string>().substr(11), "00:00:00Z");
+}
+
+// Processes sharing one PostgreSQL database share the tickets' secret: each takes the others'
+// tickets, and a ticket's round is stored once whichever process it reaches.
+TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
+    const char* url = std::getenv("ZANDREL_TEST_POSTGRES_URL");
+    if (!url) GTEST_SKIP() << "ZANDREL_TEST_POSTGRES_URL is not set";
+    {
+        pqxx::connection connection(url);
+        pqxx::work transaction(connection);
+        transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
+                         " schema_version, ticket_secret");
+        transaction.commit();
+    }
+    ServiceProcess first({"--postgres", url}), second({"--postgres", url});
+    auto one = first.client();
+    auto two = second.client();
+    const std::vector<uint8_t> round = PlayOnTicket(AskTicket(one), "Ada");
+    const auto created = Submit(two, round);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->status, 201) << created->body;
+    const auto again = Submit(one, round);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200) << again->body;
+    EXPECT_EQ(AskTicket(one, true).seed, AskTicket(two, true).seed);
+    EXPECT_EQ(Table(one).size(), 1u);
 }
 
 TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
@@ -188,7 +383,7 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     if (refused) {
         EXPECT_EQ(refused->status, 413); // or the connection is cut while sending
     }
-    const auto accepted = Submit(client, RenamedRound("Ada"));
+    const auto accepted = Submit(client, TicketedRound(client, "Ada"));
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 201);
 }
@@ -197,14 +392,14 @@ TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
     ServiceProcess service;
     auto client = service.client();
     // curl --data-binary calls its body a form.
-    const auto asForm = client.Post("/api/v1/rounds", Body(RenamedRound("Form")),
+    const auto asForm = client.Post("/api/v1/rounds", Body(TicketedRound(client, "Form")),
                                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(asForm);
     EXPECT_EQ(asForm->status, 201) << asForm->body;
 
     // curl also waits for a go-ahead before a body over 1 KiB; the next request then follows on
     // the same connection.
-    const std::string round = Body(RenamedRound("Curl"));
+    const std::string round = Body(TicketedRound(client, "Curl", 1));
     RawConnection connection(service.port());
     connection.send(PostHead(round.size(), "Content-Type: application/x-www-form-urlencoded\r\n"
                                            "Expect: 100-continue\r\n"));
@@ -220,15 +415,22 @@ TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
 TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
     ServiceProcess service({"--rate-limit", "3", "--read-limit", "2"});
     auto client = service.client();
+    const IssuedTicket ticket = AskTicket(client);
     for (int i = 0; i < 3; ++i) {
         const auto allowed = Submit(client, ForeignFile());
         ASSERT_TRUE(allowed);
         EXPECT_EQ(allowed->status, 422);
     }
-    const auto limited = Submit(client, RenamedRound("Ada"));
+    const auto limited = Submit(client, PlayOnTicket(ticket, "Ada"));
     ASSERT_TRUE(limited);
     EXPECT_EQ(limited->status, 429);
     EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
+    // Tickets have a bucket of their own, as large.
+    for (int i = 0; i < 2; ++i) AskTicket(client);
+    const auto noTicket = client.Post("/api/v1/tickets", "{}", "application/json");
+    ASSERT_TRUE(noTicket);
+    EXPECT_EQ(noTicket->status, 429);
+    EXPECT_GE(std::stoi(noTicket->get_header_value("Retry-After")), 1);
     // Reading the table has a bucket of its own: five seconds' worth of reads at once.
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(Table(client).empty());
     const auto overRead = client.Get("/api/v1/scores");
@@ -261,11 +463,15 @@ TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBy
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
     ServiceProcess service({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
     constexpr int kSubmissions = 12;
+    std::vector<std::vector<uint8_t>> rounds;
+    auto asking = service.client();
+    for (int i = 0; i < kSubmissions; ++i)
+        rounds.push_back(TicketedRound(asking, "Queue " + std::to_string(i), i % 3));
     std::vector<std::future<std::pair<int, std::string>>> answers;
     for (int i = 0; i < kSubmissions; ++i)
-        answers.push_back(std::async(std::launch::async, [&service, i] {
+        answers.push_back(std::async(std::launch::async, [&service, &rounds, i] {
             auto client = service.client();
-            const auto answer = Submit(client, RenamedRound("Queue " + std::to_string(i)));
+            const auto answer = Submit(client, rounds[i]);
             return answer ? std::make_pair(answer->status, answer->get_header_value("Retry-After"))
                           : std::make_pair(0, std::string());
         }));
@@ -377,7 +583,8 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     {
         ServiceProcess withoutToken;
         auto client = withoutToken.client();
-        const auto id = json::parse(Submit(client, RenamedRound("Ada"))->body)["id"].get<int64_t>();
+        const auto id =
+            json::parse(Submit(client, TicketedRound(client, "Ada"))->body)["id"].get<int64_t>();
         const auto refused = client.Delete("/api/v1/rounds/" + std::to_string(id));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 404); // there is no such action
@@ -385,7 +592,9 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     }
     ServiceProcess service({}, "a-long-secret-token");
     auto client = service.client();
-    const auto id = json::parse(Submit(client, RenamedRound("Ada"))->body)["id"].get<int64_t>();
+    const IssuedTicket ticket = AskTicket(client);
+    const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
+    const auto id = json::parse(Submit(client, round)->body)["id"].get<int64_t>();
     const std::string path = "/api/v1/rounds/" + std::to_string(id);
     EXPECT_EQ(Table(client).size(), 1u);
     for (const char* authorization :
@@ -400,14 +609,20 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     EXPECT_TRUE(Table(client).empty());
     EXPECT_EQ(client.Get(path + "/recording")->status, 404);
 
-    // It stays removed: sent again, or renamed (another file, the same play), it is refused.
-    for (const char* name : {"Ada", "Ada 2"}) {
-        const auto again = Submit(client, RenamedRound(name));
-        ASSERT_TRUE(again);
-        EXPECT_EQ(again->status, 422) << name;
-        EXPECT_EQ(json::parse(again->body)["error"],
-                  "the round was taken off the table and is not taken again")
-            << name;
+    // It stays removed: sent again, renamed (another file, the same play), or another round on
+    // its ticket, it is refused.
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"sent again", round},
+        {"renamed", RenamedRound(round, "Ada 2")},
+        {"another round on its ticket", PlayOnTicket(ticket, "Ada", ShortRound(1))},
+    };
+    for (const auto& c : cases) {
+        const auto [status, error] = Refusal(Submit(client, c.bytes));
+        EXPECT_EQ(status, 422) << c.what;
+        EXPECT_EQ(error, "the round was taken off the table and is not taken again") << c.what;
     }
     EXPECT_TRUE(Table(client).empty());
 }
@@ -468,11 +683,15 @@ TEST(ScoreService, ADatabaseThatNeverAnswersIsGivenUpAfterItsConnectTimeout) {
 
 TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
     ServiceProcess service({"--workers", "1", "--queue", "8"});
+    std::vector<std::vector<uint8_t>> rounds;
+    auto asking = service.client();
+    for (int i = 0; i < 4; ++i)
+        rounds.push_back(TicketedRound(asking, "Stop " + std::to_string(i)));
     std::vector<std::future<int>> answers;
     for (int i = 0; i < 4; ++i)
-        answers.push_back(std::async(std::launch::async, [&service, i] {
+        answers.push_back(std::async(std::launch::async, [&service, &rounds, i] {
             auto client = service.client();
-            const auto answer = Submit(client, RenamedRound("Stop " + std::to_string(i)));
+            const auto answer = Submit(client, rounds[i]);
             return answer ? answer->status : 0;
         }));
     // The stop comes while the submissions are being checked, one after the other.

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The desktop game and the score service together, in the real window: a whole cycle played
-# with --server naming a service that is not running (the round stays listed as unsent), then a
-# cycle with the service running: both rounds go to its table, the older first, and nothing
-# stays unsent.
+# with --server naming a service that is not running (the round gets no ticket: it is kept and
+# never sent), then a cycle with the service running: the round is played on the service's
+# ticket and goes to its table, and nothing stays unsent.
 # Usage: online_cycle.sh GAME_EXECUTABLE SCORES_EXECUTABLE OUTPUT_DIR
 set -u
 game=$1
@@ -31,9 +31,11 @@ play() {
 }
 
 play offline
-grep -q "online table: .*\.zrec not sent" "$out/offline.stderr" ||
-    fail "no line says that the round was not sent: $(grep Zandrel "$out/offline.stderr")"
-[ "$(grep -c zrec recordings/unsent.txt 2>/dev/null)" = 1 ] || fail "the round is not listed as unsent"
+grep -q "online table: no ticket for this round" "$out/offline.stderr" ||
+    fail "no line says that the round has no ticket: $(grep Zandrel "$out/offline.stderr")"
+grep -q "online table: .*\.zrec was played without the service's ticket" "$out/offline.stderr" ||
+    fail "no line says that the round is not sent: $(grep Zandrel "$out/offline.stderr")"
+[ -e recordings/unsent.txt ] && fail "a round without a ticket is listed to be sent: $(cat recordings/unsent.txt)"
 
 "$service" --port "$port" --db "$work/scores.db" >"$out/service.log" 2>&1 &
 service_pid=$!
@@ -49,11 +51,11 @@ sys.exit(1)
 WAIT
 
 play online
-[ "$(grep -c "online table: .*\.zrec is rank" "$out/online.stderr")" = 2 ] ||
-    fail "not both rounds went to the table: $(grep Zandrel "$out/online.stderr")"
+[ "$(grep -c "online table: .*\.zrec is rank" "$out/online.stderr")" = 1 ] ||
+    fail "the round on the ticket did not go to the table: $(grep Zandrel "$out/online.stderr")"
 [ -e recordings/unsent.txt ] && fail "a round is still listed as unsent: $(cat recordings/unsent.txt)"
 entries=$(python3 -c 'import json, sys, urllib.request
 print(len(json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"]))' "$url")
-[ "$entries" = 2 ] || fail "the service's table holds $entries entries, not 2"
-echo "online cycle: both rounds on the table"
+[ "$entries" = 1 ] || fail "the service's table holds $entries entries, not 1"
+echo "online cycle: the round without a ticket kept, the round on its ticket on the table"
 exit 0

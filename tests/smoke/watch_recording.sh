@@ -1,9 +1,9 @@
 #!/bin/bash
 # Watches a recorded round in the real game's window: zandrel --window --play FILE in a virtual
-# X server with a window manager. The round must show, F held must play it faster, and Escape
-# must end the program with exit code 0.
+# X server with a window manager. The round must show, F held must play it faster, its end must
+# stay on a dimmed card until a key, and Escape must then end the program with exit code 0.
 # Usage: watch_recording.sh OUTPUT_DIR FILE COMMAND [ARGUMENT...]
-# Keeps the screenshot replay.png in OUTPUT_DIR.
+# Keeps the screenshots replay.png and replay-end.png in OUTPUT_DIR.
 set -u
 out=$1
 recording=$2
@@ -27,16 +27,16 @@ for _ in $(seq 40); do
     [ "$(colours "$out/replay.png")" -ge 16 ] && break
 done
 [ "$(colours "$out/replay.png")" -ge 16 ] || fail "the replay shows no picture"
+sleep 1; shot replay # faded in
 xdotool keydown f; sleep 1; xdotool keyup f
-kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
-xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
+# The round's end: its last frame, dimmed, with the result, until a key.
+for _ in $(seq 5); do
+    settle && break
 done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not stop the replay"
-wait "$game_pid"
-status=$?
-game_pid=
+shot replay-end
+kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
+[ "$(brightness replay-end)" -lt "$(brightness replay)" ] || fail "the replay's end is not on a dimmed card"
+xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
+wait_for_exit "Escape did not stop the replay"
 cleanup
 exit "$status"

@@ -41,6 +41,19 @@ wait_for_window() {
 }
 
 # Screenshots into the caller's $out.
+# Waits up to 10 s for the game to end, or fails saying WHAT; sets status to its exit code.
+#   wait_for_exit WHAT
+wait_for_exit() {
+    for _ in $(seq 50); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+}
+
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
 # What the screen shows now, as a digest.
 look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
@@ -73,14 +86,16 @@ press_until_changed() {
 # The mean brightness of a screenshot in $out, 0 ... 1000.
 brightness() { convert "$out/$1.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
 
-# The score that the high score file FILE holds for NAME (its last entry), or nothing. The
-# file: 8 bytes, then five records of 36: the name's length, 30 name bytes, a pad byte, score.
+# The score that the high score file FILE holds for NAME (its last entry; Windows-1252, as the
+# file keeps names), or nothing. The file: 8 bytes, then five records of 36: the name's length,
+# 30 name bytes, a pad byte, score.
 table_score() {
-    local name=$1 file=$2 place record score=
+    local name=$1 file=$2 place record score= length
+    length=$(printf '%s' "$name" | wc -c)
     for place in 0 1 2 3 4; do
         record=$((8 + 36 * place))
-        [ "$(od -A n -t u1 -j "$record" -N 1 "$file" | tr -d ' ')" = "${#name}" ] &&
-            [ "$(dd if="$file" bs=1 skip=$((record + 1)) count=${#name} 2>/dev/null)" = "$name" ] &&
+        [ "$(od -A n -t u1 -j "$record" -N 1 "$file" | tr -d ' ')" = "$length" ] &&
+            [ "$(dd if="$file" bs=1 skip=$((record + 1)) count="$length" 2>/dev/null)" = "$name" ] &&
             score=$(od -A n -t d4 -j $((record + 32)) -N 4 "$file" | tr -d ' ')
     done
     echo "$score"

@@ -1,15 +1,19 @@
 // The browser version in a real browser: serves build-web/ on 127.0.0.1, drives Debian's
-// Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
-// that the name and the table were kept, and measures the page's frame cost. Then it checks the
-// page where things go wrong: IndexedDB missing, failing to load, or gone while playing; the
-// program's files not arriving; an error while starting and during the game. Then the page as
-// an app: its download with each encoding from the score service, a second visit from the kept
-// files, installable, a round with the network off, the zip for game portals under a sub-path,
-// and a new build taking the kept one's place. Screenshots of every step land in
-// build-web/test-output/, the measured figures in build-web/test-output/figures.json.
+// Chromium headless through a whole game with keyboard, mouse and touch (a name with an umlaut,
+// the table and the round's result compared with what the game draws), watches the round from
+// the page's list of recordings, reloads the page to see that the name and the table were kept,
+// changes the language and the volume on the options screen with the keyboard and with a
+// gamepad, and measures the page's frame cost. Then it checks the page where things go wrong:
+// IndexedDB missing, failing to load, or gone while playing; the program's files not arriving;
+// an error while starting and during the game. Then the page as an app: its download with each
+// encoding from the score service, a second visit from the kept files, installable, a round with
+// the network off, the zip for game portals under a sub-path, and a new build taking the kept
+// one's place. Screenshots of every step land in build-web/test-output/, the measured figures in
+// build-web/test-output/figures.json.
 //
 //   node tests/web/browser-test.js BUILD_WEB_DIR NATIVE_ASSETS_DIR [SCORES_URL]
-// (scripts/test-web installs puppeteer-core and runs it.)
+// (scripts/test-web installs puppeteer-core and runs it; with ZANDREL_REPLAY_TOOL set to the
+// native tests/replay/zandrel-replay, the table is compared with the one it draws.)
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -22,7 +26,8 @@ const puppeteer = require('puppeteer-core');
 // SCORES_URL, where given, is a score service (zandrel-scores) serving the same build.
 const [webDir, assetsDir, scoresUrl] = process.argv.slice(2);
 const outDir = path.join(webDir, 'test-output');
-const PLAYER = 'Puppet';
+// The player's name has an umlaut, typed as a German keyboard types it.
+const PLAYER = 'J\u00fcrgen';
 // The security policy the page ships (web/index.html).
 const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
 // What the page says when the game has ended, in the German browser that plays the game.
@@ -209,6 +214,41 @@ async function hold(page, key, ms = 250) {
   await page.keyboard.up(key);
 }
 
+// Types TEXT as a player does, a key press for each character; those beyond ASCII (umlauts,
+// sharp s) come as a German keyboard sends them, a key whose press types that character.
+async function typeText(page, text) {
+  const session = await page.createCDPSession();
+  for (const character of text) {
+    if (/^[\x20-\x7e]$/.test(character)) {
+      await page.keyboard.type(character);
+    } else {
+      await session.send('Input.dispatchKeyEvent',
+        { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+      await session.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+    }
+    await sleep(100);
+  }
+  await session.detach();
+}
+
+// One step on the options screen: held shorter than its pause before a held key repeats.
+async function step(page, key) {
+  await hold(page, key, 150);
+  await sleep(250);
+}
+
+// The settings file once it holds every one of `lines` (a loaded machine may take a while to
+// write it through to IndexedDB), or the last one found.
+async function settingsHolding(page, lines) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  for (;;) {
+    const settings = await storedFile(page, 'Zandrel.ini');
+    const text = settings ? settings.toString('latin1') : '';
+    if (lines.every((line) => new RegExp('^' + line + '\r?$', 'm').test(text)) || Date.now() > deadline) return text;
+    await sleep(500);
+  }
+}
+
 // The browser's next `count` animation frames, each of which runs one frame of the game.
 async function waitFrames(page, count) {
   await page.evaluate((frames) => new Promise((resolve) => {
@@ -292,6 +332,8 @@ function occurrences(buffer, text) {
 const NAME_BOX = { x: 195, y: 245, w: 150, h: 40 };
 const LAST_SCORE = { x: 490, y: 410, w: 110, h: 30 };
 const MAGAZINE = { x: 544, y: 399, w: 96, h: 80 };
+// The second title picture above its panel, the same with or without the daily round's row.
+const ABOVE_THE_PANEL = { x: 0, y: 0, w: 640, h: 396 };
 const LAST_CARTRIDGE = { x: 628, y: 399, w: 10, h: 79 };
 // The start of the name: where two picked letters show.
 const PICKED_NAME = { x: 195, y: 245, w: 50, h: 40 };
@@ -398,10 +440,10 @@ async function saveNewestRecording(page, name) {
   await session.send('Browser.setDownloadBehavior',
     { behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id });
   await page.click('#recordings-button');
-  const listed = await page.$$eval('#recordings a', (links) => links.map((link) => link.download));
+  const listed = await page.$$eval('#recordings a[download]', (links) => links.map((link) => link.download));
   let saved = null;
   if (listed.length > 0) {
-    await page.click('#recordings a');
+    await page.click('#recordings a[download]');
     const arrived = path.join(folder, listed[0]);
     const deadline = Date.now() + 20000;
     while (!fs.existsSync(arrived) && Date.now() < deadline) await sleep(100);
@@ -418,62 +460,121 @@ async function saveNewestRecording(page, name) {
   return saved;
 }
 
-// The page with ?play=: the round of the recording saved above plays (its magazine shows, as in
-// the round), and the page says when it has ended. A recording from another site is refused.
-async function watchRecording(browser, url, roundStart, recording) {
-  console.log('== a recording watched in the page (?play=)');
-  let { page, problems } = await openPage(browser);
-  await page.goto(url + '?play=' + encodeURIComponent('test-output/' + path.basename(recording)));
-  await waitForGame(page);
-  check(await shotUntil(page, 'watched-round', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
-    'the recorded round plays');
+// A watched round's end: the game's card over its last frame, dimmed (darker than a frame of the
+// round, ROUND), with the round's result, until a key; then the page says that the recording has
+// ended and offers to watch it again or to play. Space leaves the card. The page's offer, or null.
+async function passReplayEnd(page, name, round) {
+  const dimmed = (rgb) => brightness(rgb) < brightness(round) * 0.6;
+  if (!(await shotUntil(page, name, dimmed))) return null;
+  const card = lastShot;
+  await hold(page, 'Space');
   const shown = await waitForOverlay(page);
-  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.focused,
-    'and the page says when it has ended: ' + JSON.stringify(shown && shown.text));
+  const play = await page.$eval('#play-game', (button) => (button.hidden ? null : button.textContent));
+  return shown && { ...shown, play, card };
+}
+
+// The page's list of kept rounds names each by when, whose and how many points; its watch link
+// plays the round in the page (?watch=), which ends on the game's card and then offers to play.
+async function watchKeptRound(browser, url, roundStart, player) {
+  console.log('== a kept round watched from the Recordings list (?watch=)');
+  const { page, problems } = await openPage(browser);
+  await page.goto(url);
+  await waitForGame(page);
+  await page.click('#recordings-button');
+  const entry = await page.$eval('#recordings li', (item) => ({
+    text: item.querySelector('span') && item.querySelector('span').textContent,
+    links: [...item.querySelectorAll('a')].map((link) => link.textContent),
+  }));
+  check(entry && new RegExp('^\\d.*\\d \u00b7 ' + player + ' \u00b7 -?\\d+ Punkte$').test(entry.text) &&
+    entry.links.join() === 'Ansehen,Speichern',
+    'the list names the round by its date, name and score, to watch or save: ' + JSON.stringify(entry));
+  await Promise.all([page.waitForNavigation(), page.click('#recordings a[href^="?watch="]')]);
+  await waitForGame(page);
+  check(await shotUntil(page, 'kept-round-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
+    'the kept round plays in the page');
+  const ended = await passReplayEnd(page, 'kept-round-card', roundStart);
+  check(ended && ended.text === 'Die Aufzeichnung ist zu Ende.' && ended.focused && ended.play === 'Spielen',
+    'it ends on the game\'s card with its result, then the page offers to watch again or to play: ' +
+    JSON.stringify(ended && { text: ended.text, play: ended.play }));
+  if (ended && ended.play) {
+    await Promise.all([page.waitForNavigation(), page.click('#play-game')]);
+    await waitForGame(page);
+    check(new URL(page.url()).search === '' && await shotUntil(page, 'played-after-watching',
+      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Title1.dib'))) > 0.99), '"Spielen": the game');
+  }
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 
-  ({ page } = await openPage(browser));
-  await page.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
-  const refused = await waitForOverlay(page);
+  // A recording of another site is not watched here.
+  const { page: foreign } = await openPage(browser);
+  await foreign.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
+  const refused = await waitForOverlay(foreign);
   check(refused && /nur Aufzeichnungen von dieser Seite/.test(refused.text),
     'a recording from another site is refused: ' + JSON.stringify(refused && refused.text));
-  await page.close();
+  await foreign.close();
 }
 
-// The page served by the score service: its online table shows; a round played to its end is
-// offered, sent on the player's word, found in the table marked as the player's, and watched
-// from there.
-async function onlineTable(browser, serviceUrl, pictures) {
+// The page served by the score service: its online table shows; a round played to its end (on
+// the ticket the page asked for while the name was typed) is offered, sent on the player's word,
+// found in the table marked as the player's; then today's round, chosen beside the table, is
+// played, sent and found on today's table too; and a round is watched from the table.
+async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openServedPage(browser);
   await page.goto(serviceUrl);
   await waitForGame(page);
   await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
   check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
-  check(await playToTable(page, pictures, 'Online', 'online'), 'a round played to its end');
-  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
-  const offered = await page.$eval('#online-offer', (element) => !element.hidden);
-  check(offered, 'the page offers to send the round');
-  if (!offered) {
+  const pictures = { ...titlePictures, isTitle2: titlePictures.isTitle2WithDaily };
+  const player = 'M\u00fcller'; // a name with an umlaut, as the table shows it
+  check(await playToTable(page, pictures, player, 'online'), 'a round played to its end, on its ticket');
+  if (!(await sendOffered(page, 'online-scores', player, (said) => /Platz 1 /.test(said)))) {
     await page.close();
     return;
   }
-  await page.click('#online-send');
-  await page.waitForFunction(() => document.querySelector('#online li.own') !== null,
-    { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
-  const own = await page.$eval('#online li.own .name', (element) => element.textContent).catch(() => null);
-  const said = await page.$eval('#online-status', (element) => element.textContent);
-  check(own === 'Online' && /Platz 1 /.test(said),
-    'sent, it is first on the table, marked as the player\'s: ' + own + ', "' + said + '"');
   await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-online-table.png') });
-  if (own !== null) await Promise.all([page.waitForNavigation(), page.click('#online li.own a')]);
+
+  // Today's round, chosen on the page; the game asks for its ticket as the name is typed.
+  await page.click('#daily-play');
+  const chosen = await page.$eval('#online-status', (element) => element.textContent);
+  check(/Runde des Tages/.test(chosen), 'the page says the next round is today\'s: "' + chosen + '"');
+  await hold(page, 'Space'); // from the table to the title
+  check(await playToTable(page, pictures, 'D', 'daily'), 'today\'s round played to its end');
+  if (await sendOffered(page, 'daily-scores', 'OnlineD', (said) => /Platz \d+ /.test(said))) {
+    const tables = await page.evaluate(() => ({
+      all: document.querySelectorAll('#online-scores li.own').length,
+      today: [...document.querySelectorAll('#daily-scores li.own .name')].map((e) => e.textContent),
+    }));
+    check(tables.all === 2 && tables.today.length === 1 && tables.today[0] === 'OnlineD',
+      'sent, today\'s round is on today\'s table and on the whole table: ' + JSON.stringify(tables));
+    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-daily-table.png') });
+  }
+
+  const watched = await page.$('#online-scores li.own a');
+  if (watched) await Promise.all([page.waitForNavigation(), watched.click()]);
   await waitForGame(page);
-  const shown = await waitForOverlay(page);
-  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.', 'its round is watched from the table: ' +
-    JSON.stringify(shown && shown.text));
+  const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
+  check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
+    'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
+}
+
+// After a round on its ticket: the page offers it; sent, it shows on the table `list` marked as
+// the player's, under `name`, and the status line passes `saidWell`. True when it did.
+async function sendOffered(page, list, name, saidWell) {
+  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
+  const offered = await page.$eval('#online-offer', (element) => !element.hidden);
+  check(offered, 'the page offers to send the round played on its ticket');
+  if (!offered) return false;
+  await page.click('#online-send');
+  await page.waitForFunction((id) => document.querySelector('#' + id + ' li.own') !== null,
+    { timeout: PATIENCE_SECONDS * 1000 }, list).catch(() => {});
+  const own = await page.$eval('#' + list + ' li.own .name', (element) => element.textContent).catch(() => null);
+  const said = await page.$eval('#online-status', (element) => element.textContent);
+  const sent = own === name && saidWell(said);
+  check(sent, 'sent, it is on the table, marked as the player\'s: ' + own + ', "' + said + '"');
+  return sent;
 }
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
@@ -485,7 +586,7 @@ async function playToTable(page, pictures, name, prefix) {
   if (!(await shotUntil(page, prefix + '-second-title', isTitle2))) return false;
   if (!(await pressUntil(page, prefix + '-name-entry', () => hold(page, 'Space'), isNameEntry))) return false;
   const nameEmpty = lastShot;
-  await page.keyboard.type(name, { delay: 100 });
+  await typeText(page, name);
   if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
   const nameTyped = lastShot;
   await hold(page, 'Enter');
@@ -527,7 +628,7 @@ function installScriptedPad() {
 }
 
 // The standard layout's buttons.
-const PAD = { a: 0, b: 1, x: 2, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const PAD = { a: 0, b: 1, x: 2, y: 3, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
 async function padHold(page, button, ms = 200) {
   await page.evaluate((index) => window.scriptedPad.button(index, true), PAD[button]);
@@ -634,6 +735,17 @@ async function padCycle(browser, url, pictures, highScorePicture) {
 
     check(await pressUntil(page, 'pad-title-again', () => padHold(page, 'a'), isTitle1), 'A: the title');
     check(await pressUntil(page, 'pad-last-second-title', () => padHold(page, 'b'), isTitle2), 'B: the second title picture');
+    // Y opens the options over it; down, right: English at once; up, left: the volume a step
+    // down; B closes them, and the second picture speaks English.
+    check(await pressUntil(page, 'pad-options', () => padHold(page, 'y'), (rgb) => !isTitle2(rgb)), 'Y: the options');
+    for (const button of ['down', 'right', 'up', 'left']) {
+      await padHold(page, button, 150);
+      await sleep(250);
+    }
+    await padHold(page, 'b');
+    const englishTitle2 = rgbOfTranslatedPicture(assetsDir, 'Title2.en');
+    check(await shotUntil(page, 'pad-options-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B: the second title picture, now in English');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!(await overlay(page)) && Date.now() < endedDeadline) {
       await padHold(page, 'back', 300);
@@ -641,9 +753,10 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     }
     const ended = await overlay(page);
     check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
-    const settings = await storedFile(page, 'Zandrel.ini');
-    check(settings && /Name=AD\r?\n/.test(settings.toString('latin1')), 'Zandrel.ini holds the name picked: ' +
-      (settings && JSON.stringify(settings.toString('latin1'))));
+    const settings = await settingsHolding(page, ['Name=AD', 'Language=en', 'Volume=9']);
+    check(/^Name=AD\r?$/m.test(settings), 'Zandrel.ini holds the name picked: ' + JSON.stringify(settings));
+    check(/^Language=en\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
+      'and the language and the volume chosen: ' + JSON.stringify(settings));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   } finally {
     await context.close();
@@ -990,7 +1103,8 @@ async function main() {
     await page.goto(url);
     await waitForGame(page);
     check(await page.$eval('#controls p', (p) => document.documentElement.lang === 'de' &&
-      p.textContent.startsWith('Maus zielt')), 'in a German browser the page speaks German');
+      p.textContent.startsWith('Maus zielt') && p.textContent.includes('O Optionen')),
+    'in a German browser the page speaks German, and names the options\' key');
     const head = await page.evaluate(() => ({
       policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
       viewport: document.querySelector('meta[name="viewport"]')?.content,
@@ -1037,7 +1151,7 @@ async function main() {
     check(await pressUntil(page, 'name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
       'Space: name entry');
     const nameEmpty = lastShot;
-    await page.keyboard.type(PLAYER, { delay: 100 });
+    await typeText(page, PLAYER);
     check(await shotUntil(page, 'name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9), 'the typed name appears');
     const nameTyped = lastShot;
     await hold(page, 'Enter');
@@ -1071,12 +1185,25 @@ async function main() {
     check(await shotUntil(page, 'high-scores', hasYellow), 'F12: the table, with an entry in yellow');
     const table = await steadyShot(page, 'high-scores', { x: 0, y: 200, w: 640, h: 280 });
     let scores = await storedFile(page, 'Highscore.dat');
-    check(scores && scores.length === 188 && occurrences(scores, PLAYER) === 1,
-      'Highscore.dat (188 bytes) holds the name in IndexedDB');
+    check(scores && scores.length === 188 && occurrences(scores, Buffer.from(PLAYER, 'latin1')) === 1,
+      'Highscore.dat (188 bytes) holds the name in IndexedDB, in Windows-1252');
     // The round just played, saved from the page: scripts/test-web has the native build verify
     // it, and the page plays it again below.
     const recording = await saveNewestRecording(page, 'chromium-round.zrec');
     check(recording !== null, 'the page lists the round\'s recording and saves it: ' + recording);
+    // The table is the one the game draws for it and the round just played (tests/replay's
+    // zandrel-replay draws it natively): the name with its umlaut, the round's result under it.
+    if (process.env.ZANDREL_REPLAY_TOOL && recording && scores) {
+      const tableFile = path.join(outDir, 'Highscore.dat');
+      const expected = path.join(outDir, 'expected-table.ppm');
+      fs.writeFileSync(tableFile, scores);
+      execFileSync(process.env.ZANDREL_REPLAY_TOOL, ['--table-picture', tableFile, 'de', recording, expected]);
+      const same = alike(table, rgbOfPng(expected));
+      check(same > 0.999, 'the table shows the name and the round\'s result line as the game draws them: ' +
+        (100 * same).toFixed(2) + '% of the pixels alike');
+    }
+    if (recording) await watchKeptRound(browser, url, roundStart, PLAYER);
+    await page.bringToFront();
     await hold(page, 'Space');
     check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
     // Every score so far is 0; a stored table with a score of the test's own shows that the game
@@ -1106,7 +1233,10 @@ async function main() {
     scores = await storedFile(page, 'Highscore.dat');
     check(scores && scores.equals(storedTable), 'which the game saved again byte for byte');
 
-    const pictures = { isTitle1, isTitle2, isNameEntry: (rgb) => alike(rgb, namePicture) > 0.95, hasYellow };
+    // Where a score service answers, the second picture's panel has a row for today's round:
+    // the picture above the panel is the same.
+    const isTitle2WithDaily = (rgb) => alike(rgb, title2, ABOVE_THE_PANEL) > 0.99 && alike(rgb, title2) < 0.99;
+    const pictures = { isTitle1, isTitle2, isTitle2WithDaily, isNameEntry: (rgb) => alike(rgb, namePicture) > 0.95, hasYellow };
     await storageThatFails(browser, url, pictures, { page, scores: storedTable, settings });
     await page.bringToFront();
 
@@ -1160,11 +1290,10 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    if (recording) await watchRecording(browser, url, roundStart, recording);
     await failuresShown(browser, url, pictures);
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
-    if (scoresUrl) await onlineTable(browser, scoresUrl, pictures);
+    if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
     await padCycle(browser, url, pictures, rgbOfDib(path.join(assetsDir, 'HighScore.dib')));
     if (scoresUrl) {
       figures.transferBytes = await transferSizes(scoresUrl);
@@ -1192,8 +1321,20 @@ async function main() {
     await hold(page, 'Space');
     check(await shotUntil(page, 'en-second-title', (rgb) => alike(rgb, title2) > 0.99),
       'Space: the English second title picture');
-    check(await pressUntil(page, 'en-name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
-      'Space: English name entry');
+    // O opens the options over it; down, right: German at once; up, left: the volume a step
+    // down; Escape closes them, the second picture speaks German, and the settings keep both.
+    check(await pressUntil(page, 'en-options', () => hold(page, 'o'), (rgb) => alike(rgb, title2) < 0.99),
+      'O: the options');
+    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft']) await step(page, key);
+    await hold(page, 'Escape');
+    const germanTitle2 = rgbOfDib(path.join(assetsDir, 'Title2.dib'));
+    check(await shotUntil(page, 'en-options-closed', (rgb) => alike(rgb, germanTitle2) > 0.99),
+      'Escape: the second title picture, now in German');
+    const settings = await settingsHolding(page, ['Language=de', 'Volume=9']);
+    check(/^Language=de\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
+      'Zandrel.ini keeps the language and the volume chosen: ' + JSON.stringify(settings));
+    check(await pressUntil(page, 'de-name-entry', () => hold(page, 'Space'),
+      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Name.dib'))) > 0.95), 'Space: name entry, in German');
   } finally {
     await englishBrowser.close();
     server.close();

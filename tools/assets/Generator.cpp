@@ -25,8 +25,8 @@ TImgHdr ToLibraryImage(const ImageSlot& slot, const std::vector<uint8_t>& indice
     const int rowBytes = RowBytes(slot.width);
     image.Bits.assign(static_cast<size_t>(rowBytes) * slot.height, 0);
     for (int y = 0; y < slot.height; ++y)
-        std::memcpy(&image.Bits[static_cast<size_t>(y) * rowBytes], &indices[static_cast<size_t>(y) * slot.width],
-                    static_cast<size_t>(slot.width));
+        std::memcpy(&image.Bits[static_cast<size_t>(y) * rowBytes],
+                    &indices[static_cast<size_t>(y) * slot.width], static_cast<size_t>(slot.width));
     return image;
 }
 
@@ -81,8 +81,10 @@ GeneratedAssets GenerateAssets() {
 
     // The library images and the layers share one palette, chosen from all of them together.
     std::vector<RgbaImage> images = DrawLibraryImages();
-    for (size_t i = 0; i < images.size(); ++i) HardenEdges(images[i], LibraryMatte(static_cast<int>(i)));
-    std::array<RgbaImage, 4> layers = {BackdropLayer(), MountainLayer(), HillLayer(), GroundLayer()};
+    for (size_t i = 0; i < images.size(); ++i)
+        HardenEdges(images[i], LibraryMatte(static_cast<int>(i)));
+    std::array<RgbaImage, 4> layers = {BackdropLayer(), MountainLayer(), HillLayer(),
+                                       GroundLayer()};
     for (int i = 0; i < 4; ++i) HardenEdges(layers[i], LayerMatte(i));
 
     ColourCounter counter;
@@ -95,9 +97,11 @@ GeneratedAssets GenerateAssets() {
     NearestColour nearest(palette, 1);
     out.library.Palette = palette;
     const std::vector<ImageSlot> slots = LibrarySlots();
-    for (size_t i = 0; i < images.size(); ++i) out.library.Add(ToLibraryImage(slots[i], RemapExact(images[i], nearest)));
+    for (size_t i = 0; i < images.size(); ++i)
+        out.library.Add(ToLibraryImage(slots[i], RemapExact(images[i], nearest)));
     for (int i = 0; i < 4; ++i)
-        out.layers[i] = {layers[i].width, layers[i].height, palette, RemapDithered(layers[i], nearest, kLayerDither)};
+        out.layers[i] = {layers[i].width, layers[i].height, palette,
+                         RemapDithered(layers[i], nearest, kLayerDither)};
 
     const std::vector<Rgb8> textColours = {{255, 255, 255}, {255, 255, 0}, {0, 0, 0}};
     const std::span<const PictureLanguage> languages = PictureLanguages();
@@ -110,6 +114,14 @@ GeneratedAssets GenerateAssets() {
         for (const PictureLanguage& language : languages.subspan(1))
             out.translations.push_back({kind.name + std::string(language.suffix), kind.name,
                                         TranslatePicture(DrawPicture(kind, language.words), german,
+                                                         out.pictures[i].picture)});
+        // The second picture where an online table was named: its panel has a third row. In
+        // every language, as its differences from the German second picture.
+        if (kind.draw != InstructionPicture) continue;
+        const PictureKind daily = {"Title2Daily", DailyInstructionPicture, false};
+        for (const PictureLanguage& language : languages)
+            out.translations.push_back({daily.name + std::string(language.suffix), kind.name,
+                                        TranslatePicture(DrawPicture(daily, language.words), german,
                                                          out.pictures[i].picture)});
     }
 

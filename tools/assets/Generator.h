@@ -14,8 +14,9 @@ struct NamedPicture {
     IndexedPicture picture;
 };
 
-// A picture in another language than German ("Title1.en"), in the palette of its German
-// picture (`base`, "Title1") and differing from it only around the texts.
+// A picture in another language than German ("Title1.en"), or a variant of a German picture
+// ("Title2Daily"), in the palette of that German picture (`base`, "Title1") and differing from
+// it only around the texts.
 struct TranslatedPicture {
     std::string name;
     std::string base;
@@ -24,12 +25,12 @@ struct TranslatedPicture {
 
 struct GeneratedAssets {
     TGKImages library;
-    std::array<IndexedPicture, 4> layers;   // in the scene palette; 0 = see-through in 1-3
-    std::array<NamedPicture, 4> pictures;   // German, each in its own palette
+    std::array<IndexedPicture, 4> layers; // in the scene palette; 0 = see-through in 1-3
+    std::array<NamedPicture, 4> pictures; // German, each in its own palette
     std::vector<TranslatedPicture> translations;
     TGKSounds sounds;
-    RgbaImage pointer;                      // the "AIM" cursor
-    std::vector<RgbaImage> icons;           // the desktop icon at each of kIconSizes
+    RgbaImage pointer;            // the "AIM" cursor
+    std::vector<RgbaImage> icons; // the desktop icon at each of kIconSizes
 };
 
 GeneratedAssets GenerateAssets();

@@ -9,16 +9,24 @@ struct PictureWords {
     std::string tagline;
     std::string pressSpace;
 
-    // "Title2", the page that says how to play
+    // "Title2", the page that says how to play: the controls in a table, a column for each way
+    // of playing, then the points, then the keys that go on from this picture.
     std::string howToPlay;
+    std::string mouse, keyboard, controller; // the columns' headings
     struct Control {
-        std::string action, how;
+        std::string action, mouse, keyboard, controller;
     };
-    Control controls[5]; // aim, shoot, reload, scroll, time
+    Control controls[6]; // aim, shoot, reload, pause, end the round, abandon it
+    struct Row {
+        std::string action, how; // the same for every way of playing: across the columns
+    };
+    Row scroll, time;
     std::string points;
     std::string pointsHint;
-    std::string spaceKey, start;
+    std::string spaceKey, start; // start: on to name entry and the round
     std::string escapeKey, quit;
+    // "Title2Daily": a third row, the online table's daily round (D, or a gamepad's X)
+    std::string dailyKey, dailyRound;
 
     // "Name"
     std::string whoHunts;

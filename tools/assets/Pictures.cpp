@@ -233,50 +233,106 @@ DrawnPicture TitlePicture(const PictureWords& words) {
     return page.Finish();
 }
 
-DrawnPicture InstructionPicture(const PictureWords& words) {
+namespace {
+
+DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
     Page page;
     cairo_t* cr = page.cr();
     Backdrop(cr, 0x2222, false);
     Bubbles(cr, 0xB0B2, 25, 0, W, 0, H);
-    page.Gold(words.howToPlay, W / 2.0, 50, 36, Align::Centre, {12, 8, 628, 64}); // above the panel
-    Panel(cr, 24, 66, 592, 164);
-    // one row of the panel per control: what, in a column of its own, and how
-    double y = 96;
-    for (const PictureWords::Control& control : words.controls) {
-        page.Plain(control.action, 40, y, 18, Align::Left, kYellow, {32, y - 20, 166, y + 10});
-        page.Plain(control.how, 172, y, 18, Align::Left, kWhite, {168, y - 20, 608, y + 10});
-        y += 30;
-    }
-    page.Gold(words.points, W / 2.0, 262, 26, Align::Centre, {12, 234, 628, 272});
+    page.Gold(words.howToPlay, W / 2.0, 40, 30, Align::Centre, {12, 4, 628, 50}); // above the panel
+
+    // The controls: a row per action, a column for each way of playing; the rows that are the
+    // same for all ways run across the columns.
+    Panel(cr, 16, 54, 608, 216);
     struct Column {
+        double left, right;
+    };
+    const Column action{24, 166}, mouse{166, 306}, keyboard{306, 446}, controller{446, 616};
+    constexpr double kSize = 14, kRow = 23.5;
+    const auto cell = [&](const std::string& text, const Column& column, double y, Colour fill) {
+        if (!text.empty())
+            page.Plain(text, column.left + 6, y, kSize, Align::Left, fill,
+                       {column.left, y - 17, column.right, y + 6.5});
+    };
+    double y = 74;
+    cell(words.mouse, mouse, y, kPaleBlue);
+    cell(words.keyboard, keyboard, y, kPaleBlue);
+    cell(words.controller, controller, y, kPaleBlue);
+    const auto across = [&](const PictureWords::Row& row) {
+        y += kRow;
+        cell(row.action, action, y, kYellow);
+        cell(row.how, {mouse.left, controller.right}, y, kWhite);
+    };
+    for (size_t i = 0; i < std::size(words.controls); ++i) {
+        const PictureWords::Control& control = words.controls[i];
+        y += kRow;
+        cell(control.action, action, y, kYellow);
+        cell(control.mouse, mouse, y, kWhite);
+        cell(control.keyboard, keyboard, y, kWhite);
+        cell(control.controller, controller, y, kWhite);
+        if (i == 2) across(words.scroll); // after reloading, before pausing
+    }
+    across(words.time);
+
+    page.Gold(words.points, W / 2.0, 292, 20, Align::Centre, {12, 272, 628, 298});
+    struct Points {
         ZandrelSize size;
         double x, length;
         const char* points;
     };
-    const Column columns[] = {{ZandrelSize::Large, 78, 120, "5"},
-                              {ZandrelSize::Medium, 200, 92, "10"},
-                              {ZandrelSize::Small, 302, 66, "15"},
-                              {ZandrelSize::Tiny, 384, 42, "25"}};
-    for (const Column& c : columns) {
-        Zandrel(cr, c.size, c.x, 302, c.length, true, 1.2);
-        page.Gold(c.points, c.x, 352, 28, Align::Centre, {c.x - 40, 324, c.x + 40, 362});
+    const Points columns[] = {{ZandrelSize::Large, 78, 100, "5"},
+                              {ZandrelSize::Medium, 200, 80, "10"},
+                              {ZandrelSize::Small, 302, 58, "15"},
+                              {ZandrelSize::Tiny, 384, 38, "25"}};
+    for (const Points& c : columns) {
+        Zandrel(cr, c.size, c.x, 321, c.length, true, 1.2);
+        page.Gold(c.points, c.x, 362, 24, Align::Centre, {c.x - 40, 340, c.x + 40, 368});
     }
     cairo_save(cr);
-    cairo_translate(cr, 446, 290);
-    cairo_scale(cr, 0.57, 0.57);
+    cairo_translate(cr, 456, 305);
+    cairo_scale(cr, 0.5, 0.5);
     DrawSubmarine(cr, 0);
     cairo_restore(cr);
     page.Gold("\xE2\x80\x93"
               "25",
-              526, 352, 28, Align::Centre, {486, 324, 566, 362});
-    page.Plain(words.pointsHint, W / 2.0, 384, 15, Align::Centre, kWhite, {8, 364, 632, 400});
-    Panel(cr, 100, 404, 440, 64);
-    // two rows in the panel: the key in a column of its own, then what it does
-    page.Plain(words.spaceKey, 300, 430, 20, Align::Right, kYellow, {108, 406, 308, 440});
-    page.Plain(words.start, 316, 430, 20, Align::Left, kWhite, {310, 406, 532, 440});
-    page.Plain(words.escapeKey, 300, 458, 20, Align::Right, kYellow, {108, 440, 308, 466});
-    page.Plain(words.quit, 316, 458, 20, Align::Left, kWhite, {310, 440, 532, 466});
+              526, 362, 24, Align::Centre, {486, 340, 566, 368});
+    page.Plain(words.pointsHint, W / 2.0, 386, 14, Align::Centre, kWhite, {8, 370, 632, 396});
+    if (!daily) {
+        Panel(cr, 100, 400, 440, 74);
+        // two rows in the panel: the keys in a column of their own, then where they lead
+        page.Plain(words.spaceKey, 300, 427, 18, Align::Right, kYellow, {108, 404, 308, 437});
+        page.Plain(words.start, 316, 427, 18, Align::Left, kWhite, {310, 404, 532, 437});
+        page.Plain(words.escapeKey, 300, 458, 18, Align::Right, kYellow, {108, 437, 308, 470});
+        page.Plain(words.quit, 316, 458, 18, Align::Left, kWhite, {310, 437, 532, 470});
+        return page.Finish();
+    }
+    // Three rows, closer together and in smaller letters, in a panel as wide reaching down to
+    // the picture's edge: each row holds its letters' descenders too.
+    Panel(cr, 100, 400, 440, 77);
+    const struct {
+        const std::string& key;
+        const std::string& does;
+    } rows[] = {{words.spaceKey, words.start},
+                {words.dailyKey, words.dailyRound},
+                {words.escapeKey, words.quit}};
+    double top = 401;
+    for (const auto& row : rows) {
+        page.Plain(row.key, 300, top + 17.5, 18, Align::Right, kYellow, {108, top, 308, top + 25});
+        page.Plain(row.does, 316, top + 17.5, 18, Align::Left, kWhite, {310, top, 532, top + 25});
+        top += 25;
+    }
     return page.Finish();
+}
+
+} // namespace
+
+DrawnPicture InstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, false);
+}
+
+DrawnPicture DailyInstructionPicture(const PictureWords& words) {
+    return InstructionPage(words, true);
 }
 
 DrawnPicture NamePicture(const PictureWords& words) {
@@ -321,7 +377,8 @@ DrawnPicture HighScorePicture(const PictureWords& words) {
         cairo_line_to(cr, 596, y);
     }
     cairo_stroke(cr);
-    page.Plain(words.spaceGoesOn, W / 2.0, 471, 16, Align::Centre, kWhite,
-               {40, 452, 600, H}); // below the panel
+    // The footer under the panel is the game's: the round's result and the online answer. The
+    // way on stands in the top right corner.
+    page.Plain(words.spaceGoesOn, W - 12, 24, 16, Align::Right, kWhite, {400, 4, W - 4, 34});
     return page.Finish();
 }

@@ -23,6 +23,9 @@ struct DrawnPicture {
 
 DrawnPicture TitlePicture(const PictureWords& words);       // "Title1": the logo with zandrels
 DrawnPicture InstructionPicture(const PictureWords& words); // "Title2": how to play
+// "Title2Daily": the same with a third row in its panel, the key to the online table's daily
+// round; shown instead where the player named an online table.
+DrawnPicture DailyInstructionPicture(const PictureWords& words);
 // "Name": the name prompt; the game types the name at (200, 250)
 DrawnPicture NamePicture(const PictureWords& words);
 // "HighScore": the game writes rows at y = 250 ... 410, names at x = 50, scores at x = 500

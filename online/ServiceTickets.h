@@ -1,0 +1,32 @@
+#pragma once
+// Tickets from the service the player named, each asked for on a thread of its own so that the
+// game never waits on the network. A request the game stopped waiting for ends by itself within
+// the client's timeouts.
+#include "online/ScoreClient.h"
+#include "online/Ticket.h"
+
+#include <memory>
+#include <thread>
+
+namespace online {
+
+class ServiceTickets final : public TicketSource {
+  public:
+    explicit ServiceTickets(std::unique_ptr<ScoreClient> client);
+    // Waits for a request still on its way.
+    ~ServiceTickets() override;
+    ServiceTickets(const ServiceTickets&) = delete;
+    ServiceTickets& operator=(const ServiceTickets&) = delete;
+
+    bool available() override { return true; }
+    std::unique_ptr<TicketRequest> ask(bool daily) override;
+
+  private:
+    std::unique_ptr<ScoreClient> FClient;
+    std::thread FAsking;
+};
+
+// The timeouts of a ticket's request: the game waits no longer.
+inline constexpr ScoreClientTimeouts kTicketTimeouts{kLongestTicketWaitMs, kLongestTicketWaitMs};
+
+} // namespace online

@@ -1,0 +1,40 @@
+// A round on the online table's ticket: asked for as name entry opens, so that the round does
+// not wait for it; a round whose ticket does not come in time is played as any other, recorded,
+// and not sent.
+#include "shell/MainUnit.h"
+
+#include <cstdio>
+
+namespace {
+constexpr uint32_t kPollSleepMs = 10;
+} // namespace
+
+void TAAForm::AskForTicket(bool Daily) {
+    FTicketRequest.reset();
+    if (!Tickets || !FOnlineEnabled) return; // played offline: nothing to ask for
+    FTicketRequest = Tickets->ask(Daily);
+    FTicketAskedAt = System.GetTickCount();
+}
+
+uint32_t TAAForm::TakeTicket(uint32_t RandomState) {
+    FRoundTicket.reset();
+    const std::unique_ptr<online::TicketRequest> request = std::move(FTicketRequest);
+    if (!request) return RandomState;
+    using State = online::TicketRequest::State;
+    while (request->state() == State::Waiting &&
+           System.GetTickCount() - FTicketAskedAt < online::kLongestTicketWaitMs)
+        System.Sleep(kPollSleepMs);
+    const State state = request->state();
+    if (state != State::Arrived) {
+        const std::string why = state == State::Failed ? request->failure() : "no answer in time";
+        std::fprintf(stderr,
+                     "Zandrel: online table: no ticket for this round (%s); it is played and"
+                     " kept, not sent\n",
+                     why.c_str());
+        return RandomState;
+    }
+    FRoundTicket = request->ticket();
+    RandomGenerator().Seed(FRoundTicket->seed);
+    StartRound();
+    return FRoundTicket->seed;
+}

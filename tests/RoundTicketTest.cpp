@@ -1,0 +1,159 @@
+// Rounds on the online table's tickets: the ticket is asked for as name entry opens, the round
+// is set up on its seed and recorded with it; a round whose ticket does not come within two
+// seconds of the asking is played on its own seed, recorded without one. The second title
+// picture offers the daily round (D, or the pad's X) only where a table was named.
+#include "ZandrelVersion.h"
+#include "engine/AtomicFile.h"
+#include "recording/RecordingFile.h"
+#include "recording/RoundReplay.h"
+#include "support/GameFixture.h"
+#include "support/RecordedGame.h"
+#include "support/ScriptedTickets.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using engine::HeadlessBackend;
+
+namespace {
+
+recording::Recording ReadRound(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(engine::ReadWholeFile(path, bytes)) << path;
+    std::string error;
+    std::optional<recording::Recording> round =
+        recording::DecodeRecording(bytes, kZandrelVersion, error);
+    EXPECT_TRUE(round) << error;
+    return round.value_or(recording::Recording{});
+}
+
+const RoundPlan kShortRound{.shots = 12, .endWithF12AtFrame = 600};
+
+} // namespace
+
+TEST(RoundTicket, ARoundIsPlayedOnItsTicketsSeedAndRecordedWithIt) {
+    constexpr uint32_t kTicketSeed = 0x8A51C0DE;
+    RecordedGame onTicket(1, "Ada");
+    ScriptedTickets tickets;
+    tickets.answers.push_back({online::Ticket{"T-1", kTicketSeed, ""}, 0});
+    onTicket.form->Tickets = &tickets;
+    const PlayedRound played = onTicket.playRound(kShortRound);
+    EXPECT_EQ(tickets.asked, std::vector<bool>{false});
+
+    const recording::Recording round = ReadRound(played.recordingPath);
+    EXPECT_EQ(round.ticket, "T-1");
+    EXPECT_EQ(round.randomState, kTicketSeed);
+    const recording::ReplayResult replayed = recording::VerifyRound(round);
+    EXPECT_TRUE(replayed.ok()) << replayed.error;
+    EXPECT_EQ(replayed.score, played.score);
+
+    // The very round a game seeded with the ticket's seed plays.
+    RecordedGame seeded(kTicketSeed, "Ada");
+    EXPECT_EQ(seeded.playRound(kShortRound).frameStates, played.frameStates);
+}
+
+TEST(RoundTicket, WithoutATicketTheRoundIsPlayedAsAnyOtherAndRecordedWithoutOne) {
+    const PlayedRound plain = RecordedGame(5, "Bo").playRound(kShortRound);
+    for (const int polls : {-1, 0}) { // never answered; failed at once
+        RecordedGame game(5, "Bo");
+        ScriptedTickets tickets;
+        tickets.answers.push_back({std::nullopt, polls});
+        game.form->Tickets = &tickets;
+        const PlayedRound played = game.playRound(kShortRound);
+        const recording::Recording round = ReadRound(played.recordingPath);
+        EXPECT_EQ(round.ticket, "") << polls;
+        EXPECT_EQ(played.frameStates, plain.frameStates) << polls;
+        EXPECT_TRUE(recording::VerifyRound(round).ok()) << polls;
+    }
+}
+
+TEST(RoundTicket, TheRoundWaitsForItsTicketAtMostTwoSecondsFromTheAsking) {
+    const struct {
+        const char* what;
+        ScriptedTickets::Answer answer;
+        bool seeded;
+        double waitedMs; // at most, counted in sleeps
+    } cases[] = {
+        {"never answered", {std::nullopt, -1}, false, online::kLongestTicketWaitMs},
+        {"failed", {std::nullopt, 0}, false, 0},
+        {"on its way a little", {online::Ticket{"T", 42, ""}, 5}, true, 60},
+        {"there already", {online::Ticket{"T", 42, ""}, 0}, true, 0},
+    };
+    for (const auto& c : cases) {
+        GameWorld world;
+        TAAForm& form = *world.form;
+        ScriptedTickets tickets;
+        tickets.answers.push_back(c.answer);
+        form.Tickets = &tickets;
+        form.RandomGenerator().Seed(9);
+        form.StartRound();
+        form.AskForTicket(false);
+        const uint64_t sleptBefore = world.backend.totalSleptMs();
+        const uint32_t state = form.TakeTicket(9);
+        const double waited = static_cast<double>(world.backend.totalSleptMs() - sleptBefore);
+        EXPECT_LE(waited, c.waitedMs) << c.what;
+        EXPECT_GE(waited, c.waitedMs - 10) << c.what;
+        EXPECT_EQ(form.FRoundTicket.has_value(), c.seeded) << c.what;
+        EXPECT_EQ(state, c.seeded ? 42u : 9u) << c.what;
+    }
+}
+
+namespace {
+
+// The title sequence to the second picture, where `held` is held once it has faded in; then
+// name entry, ended at once. The picture shown there, and whether name entry came.
+constexpr size_t kPanelTop = 398; // with its shadow
+
+struct SecondPicture {
+    std::vector<uint8_t> pixels;
+    bool nameEntry = false;
+};
+
+SecondPicture AtTheSecondPicture(GameWorld& world, int held) {
+    // Presents: first picture 55, its fade-out 51, the second picture 55.
+    constexpr uint64_t kSecondShown = 55 + 51 + 55;
+    SecondPicture seen;
+    const uint64_t base = world.backend.presentCount();
+    world.backend.setKey(vk::Space, true); // through the first picture
+    world.backend.onPresent = [&](const HeadlessBackend::PresentedFrame& frame) {
+        const uint64_t n = world.backend.presentCount() - base;
+        if (n == 56) world.backend.setKey(vk::Space, false);
+        if (n == kSecondShown) {
+            seen.pixels = frame.pixels;
+            world.backend.setKey(held, true);
+            // Should the key not lead on, the program ends there.
+            world.backend.keyDownAt(world.backend.virtualMs() + 3000, vk::Escape);
+        }
+        if (n == kSecondShown + 52) {
+            world.backend.setKey(held, false);
+            world.backend.setKey(vk::Return, true);
+        }
+    };
+    world.form->TitleSequence();
+    world.backend.onPresent = nullptr;
+    seen.nameEntry = world.form->FPhase != phQuit;
+    return seen;
+}
+
+} // namespace
+
+TEST(RoundTicket, TheSecondTitlePictureOffersTheDailyRoundWhereATableWasNamed) {
+    GameWorld withoutTable;
+    const SecondPicture plain = AtTheSecondPicture(withoutTable, vk::D);
+    EXPECT_FALSE(plain.nameEntry) << "D is no key of the second picture without a table";
+
+    for (const int key : {vk::D, vk::PadX, vk::Space}) {
+        GameWorld world;
+        ScriptedTickets tickets;
+        world.form->Tickets = &tickets;
+        const SecondPicture offered = AtTheSecondPicture(world, key);
+        EXPECT_TRUE(offered.nameEntry) << key;
+        EXPECT_EQ(tickets.asked, std::vector<bool>{key != vk::Space}) << key;
+        // The offer is a row in the picture's panel; nothing above the panel changes.
+        int above = 0, inPanel = 0;
+        for (size_t i = 0; i < plain.pixels.size(); ++i)
+            if (offered.pixels[i] != plain.pixels[i]) ++(i / 640 < kPanelTop ? above : inPanel);
+        EXPECT_EQ(above, 0) << key;
+        EXPECT_GT(inPanel, 1000) << key;
+    }
+}

@@ -1,0 +1,115 @@
+// Tickets: issued and read back under one secret, by every office that shares it; a daily
+// ticket's seed is its day's, odd, while a normal ticket's is even; a ticket that is not one,
+// signed under another secret or changed after issue is told apart; days as dates.
+#include "server/Tickets.h"
+#include "server/Sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace scores;
+
+namespace {
+
+constexpr int64_t kNoon = 1765800000; // 2025-12-15 12:00:00 UTC
+const std::vector<uint8_t> kSecret(32, 7);
+
+// The ticket's text with its byte `at` (as bytes go, not hex digits) changed.
+std::string ChangedAt(const std::string& text, size_t at) {
+    std::vector<uint8_t> bytes = *HexBytes(text);
+    bytes[at] ^= 1;
+    return HexText(bytes);
+}
+
+} // namespace
+
+TEST(Tickets, IssuedAndReadBackByEveryOfficeSharingTheSecret) {
+    const TicketOffice office(kSecret), otherProcess(kSecret);
+    std::set<std::string> ids;
+    std::set<uint32_t> seeds;
+    for (int i = 0; i < 50; ++i) {
+        std::string text;
+        const Ticket issued = office.issue(false, kNoon, text);
+        TicketFault fault = TicketFault::Altered;
+        const std::optional<Ticket> read = otherProcess.read(text, fault);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(fault, TicketFault::None);
+        EXPECT_EQ(read->id, issued.id);
+        EXPECT_EQ(read->seed, issued.seed);
+        EXPECT_EQ(read->issuedAt, kNoon);
+        EXPECT_FALSE(read->daily);
+        EXPECT_EQ(read->expiresAt(), kNoon + 30 * 60);
+        EXPECT_EQ(issued.seed % 2, 0u) << "a normal round's seed is even";
+        ids.insert(issued.id);
+        seeds.insert(issued.seed);
+    }
+    EXPECT_EQ(ids.size(), 50u);
+    EXPECT_GT(seeds.size(), 45u) << "fresh seeds";
+}
+
+TEST(Tickets, EveryDailyTicketOfADayHasThatDaysOddSeed) {
+    const TicketOffice office(kSecret), otherProcess(kSecret);
+    const TicketOffice otherService(std::vector<uint8_t>(32, 8));
+    std::string morning, evening, tomorrow, text;
+    const Ticket first = office.issue(true, DayOf(kNoon) * 86400, morning);
+    const Ticket second = otherProcess.issue(true, DayOf(kNoon) * 86400 + 86399, evening);
+    const Ticket next = office.issue(true, (DayOf(kNoon) + 1) * 86400, tomorrow);
+    EXPECT_EQ(first.seed, second.seed);
+    EXPECT_NE(first.id, second.id) << "each daily ticket is good once";
+    EXPECT_NE(first.seed, next.seed);
+    EXPECT_EQ(first.seed % 2, 1u);
+    EXPECT_EQ(first.seed, office.dailySeed(DayOf(kNoon)));
+    EXPECT_NE(first.seed, otherService.dailySeed(DayOf(kNoon)));
+    TicketFault fault;
+    const std::optional<Ticket> read = office.read(evening, fault);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->daily);
+    EXPECT_EQ(DayOf(read->issuedAt), DayOf(kNoon));
+}
+
+TEST(Tickets, ATicketNotIssuedHereOrChangedSinceIsToldApart) {
+    const TicketOffice office(kSecret);
+    const TicketOffice otherService(std::vector<uint8_t>(32, 8));
+    std::string text, foreign;
+    office.issue(false, kNoon, text);
+    otherService.issue(false, kNoon, foreign);
+    std::string capitals = text;
+    for (char& c : capitals) c = static_cast<char>(std::toupper(c));
+    const struct {
+        const char* what;
+        std::string text;
+        TicketFault fault;
+    } cases[] = {
+        {"empty", "", TicketFault::NotIssuedHere},
+        {"not hex", std::string(text.size(), 'z'), TicketFault::NotIssuedHere},
+        {"in capitals", capitals, TicketFault::NotIssuedHere},
+        {"cut short", text.substr(2), TicketFault::NotIssuedHere},
+        {"longer", text + "00", TicketFault::NotIssuedHere},
+        {"of another version", ChangedAt(text, 0), TicketFault::NotIssuedHere},
+        {"signed by another service", foreign, TicketFault::NotIssuedHere},
+        {"another nonce", ChangedAt(text, 5), TicketFault::NotIssuedHere},
+        {"made daily", ChangedAt(text, 33), TicketFault::Altered},
+        {"another seed", ChangedAt(text, 34), TicketFault::Altered},
+        {"issued later", ChangedAt(text, 40), TicketFault::Altered},
+        {"its signature changed", ChangedAt(text, 77), TicketFault::Altered},
+    };
+    for (const auto& c : cases) {
+        TicketFault fault = TicketFault::None;
+        EXPECT_FALSE(office.read(c.text, fault)) << c.what;
+        EXPECT_EQ(fault, c.fault) << c.what;
+    }
+}
+
+TEST(Tickets, DaysAreUtcDates) {
+    EXPECT_EQ(DayOf(0), 0);
+    EXPECT_EQ(DayOf(86399), 0);
+    EXPECT_EQ(DayOf(86400), 1);
+    EXPECT_EQ(DayText(DayOf(kNoon)), "2025-12-15");
+    EXPECT_EQ(DayText(0), "1970-01-01");
+    EXPECT_EQ(ParseDay("2025-12-15"), DayOf(kNoon));
+    EXPECT_EQ(ParseDay("2024-02-29"), ParseDay("2024-02-28").value() + 1);
+    for (const char* wrong : {"2025-02-29", "2025-13-01", "2025-12-32", "2025-12-1", "25-12-15",
+                              "2025/12/15", "2025-12-15 ", "1969-12-31", "+025-12-15", ""})
+        EXPECT_FALSE(ParseDay(wrong)) << wrong;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// An online table's tickets as a test scripts them: each request arrives with the next ticket
+// of the script after a number of polls, fails, or never comes; every request is noted.
+#include "online/Ticket.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ScriptedTickets final : public online::TicketSource {
+  public:
+    struct Answer {
+        std::optional<online::Ticket> ticket; // none: the request fails
+        int pollsBeforeAnswer = 0;            // -1: it never answers
+    };
+
+    bool available() override { return true; }
+    std::unique_ptr<online::TicketRequest> ask(bool daily) override {
+        asked.push_back(daily);
+        Answer answer = answers.empty() ? Answer{} : answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return std::make_unique<Request>(std::move(answer));
+    }
+
+    std::deque<Answer> answers;
+    std::vector<bool> asked; // daily or not, for each request
+
+  private:
+    class Request final : public online::TicketRequest {
+      public:
+        explicit Request(Answer answer) : FAnswer(std::move(answer)) {}
+        State state() override {
+            if (FAnswer.pollsBeforeAnswer < 0 || FPolls++ < FAnswer.pollsBeforeAnswer)
+                return State::Waiting;
+            return FAnswer.ticket ? State::Arrived : State::Failed;
+        }
+        online::Ticket ticket() override { return *FAnswer.ticket; }
+        std::string failure() override { return "scripted failure"; }
+
+      private:
+        Answer FAnswer;
+        int FPolls = 0;
+    };
+};
+
+} // namespace testing_support
