@@ -1210,10 +1210,13 @@ async function main() {
     // reads the table from the browser's storage, not just its defaults.
     const storedTable = Buffer.from(scores);
     storedTable.writeInt32LE(4321, 8 + 4 * 36 + 32);
+    // Written while no game runs on the page's site: a closing game stores the files it holds,
+    // and from the kept files the next page comes quickly enough for that to land.
+    await page.goto(new URL('NOTICES.txt', url).href);
     await replaceStoredFile(page, 'Highscore.dat', storedTable);
 
-    console.log('== a reload keeps the name and the table');
-    await page.reload();
+    console.log('== a later visit keeps the name and the table');
+    await page.goto(url);
     await waitForGame(page);
     const settings = await storedFile(page, 'Zandrel.ini');
     check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
