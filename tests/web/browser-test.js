@@ -809,8 +809,6 @@ async function failuresShown(browser, url, pictures) {
   const failing = async (what, prepare, provoke) => {
     const { page } = await openPage(browser, prepare && prepare.inPage);
     if (prepare && prepare.refuse) {
-      // From the network, where the refusal is, and not from the browser's copy.
-      await page.setBypassServiceWorker(true);
       await page.setRequestInterception(true);
       page.on('request', (request) => (request.url().endsWith(prepare.refuse)
         ? request.respond({ status: 404, body: '' }) : request.continue()));
@@ -1293,7 +1291,11 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    await failuresShown(browser, url, pictures);
+    // In a context of its own, where no service worker of the page runs: the files must come
+    // from the network to be refused there.
+    const failureContext = await browser.createBrowserContext();
+    await failuresShown(failureContext, url, pictures);
+    await failureContext.close();
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
