@@ -305,8 +305,10 @@ async function replaceStoredFile(page, name, bytes) {
       const get = store.get('/zandrel/' + file);
       get.onsuccess = () => {
         const entry = get.result;
+        // With its time unchanged: a closing game stores every file whose time differs from
+        // its own copy's, and from the kept files the next page comes quickly enough for that
+        // store to land.
         entry.contents = new Uint8Array(contents);
-        entry.timestamp = new Date();
         store.put(entry, '/zandrel/' + file);
       };
       // Written once the transaction is complete: a page that goes before then (a reload from
@@ -1208,13 +1210,10 @@ async function main() {
     // reads the table from the browser's storage, not just its defaults.
     const storedTable = Buffer.from(scores);
     storedTable.writeInt32LE(4321, 8 + 4 * 36 + 32);
-    // Written while no game runs on the page's site: a closing game stores the files it holds,
-    // and from the kept files the next page comes quickly enough for that to land.
-    await page.goto(new URL('NOTICES.txt', url).href);
     await replaceStoredFile(page, 'Highscore.dat', storedTable);
 
-    console.log('== a later visit keeps the name and the table');
-    await page.goto(url);
+    console.log('== a reload keeps the name and the table');
+    await page.reload();
     await waitForGame(page);
     const settings = await storedFile(page, 'Zandrel.ini');
     check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
