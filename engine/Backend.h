@@ -15,6 +15,14 @@ namespace engine {
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
+// The loudness of every sound, in steps: 0 is silence, kFullVolume the sounds as they are.
+constexpr int kFullVolume = 10;
+
+// How the 640x480 picture fills a larger screen or window, its aspect always kept: by a whole
+// number of screen pixels per picture pixel (every pixel equally sharp, a border around), or
+// as large as fits.
+enum class Scaling { Sharp, Fill };
+
 // Mouse buttons as the display's mouse hook reports them: 1 left, 2 right, 0 any other.
 enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
 
@@ -22,12 +30,23 @@ struct Event {
     // FocusLost also stands for the window being minimised; FocusGained for it being back.
     // KeyDown: a key that the round uses as a button was pressed (Ctrl, Enter, R, a game
     // controller's button), once per press, never repeated while held; PadRemoved: a game
-    // controller was unplugged.
-    enum class Type { Character, MouseDown, Quit, FocusLost, FocusGained, KeyDown, PadRemoved };
+    // controller was unplugged; Wheel: the mouse wheel turned by `wheelSteps` notches.
+    enum class Type {
+        Character,
+        MouseDown,
+        Quit,
+        FocusLost,
+        FocusGained,
+        KeyDown,
+        PadRemoved,
+        Wheel
+    };
     Type type = Type::Character;
     // Windows-1252; Escape 27, Backspace 8, Enter 13. KeyDown: the key's virtual-key code.
     uint8_t character = 0;
     MouseButtonCode button = MouseButtonCode::Other;
+    // Wheel: notches away from the player (up) positive, towards the player negative.
+    int32_t wheelSteps = 0;
 };
 
 // How the picture is shown: on the whole screen or in a window, and the window's size in
@@ -93,6 +112,15 @@ class Backend {
 
     // A short vibration of the game controllers that can; nothing where there are none.
     virtual void vibrate(uint32_t milliseconds) { (void)milliseconds; }
+    // Whether a game controller is plugged in.
+    virtual bool padConnected() { return false; }
+
+    // The player's options. The loudness of every sound, 0 ... kFullVolume: at 0 nothing is
+    // played and no sound device is kept open. How the picture fills the screen. How fast the
+    // stick and the arrow keys move the pointer, a step of engine/StickResponse.h's AimSpeed.
+    virtual void setVolume(int level) { (void)level; }
+    virtual void setScaling(Scaling scaling) { (void)scaling; }
+    virtual void setAimSpeed(int step) { (void)step; }
 };
 
 } // namespace engine

@@ -47,6 +47,8 @@ class TGKAudio {
 
     // Silences every sound that is still sounding.
     void StopAll() { FBackend.stopSounds(); }
+    // The loudness of every sound, 0 (silence) ... engine::kFullVolume, at once.
+    void SetVolume(int level) { FBackend.setVolume(level); }
 
   private:
     friend class TGKSoundBuffer;

@@ -15,6 +15,9 @@ class TGKInput {
     bool IsKeyDown(int virtualKey);
     // A short vibration of the game controllers that can.
     void Vibrate(uint32_t milliseconds) { FBackend.vibrate(milliseconds); }
+    bool PadConnected() { return FBackend.padConnected(); }
+    // How fast the stick and the arrow keys move the pointer (engine/StickResponse.h).
+    void SetAimSpeed(int step) { FBackend.setAimSpeed(step); }
 
   private:
     engine::Backend& FBackend;

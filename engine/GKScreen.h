@@ -25,6 +25,8 @@ class TGKScreen {
     // The last mouse button pressed on the main window: 1 left, 2 right, 0 another button.
     // Written by the mouse-down hook; read and cleared by the game.
     int32_t MouseButton = 0;
+    // The mouse wheel's notches since the game last cleared them, up positive.
+    int32_t WheelSteps = 0;
 
     // Events: OnFlip runs inside Idle before the flip; OnInitialize once, on first activation.
     std::function<void()> OnFlip;
@@ -75,11 +77,14 @@ class TGKScreen {
 
     // The mouse-down hook the display installs on the main window.
     void MouseDown(engine::MouseButtonCode button) { MouseButton = static_cast<int32_t>(button); }
+    void MouseWheel(int32_t steps) { WheelSteps += steps; }
 
     // On the whole screen or in a window, and the window's size. The player switches with
     // Alt+Enter at any time; the backend does that by itself.
     engine::DisplayMode DisplayMode() { return FBackend.displayMode(); }
     void SetDisplayMode(const engine::DisplayMode& mode) { FBackend.setDisplayMode(mode); }
+    // How the picture fills a larger screen or window.
+    void SetScaling(engine::Scaling scaling) { FBackend.setScaling(scaling); }
 
     engine::Backend& Backend() { return FBackend; }
     // Whether anything is drawn onto the pages at all: a replay that only checks a round leaves

@@ -72,6 +72,14 @@ void TGKSurface::Erase(uint8_t index) {
     std::memset(FPixels, index, static_cast<size_t>(FSurface->pitch) * FSurface->h);
 }
 
+void TGKSurface::FillRect(const TRect& rect, uint8_t index) {
+    if (!FDraws) return;
+    const int left = std::max(rect.Left, 0), right = std::min(rect.Right, FWidth);
+    if (left >= right) return;
+    for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, FHeight); ++y)
+        std::memset(Row(y) + left, index, static_cast<size_t>(right - left));
+}
+
 void BlitIndexed(uint8_t* dst, int dstPitch, int dstWidth, int dstHeight, int x, int y,
                  const uint8_t* src, int srcPitch, int srcWidth, int srcHeight, bool transparent,
                  uint8_t colorKey) {

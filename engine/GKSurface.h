@@ -36,6 +36,8 @@ class TGKSurface {
 
     // Fills the whole surface with one palette index.
     void Erase(uint8_t index = 0);
+    // Fills a rectangle with one palette index, clipped to the surface.
+    void FillRect(const TRect& rect, uint8_t index);
 
     // Copies the whole Source with its top-left corner at (X, Y), clipped on all four sides
     // to this surface. With Transparent, source pixels equal to Source's colour key are skipped.

@@ -47,6 +47,9 @@ void HeadlessBackend::movePointerAt(double t, int x, int y) {
 void HeadlessBackend::clickAt(double t, MouseButtonCode b) {
     schedule(t, [this, b] { click(b); });
 }
+void HeadlessBackend::wheelAt(double t, int steps) {
+    schedule(t, [this, steps] { wheel(steps); });
+}
 void HeadlessBackend::quitAt(double t) {
     schedule(t, [this] { requestQuit(); });
 }
@@ -101,6 +104,13 @@ void HeadlessBackend::click(MouseButtonCode b) {
     Event e;
     e.type = Event::Type::MouseDown;
     e.button = b;
+    FEvents.push_back(e);
+}
+
+void HeadlessBackend::wheel(int steps) {
+    Event e;
+    e.type = Event::Type::Wheel;
+    e.wheelSteps = steps;
     FEvents.push_back(e);
 }
 
@@ -198,6 +208,16 @@ void HeadlessBackend::createSoundBuffers(const std::vector<SoundData>& sounds) {
 void HeadlessBackend::playFromStart(int index) {
     if (index < 0 || index >= static_cast<int>(FSoundBuffers.size())) return;
     FPlays.push_back({index, virtualMs()});
+}
+
+void HeadlessBackend::setVolume(int level) {
+    FVolume = std::clamp(level, 0, kFullVolume);
+    FVolumeLevels.push_back(FVolume);
+}
+
+void HeadlessBackend::setAimSpeed(int step) {
+    FAimSpeed = step;
+    FSteering.setAimSpeed(step);
 }
 
 TPaletteEntry HeadlessBackend::shownColour(int x, int y) const {

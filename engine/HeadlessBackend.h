@@ -42,6 +42,7 @@ class HeadlessBackend : public Backend {
     void typeTextAt(double timeMs, const std::string& text);
     void movePointerAt(double timeMs, int x, int y);
     void clickAt(double timeMs, MouseButtonCode button);
+    void wheelAt(double timeMs, int steps);
     void quitAt(double timeMs);
     // The window losing focus (or being minimised) and getting it back.
     void focusLostAt(double timeMs);
@@ -58,7 +59,10 @@ class HeadlessBackend : public Backend {
     // once it rests the mouse is put under the pointer.
     void steer(Deflection deflection) { FStick = deflection; }
     void click(MouseButtonCode button);
+    void wheel(int steps);
     void requestQuit();
+    // A game controller plugged in (or unplugged): padConnected() says so.
+    void setPadConnected(bool connected) { FPadConnected = connected; }
     void changeFocus(bool gained);
     void send(const Event& event) { FEvents.push_back(event); }
 
@@ -80,6 +84,12 @@ class HeadlessBackend : public Backend {
     const std::vector<double>& vibrations() const { return FVibrations; }
     // How often the display mode was switched by Alt+Enter.
     int displayModeToggles() const { return FDisplayModeToggles; }
+    // The player's options as the game last set them: the volume (also every level set, in
+    // order), the scaling and the aim speed.
+    int volume() const { return FVolume; }
+    const std::vector<int>& volumeLevels() const { return FVolumeLevels; }
+    Scaling scaling() const { return FScaling; }
+    int aimSpeed() const { return FAimSpeed; }
     // The colour a pixel of the last frame shows through its palette.
     TPaletteEntry shownColour(int x, int y) const;
 
@@ -103,6 +113,10 @@ class HeadlessBackend : public Backend {
     void playFromStart(int index) override;
     void stopSounds() override { FSoundStops.push_back(virtualMs()); }
     void vibrate(uint32_t) override { FVibrations.push_back(virtualMs()); }
+    bool padConnected() override { return FPadConnected; }
+    void setVolume(int level) override;
+    void setScaling(Scaling scaling) override { FScaling = scaling; }
+    void setAimSpeed(int step) override;
 
   private:
     void advance(uint64_t units);
@@ -129,6 +143,11 @@ class HeadlessBackend : public Backend {
     int FDisplayModeToggles = 0;
     std::vector<double> FSoundStops;
     std::vector<double> FVibrations;
+    bool FPadConnected = false;
+    int FVolume = kFullVolume;
+    std::vector<int> FVolumeLevels;
+    Scaling FScaling = Scaling::Sharp;
+    int FAimSpeed = AimSpeed::kNormal;
     TPoint FPointer{320, 240}; // the mouse
     PointerSteering FSteering;
     Deflection FStick;

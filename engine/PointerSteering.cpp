@@ -31,7 +31,8 @@ void PointerSteering::mouseAt(TPoint mouse) {
 
 void PointerSteering::steer(Deflection deflection, uint32_t elapsedMs) {
     const PixelVelocity velocity = SteeringVelocity(deflection);
-    const double seconds = std::min(elapsedMs, StickResponse::kLongestStepMs) / 1000.0;
+    const double seconds =
+        FSpeedFactor * std::min(elapsedMs, StickResponse::kLongestStepMs) / 1000.0;
     FX = std::clamp(FX + velocity.x * seconds, 0.0, kLastX);
     FY = std::clamp(FY + velocity.y * seconds, 0.0, kLastY);
 }

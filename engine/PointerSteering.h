@@ -15,6 +15,8 @@ class PointerSteering {
     void mouseAt(TPoint mouse);
     // Steers for elapsedMs with this deflection; at the screen's edges the pointer stops.
     void steer(Deflection deflection, uint32_t elapsedMs);
+    // The player's aim speed (AimSpeed's steps) for the steering from now on.
+    void setAimSpeed(int step) { FSpeedFactor = AimSpeedFactor(step); }
     // Puts the pointer somewhere else without counting as mouse movement (a touch aimed).
     void placeAt(TPoint point);
     // The mouse was put back under the pointer (as far as the system allows) and now is here.
@@ -30,6 +32,7 @@ class PointerSteering {
     double FY = 240;
     TPoint FMouse{};
     bool FHaveMouse = false;
+    double FSpeedFactor = 1.0;
 };
 
 } // namespace engine

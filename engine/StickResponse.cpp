@@ -15,6 +15,11 @@ PixelVelocity SteeringVelocity(Deflection deflection) {
     return {speed * deflection.x / magnitude, speed * deflection.y / magnitude};
 }
 
+double AimSpeedFactor(int step) {
+    const int clamped = std::clamp(step, AimSpeed::kSlowest, AimSpeed::kFastest);
+    return std::pow(2.0, (clamped - AimSpeed::kNormal) / 2.0);
+}
+
 bool IsSteering(Deflection deflection) {
     return std::hypot(deflection.x, deflection.y) > StickResponse::kDeadZone;
 }

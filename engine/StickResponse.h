@@ -34,6 +34,18 @@ struct StickResponse {
     static constexpr uint32_t kLongestStepMs = 100;
 };
 
+// The player's choice of how fast the stick and the arrow keys aim: five steps, the middle one
+// the response above, each step a factor of the square root of two from the next, so the
+// slowest is half and the fastest twice as fast.
+struct AimSpeed {
+    static constexpr int kSlowest = 1;
+    static constexpr int kNormal = 3;
+    static constexpr int kFastest = 5;
+};
+
+// The factor on the pointer's speed at an aim speed step (clamped to the steps).
+double AimSpeedFactor(int step);
+
 // The crosshair's velocity for a deflection. The dead zone is round, so a diagonal moves
 // no later than a straight push, and the direction is kept.
 PixelVelocity SteeringVelocity(Deflection deflection);

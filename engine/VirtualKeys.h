@@ -4,6 +4,8 @@
 // buttons, platform/SdlKeys.cpp).
 namespace vk {
 
+// The mouse's left button, held; a finger on a touch screen holds it too.
+constexpr int LeftButton = 1;
 constexpr int Back = 8;
 constexpr int Return = 13;
 constexpr int Control = 17;

@@ -2,17 +2,10 @@
 // paused round runs no frames, so nothing moves, spawns or draws a random number; its clock
 // stops, its sounds are silenced, and the last frame stays on screen dimmed, with PAUSE in
 // the glyph font in its middle.
+#include "screens/Dimming.h"
 #include "screens/GameTexts.h"
 #include "screens/GlyphTable.h"
 #include "shell/MainUnit.h"
-
-namespace {
-
-// The pause picture's colours: each at this fraction of its brightness.
-constexpr int kDimNumerator = 2;
-constexpr int kDimDenominator = 5;
-
-} // namespace
 
 void TAAForm::WindowFocusChanged(bool focused) {
     if (FPhase != phPlaying) return; // the title pictures, name entry and high scores go on
@@ -79,20 +72,7 @@ void TAAForm::RoundIdle(bool& Done) {
 
 void TAAForm::DrawPausePicture() {
     // The frame on screen, each colour replaced by the palette's nearest to a darker one.
-    TPalette dimmed = GKScreen.HardwarePalette();
-    for (TPaletteEntry& entry : dimmed) {
-        entry.peRed = static_cast<uint8_t>(entry.peRed * kDimNumerator / kDimDenominator);
-        entry.peGreen = static_cast<uint8_t>(entry.peGreen * kDimNumerator / kDimDenominator);
-        entry.peBlue = static_cast<uint8_t>(entry.peBlue * kDimNumerator / kDimDenominator);
-    }
-    const TColourMap darker = GKScreen.MatchPalette(dimmed);
-    TGKSurface& back = GKScreen.BackSurface();
-    const TGKSurface& shown = GKScreen.FrontSurface();
-    for (int y = 0; y < back.Height(); ++y) {
-        const uint8_t* from = shown.Row(y);
-        uint8_t* to = back.Row(y);
-        for (int x = 0; x < back.Width(); ++x) to[x] = darker[from[x]];
-    }
+    DrawDimmed(GKScreen, GKScreen.FrontSurface(), GKScreen.BackSurface());
     DrawCentredGlyphText(FScreenWidth / 2, (FScreenHeight - kGlyphLineHeight) / 2,
                          GameTexts(FLanguage).Paused);
 }

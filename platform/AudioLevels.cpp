@@ -1,5 +1,7 @@
 #include "platform/AudioLevels.h"
 
+#include "engine/Backend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,13 @@ double Attenuation(int32_t hundredthsOfDecibel) {
 
 int VolumeToMixLevel(int32_t hundredthsOfDecibel) {
     return static_cast<int>(std::lround(128.0 * Attenuation(hundredthsOfDecibel)));
+}
+
+int VolumeStepToMixLevel(int step) {
+    constexpr int32_t kStepHundredthsOfDecibel = 300;
+    const int clamped = std::clamp(step, 0, engine::kFullVolume);
+    if (clamped == 0) return 0;
+    return VolumeToMixLevel((clamped - engine::kFullVolume) * kStepHundredthsOfDecibel);
 }
 
 PanLevels PanToLevels(int32_t pan) {

@@ -3,6 +3,7 @@
 // program's entry builds one host and hands it to the SDL backend and to the choice of the
 // files folder; the game's own code never sees it.
 #include "engine/AtomicFile.h"
+#include "engine/Backend.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,12 @@ class Host : public engine::FileChanges {
 
     // The game's window has closed: the program is ending.
     virtual void windowClosed() {}
+
+    // Where the page owns the window: whether the page shows the game on the whole screen;
+    // the player's choice of the whole screen or not, and of how the picture fills the page.
+    virtual bool pageFullscreen() const { return false; }
+    virtual void showPageFullscreen(bool fullscreen) { (void)fullscreen; }
+    virtual void scalePicture(engine::Scaling scaling) { (void)scaling; }
 };
 
 } // namespace platform

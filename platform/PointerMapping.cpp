@@ -1,26 +1,25 @@
 #include "platform/PointerMapping.h"
 
-#include "engine/Backend.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-TRect PictureRect(int windowWidth, int windowHeight) {
-    if (windowWidth <= 0 || windowHeight <= 0)
+TRect PictureRect(int width, int height, engine::Scaling scaling, double pixelsPerUnit) {
+    if (width <= 0 || height <= 0 || pixelsPerUnit <= 0)
         return {0, 0, engine::kScreenWidth, engine::kScreenHeight};
-    const double scale = std::min(static_cast<double>(windowWidth) / engine::kScreenWidth,
-                                  static_cast<double>(windowHeight) / engine::kScreenHeight);
-    const int width = static_cast<int>(std::lround(engine::kScreenWidth * scale));
-    const int height = static_cast<int>(std::lround(engine::kScreenHeight * scale));
-    const int left = (windowWidth - width) / 2;
-    const int top = (windowHeight - height) / 2;
-    return {left, top, left + width, top + height};
+    double scale = std::min(static_cast<double>(width) / engine::kScreenWidth,
+                            static_cast<double>(height) / engine::kScreenHeight);
+    const double wholePixels = std::floor(scale * pixelsPerUnit + 1e-9);
+    if (scaling == engine::Scaling::Sharp && wholePixels >= 1) scale = wholePixels / pixelsPerUnit;
+    const int pictureWidth = static_cast<int>(std::lround(engine::kScreenWidth * scale));
+    const int pictureHeight = static_cast<int>(std::lround(engine::kScreenHeight * scale));
+    const int left = (width - pictureWidth) / 2;
+    const int top = (height - pictureHeight) / 2;
+    return {left, top, left + pictureWidth, top + pictureHeight};
 }
 
-TPoint WindowToScreen(int windowX, int windowY, int windowWidth, int windowHeight) {
-    const TRect picture = PictureRect(windowWidth, windowHeight);
+TPoint WindowToScreen(int windowX, int windowY, const TRect& picture) {
     const double sx = static_cast<double>(engine::kScreenWidth) / (picture.Right - picture.Left);
     const double sy = static_cast<double>(engine::kScreenHeight) / (picture.Bottom - picture.Top);
     const int x = static_cast<int>(std::floor((windowX - picture.Left) * sx));

@@ -100,18 +100,12 @@ SdlBackend::SdlBackend(Host& host, Options options) : FHost(host) {
     const auto sinceUnix = std::chrono::duration<double, std::milli>(
         std::chrono::system_clock::now().time_since_epoch());
     FStartDays = kUnixEpochDays + sinceUnix.count() / kMsPerDay;
-
-    // Sound is optional: without a device the game runs silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) == 0)
-        FAudioOpen = true;
 }
 
 SdlBackend::~SdlBackend() {
     SDL_DelEventWatch(&SdlBackend::WatchEvents, this);
     FPads.reset();
-    freeChunks();
-    if (FAudioOpen) Mix_CloseAudio();
+    closeAudio();
     if (FTextureFormat) SDL_FreeFormat(FTextureFormat);
     if (FTexture) SDL_DestroyTexture(FTexture);
     if (FRenderer) SDL_DestroyRenderer(FRenderer);
@@ -158,7 +152,7 @@ void SdlBackend::present(const uint8_t* pixels, int pitch, const TPalette& palet
 void SdlBackend::showTexture() {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(FRenderer, &outputWidth, &outputHeight);
-    const TRect picture = PictureRect(outputWidth, outputHeight);
+    const TRect picture = PictureRect(outputWidth, outputHeight, FScaling);
     const SDL_Rect target{picture.Left, picture.Top, picture.Right - picture.Left,
                           picture.Bottom - picture.Top};
     // Black bars where the picture leaves some; a page's canvas is the picture itself.
@@ -287,6 +281,12 @@ void SdlBackend::translate(const SDL_Event& event) {
         FTouch.fingerMoved(event.tfinger.fingerId, touchPoint(event.tfinger));
         break;
     case SDL_FINGERUP: FTouch.fingerUp(event.tfinger.fingerId); break;
+    case SDL_MOUSEWHEEL:
+        e.type = engine::Event::Type::Wheel;
+        e.wheelSteps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (e.wheelSteps != 0) FPending.push_back(e);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         e.type = engine::Event::Type::MouseDown;
         e.button = event.button.button == SDL_BUTTON_LEFT    ? engine::MouseButtonCode::Left
@@ -302,11 +302,23 @@ TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(FWindow, &width, &height);
     return WindowToScreen(static_cast<int>(finger.x * width), static_cast<int>(finger.y * height),
-                          width, height);
+                          pictureInWindow(width, height));
+}
+
+TRect SdlBackend::pictureInWindow(int windowWidth, int windowHeight) const {
+    // The picture's whole steps are the display's pixels, which a high-density screen has more
+    // of than the window has points.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(FRenderer, &outputWidth, &outputHeight);
+    const double pixelsPerUnit =
+        windowWidth > 0 && outputWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
+    return PictureRect(windowWidth, windowHeight, FScaling, pixelsPerUnit);
 }
 
 bool SdlBackend::isKeyDown(int virtualKey) {
     if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
+    if (virtualKey == vk::LeftButton)
+        return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
     if (engine::PadHoldsKey(FPads->state(), virtualKey)) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const auto held = [state](int key) {
@@ -333,7 +345,7 @@ TPoint SdlBackend::pointer() {
     SDL_GetWindowSize(FWindow, &width, &height);
     // The last touch aims until the mouse moves.
     if (FTouchAims && (x != FMouseWhenTouched.X || y != FMouseWhenTouched.Y)) FTouchAims = false;
-    FSteering.mouseAt(WindowToScreen(x, y, width, height));
+    FSteering.mouseAt(WindowToScreen(x, y, pictureInWindow(width, height)));
     // The stick and the arrow keys steer from where the pointer is, by the time since the last
     // reading (once a frame in a round).
     const uint32_t nowMs = SDL_GetTicks();
@@ -362,7 +374,7 @@ void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
     // moves the pointer by its own movement instead (PointerSteering).
     FMouseBroughtBack = true;
     if (!FSteering.mouseBehind()) return;
-    const TRect picture = PictureRect(windowWidth, windowHeight);
+    const TRect picture = pictureInWindow(windowWidth, windowHeight);
     const TPoint p = FSteering.pointer();
     const int width = picture.Right - picture.Left, height = picture.Bottom - picture.Top;
     const int x = picture.Left + (2 * p.X + 1) * width / (2 * engine::kScreenWidth);
@@ -374,13 +386,13 @@ void SdlBackend::bringMouseToPointer(int windowWidth, int windowHeight) {
     updatePointerConfinement();
     // Taken as done without waiting for the system to report it: this runs within a frame,
     // between the clock's and the tick's readings, which a recording expects to keep pace.
-    FSteering.mouseMovedTo(WindowToScreen(x, y, windowWidth, windowHeight));
+    FSteering.mouseMovedTo(WindowToScreen(x, y, picture));
 }
 
 void SdlBackend::updatePointerConfinement() {
     int width = 0, height = 0;
     SDL_GetWindowSize(FWindow, &width, &height);
-    const TRect picture = PictureRect(width, height);
+    const TRect picture = pictureInWindow(width, height);
     const SDL_Rect rect{picture.Left, picture.Top, picture.Right - picture.Left,
                         picture.Bottom - picture.Top};
     SDL_SetWindowMouseRect(FWindow, FFocused ? &rect : nullptr);
@@ -388,6 +400,7 @@ void SdlBackend::updatePointerConfinement() {
 }
 
 bool SdlBackend::fullscreen() const {
+    if (FHost.pageOwnsWindow()) return FHost.pageFullscreen();
     return (SDL_GetWindowFlags(FWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
@@ -404,7 +417,12 @@ engine::DisplayMode SdlBackend::displayMode() {
 }
 
 void SdlBackend::setDisplayMode(const engine::DisplayMode& mode) {
-    if (FHost.pageOwnsWindow()) return; // the page sizes the canvas
+    if (FHost.pageOwnsWindow()) {
+        // The page sizes the canvas, and goes to the whole screen only at the player's word: a
+        // choice made once the game shows its pictures, not the mode remembered from last time.
+        if (FShown && mode.fullscreen != fullscreen()) FHost.showPageFullscreen(mode.fullscreen);
+        return;
+    }
     if (mode.windowWidth > 0 && mode.windowHeight > 0) {
         // A size remembered on a larger screen is cut to this one.
         SDL_Rect usable{0, 0, mode.windowWidth, mode.windowHeight};
@@ -439,6 +457,45 @@ void SdlBackend::sleepMs(uint32_t milliseconds) {
     FHost.rest(milliseconds);
 }
 
+// Sound is optional: without a device the game runs silently.
+void SdlBackend::openAudio() {
+    if (FAudioOpen || FVolume == 0 || FSounds.empty()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    FAudioOpen = true;
+    makeChunks();
+}
+
+void SdlBackend::closeAudio() {
+    if (!FAudioOpen) return;
+    freeChunks();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FAudioOpen = false;
+}
+
+void SdlBackend::makeChunks() {
+    Mix_AllocateChannels(static_cast<int>(FSounds.size()));
+    Mix_Volume(-1, VolumeStepToMixLevel(FVolume));
+    for (const engine::SoundData& sound : FSounds) {
+        const std::vector<uint8_t> wav = WaveFile(sound);
+        Mix_Chunk* chunk =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (chunk)
+            Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
+        else if (!FSoundsNamed) // a format the decoder does not know stays silent, not noise
+            std::fprintf(
+                stderr, "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
+                sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
+        FChunks.push_back(chunk);
+        FPans.push_back(PanToLevels(sound.pan));
+    }
+    FSoundsNamed = true; // once for each set of sounds, not again when the device reopens
+}
+
 void SdlBackend::freeChunks() {
     stopSounds();
     for (Mix_Chunk* chunk : FChunks) Mix_FreeChunk(chunk);
@@ -447,22 +504,39 @@ void SdlBackend::freeChunks() {
 }
 
 void SdlBackend::createSoundBuffers(const std::vector<engine::SoundData>& sounds) {
-    if (!FAudioOpen) return;
-    freeChunks();
-    Mix_AllocateChannels(static_cast<int>(sounds.size()));
-    for (const engine::SoundData& sound : sounds) {
-        const std::vector<uint8_t> wav = WaveFile(sound);
-        Mix_Chunk* chunk =
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (chunk)
-            Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
-        else // a format the decoder does not know stays silent rather than play as noise
-            std::fprintf(
-                stderr, "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
-                sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
-        FChunks.push_back(chunk);
-        FPans.push_back(PanToLevels(sound.pan));
+    FSounds = sounds;
+    FSoundsNamed = false;
+    if (!FAudioOpen) {
+        openAudio();
+        return;
     }
+    freeChunks();
+    makeChunks();
+}
+
+void SdlBackend::setVolume(int level) {
+    FVolume = std::clamp(level, 0, engine::kFullVolume);
+    // Silence closes the device: nothing is mixed, and a device that troubles the machine is
+    // left alone.
+    if (FVolume == 0) {
+        closeAudio();
+        return;
+    }
+    if (FAudioOpen)
+        Mix_Volume(-1, VolumeStepToMixLevel(FVolume));
+    else
+        openAudio();
+}
+
+void SdlBackend::setScaling(engine::Scaling scaling) {
+    FScaling = scaling;
+    FHost.scalePicture(scaling); // a page scales its canvas itself
+    updatePointerConfinement();
+    if (FShown) showTexture();
+}
+
+bool SdlBackend::padConnected() {
+    return FPads->connected();
 }
 
 void SdlBackend::stopSounds() {

@@ -1,9 +1,10 @@
 #pragma once
 // The real game's backend on SDL2: a window titled "Zandrel", on the whole screen (fullscreen
 // desktop) or not, showing the 640x480 page scaled with its aspect kept (nearest neighbour,
-// black bars), the pointer hidden and confined to the picture while the window has focus,
-// input, time and SDL2_mixer sound. The window appears with the first picture presented, so a
-// display mode set before that is never seen changing.
+// black bars; by whole steps or as large as fits), the pointer hidden and confined to the
+// picture while the window has focus, input, time and SDL2_mixer sound. The window appears
+// with the first picture presented, so a display mode set before that is never seen changing.
+// The sound device is opened with the first sounds and only while the volume is above 0.
 #include "engine/Backend.h"
 #include "engine/PointerSteering.h"
 #include "engine/StickResponse.h"
@@ -53,7 +54,12 @@ class SdlBackend : public engine::Backend {
     void playFromStart(int index) override;
     void stopSounds() override;
     void vibrate(uint32_t milliseconds) override;
+    bool padConnected() override;
+    void setVolume(int level) override;
+    void setScaling(engine::Scaling scaling) override;
+    void setAimSpeed(int step) override { FSteering.setAimSpeed(step); }
 
+    // Whether the sound device is open.
     bool audioAvailable() const { return FAudioOpen; }
 
   private:
@@ -62,6 +68,8 @@ class SdlBackend : public engine::Backend {
     void translate(const SDL_Event& event);
     TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
     void handleWindowEvent(const SDL_Event& event);
+    // The picture's rectangle in the window's own coordinates (points on a high-density screen).
+    TRect pictureInWindow(int windowWidth, int windowHeight) const;
     void showTexture();
     bool fullscreen() const;
     void toggleFullscreen();
@@ -69,6 +77,9 @@ class SdlBackend : public engine::Backend {
     // The left stick and the arrow keys together.
     engine::Deflection steeringDeflection();
     void bringMouseToPointer(int windowWidth, int windowHeight);
+    void openAudio();
+    void closeAudio();
+    void makeChunks();
     void freeChunks();
 
     Host& FHost;
@@ -80,6 +91,7 @@ class SdlBackend : public engine::Backend {
     TPalette FLookupPalette{};
     bool FLookupValid = false;
     bool FVsync = false;
+    engine::Scaling FScaling = engine::Scaling::Sharp;
     bool FShown = false;
     bool FFocused = true;
     int FDisplayModeToggles = 0;
@@ -101,6 +113,9 @@ class SdlBackend : public engine::Backend {
     double FStartDays = 0;
 
     bool FAudioOpen = false;
+    int FVolume = engine::kFullVolume;
+    std::vector<engine::SoundData> FSounds; // kept to make the chunks again once reopened
+    bool FSoundsNamed = false;              // those that cannot be played have been named
     std::vector<Mix_Chunk*> FChunks;
     std::vector<PanLevels> FPans;
 };

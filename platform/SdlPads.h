@@ -28,6 +28,7 @@ class SdlPads {
     const engine::PadState& state() const { return FState; }
     // A short vibration on every pad that can.
     void rumble(uint32_t milliseconds);
+    bool connected() const { return !FPads.empty(); }
 
   private:
     void handle(const SDL_Event& event, std::deque<engine::Event>& events);

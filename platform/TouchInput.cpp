@@ -27,7 +27,8 @@ void TouchInput::fingerUp(int64_t finger) {
 }
 
 bool TouchInput::holdsKey(int virtualKey, uint32_t nowMs) const {
-    if (virtualKey != vk::Space && virtualKey != vk::Return) return false;
+    if (virtualKey != vk::Space && virtualKey != vk::Return && virtualKey != vk::LeftButton)
+        return false;
     return !FFingers.empty() || (FTouched && nowMs - FLastDownMs < kShortestPressMs);
 }
 

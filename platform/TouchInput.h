@@ -6,7 +6,8 @@
 // - while a finger is down, and at least as long as a short key press, Space and Enter count as
 //   held. The title pictures and the high score table wait for Space held and name entry for
 //   Enter held, so a tap goes on from each of them; a round polls neither. Held keys type
-//   nothing, so no space lands in the name;
+//   nothing, so no space lands in the name. The mouse's left button counts as held too, so a
+//   tap on the title pictures' options label opens the options;
 // - the pointer follows the finger that aims; once the fingers are lifted it stays there, moved
 //   out of the edge bands, so that the view scrolls only while a finger rests at an edge.
 #include "engine/Backend.h"

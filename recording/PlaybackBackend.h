@@ -59,6 +59,10 @@ class PlaybackBackend : public engine::Backend {
     void playFromStart(int index) override;
     void stopSounds() override { FOutput.stopSounds(); }
     void vibrate(uint32_t milliseconds) override { FOutput.vibrate(milliseconds); }
+    bool padConnected() override { return FOutput.padConnected(); }
+    void setVolume(int level) override { FOutput.setVolume(level); }
+    void setScaling(engine::Scaling scaling) override { FOutput.setScaling(scaling); }
+    void setAimSpeed(int step) override { FOutput.setAimSpeed(step); }
 
   private:
     // The next answer, which must be of this kind; false (and the replay failing) otherwise.

@@ -43,6 +43,10 @@ class RecordingBackend : public engine::Backend {
     void playFromStart(int index) override { FInner.playFromStart(index); }
     void stopSounds() override { FInner.stopSounds(); }
     void vibrate(uint32_t milliseconds) override { FInner.vibrate(milliseconds); }
+    bool padConnected() override { return FInner.padConnected(); }
+    void setVolume(int level) override { FInner.setVolume(level); }
+    void setScaling(engine::Scaling scaling) override { FInner.setScaling(scaling); }
+    void setAimSpeed(int step) override { FInner.setAimSpeed(step); }
 
   private:
     void note(const Answer& answer);

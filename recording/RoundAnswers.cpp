@@ -17,7 +17,8 @@ uint32_t PredictedTick(uint32_t lastTick, uint64_t clockAtLastTick, uint64_t clo
 }
 
 bool IsRecordableEventType(uint8_t type) {
-    // A quit ends the program, and with it the round, which is then not kept.
+    // A quit ends the program, and with it the round, which is then not kept; the wheel is not
+    // passed on while a round is recorded.
     switch (static_cast<engine::Event::Type>(type)) {
     case engine::Event::Type::Character:
     case engine::Event::Type::MouseDown:
@@ -25,7 +26,8 @@ bool IsRecordableEventType(uint8_t type) {
     case engine::Event::Type::FocusGained:
     case engine::Event::Type::KeyDown:
     case engine::Event::Type::PadRemoved: return true;
-    case engine::Event::Type::Quit: return false;
+    case engine::Event::Type::Quit:
+    case engine::Event::Type::Wheel: return false;
     }
     return false;
 }

@@ -6,9 +6,8 @@
 #include "screens/NameChars.h"
 #include "screens/NamePicker.h"
 #include "screens/PictureScreen.h"
+#include "screens/PolledInput.h"
 #include "shell/MainUnit.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -25,44 +24,6 @@ constexpr int32_t kPickerTop = 298;
 constexpr int32_t kCellWidth = 34;
 constexpr int32_t kCellHeight = 30;
 constexpr int32_t kPanelMargin = 6;
-
-// A direction held steps once, then again after a pause, then steadily; counted in passes of
-// the screen's loop, one per displayed frame.
-constexpr int kRepeatDelayPasses = 18;
-constexpr int kRepeatEveryPasses = 5;
-
-// The presses of one pad control as they are polled: each counts once, and a control already
-// held when the screen opened (A that went on from the title) counts only after its release.
-class PolledPress {
-  public:
-    bool Pressed(bool held) {
-        const bool pressed = held && FReleased;
-        FReleased = !held;
-        return pressed;
-    }
-
-  private:
-    bool FReleased = false;
-};
-
-class PolledDirection {
-  public:
-    bool Step(bool held) {
-        if (!held) {
-            FHeldPasses = 0;
-            FReleased = true;
-            return false;
-        }
-        if (!FReleased) return false;
-        const int passes = FHeldPasses++;
-        return passes == 0 || (passes >= kRepeatDelayPasses &&
-                               (passes - kRepeatDelayPasses) % kRepeatEveryPasses == 0);
-    }
-
-  private:
-    int FHeldPasses = 0;
-    bool FReleased = false;
-};
 
 // What the pad asks of the picker on one pass.
 struct PadPicking {
@@ -89,8 +50,8 @@ class PadPoller {
     }
 
   private:
-    PolledDirection FLeft, FRight, FUp, FDown;
-    PolledPress FA, FB, FStart;
+    polled_input::Direction FLeft, FRight, FUp, FDown;
+    polled_input::Press FA, FB, FStart;
 };
 
 } // namespace
@@ -100,16 +61,10 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
     // A dark panel like the name's field, so the characters read well on any part of the sea.
     const uint8_t panel = GKScreen.MatchColor(10, 20, 45);
     const uint8_t highlight = GKScreen.MatchColor(40, 80, 160);
-    const auto fill = [&back](int32_t left, int32_t top, int32_t right, int32_t bottom,
-                              uint8_t index) {
-        for (int32_t y = top; y < bottom; ++y)
-            std::fill(back.Row(y) + left, back.Row(y) + right, index);
-    };
-    fill(kPickerLeft - kPanelMargin, kPickerTop - kPanelMargin / 2,
-         kPickerLeft + TNamePicker::Columns * kCellWidth + kPanelMargin,
-         std::min<int32_t>(kPickerTop + TNamePicker::Rows * kCellHeight + kPanelMargin / 2,
-                           FScreenHeight),
-         panel);
+    back.FillRect({kPickerLeft - kPanelMargin, kPickerTop - kPanelMargin / 2,
+                   kPickerLeft + TNamePicker::Columns * kCellWidth + kPanelMargin,
+                   kPickerTop + TNamePicker::Rows * kCellHeight + kPanelMargin / 2},
+                  panel);
 
     const TGameTexts& texts = GameTexts(FLanguage);
     for (const TNamePicker::Item& item : Picker.Items()) {
@@ -121,7 +76,8 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
         const int32_t top = kPickerTop + item.row * kCellHeight;
         const int32_t width = item.span * kCellWidth;
         const bool selected = &item == &Picker.Selected();
-        if (selected) fill(left + 1, top, left + width - 1, top + kCellHeight, highlight);
+        if (selected)
+            back.FillRect({left + 1, top, left + width - 1, top + kCellHeight}, highlight);
         const TPoint box = MeasureOutlinedText(label);
         DrawOutlinedText(left + (width - box.X) / 2, top + (kCellHeight - box.Y) / 2, label,
                          selected ? kYellow : kWhite);

@@ -62,6 +62,10 @@ TPoint TAAForm::MeasureOutlinedText(const std::string& Text) {
     return Loaded(FOutlineFont, kOutlineCellHeight).Measure(Text);
 }
 
+TPoint TAAForm::MeasureFooterText(const std::string& Text) {
+    return Loaded(FFooterFont, kFooterCellHeight).Measure(Text);
+}
+
 void TAAForm::DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour) {
     DrawOutlined(*this, Loaded(FOutlineFont, kOutlineCellHeight), X, Y, Text, Colour);
 }

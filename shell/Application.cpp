@@ -15,6 +15,9 @@ void TApplication::ProcessMessages() {
         case engine::Event::Type::MouseDown:
             if (OnMouseDown) OnMouseDown(event.button);
             break;
+        case engine::Event::Type::Wheel:
+            if (OnMouseWheel) OnMouseWheel(event.wheelSteps);
+            break;
         case engine::Event::Type::Quit:
             if (OnCloseRequest)
                 OnCloseRequest();

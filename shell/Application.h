@@ -18,8 +18,9 @@ class TApplication {
     std::function<void(bool& Done)> OnIdle;
     // Typed characters, seen first by the main window (key preview). Windows-1252.
     std::function<void(char& Key)> OnKeyPress;
-    // The display's mouse-down hook.
+    // The display's mouse-down hook, and its hook for the mouse wheel's notches (up positive).
     std::function<void(engine::MouseButtonCode Button)> OnMouseDown;
+    std::function<void(int32_t Steps)> OnMouseWheel;
     // The main window was asked to close (window close button, Alt+F4, a signal).
     std::function<void()> OnCloseRequest;
     // A key the round uses as a button pressed (Ctrl, Enter, R, a game controller's button),

@@ -9,12 +9,20 @@ namespace {
 struct KnownLanguage {
     TLanguage language;
     std::string_view code;
+    std::string_view name;
 };
 
 const KnownLanguage kLanguages[] = {
-    {TLanguage::German, "de"},
-    {TLanguage::English, "en"},
+    {TLanguage::German, "de", "Deutsch"},
+    {TLanguage::English, "en", "English"},
 };
+
+// The language's place among the game's languages.
+size_t PlaceOf(TLanguage language) {
+    for (size_t i = 0; i < std::size(kLanguages); ++i)
+        if (kLanguages[i].language == language) return i;
+    return 0;
+}
 
 // "de" of "de-AT", "de_DE.UTF-8" or "de@euro".
 std::string_view PrimaryCode(std::string_view code) {
@@ -42,6 +50,20 @@ std::optional<TLanguage> LanguageFromCode(std::string_view code) {
     for (const KnownLanguage& known : kLanguages)
         if (stream_io::SameLettersIgnoringCase(code, known.code)) return known.language;
     return std::nullopt;
+}
+
+std::string_view LanguageCode(TLanguage language) {
+    return kLanguages[PlaceOf(language)].code;
+}
+
+std::string_view LanguageName(TLanguage language) {
+    return kLanguages[PlaceOf(language)].name;
+}
+
+TLanguage LanguageAfter(TLanguage language, int steps) {
+    const int count = static_cast<int>(std::size(kLanguages));
+    const int place = (static_cast<int>(PlaceOf(language)) + steps % count + count) % count;
+    return kLanguages[place].language;
 }
 
 TLanguage LanguageFromPreferences(const std::vector<std::string>& preferred) {

@@ -13,6 +13,14 @@ enum class TLanguage { German, English };
 // letter case aside); nothing for any other text.
 std::optional<TLanguage> LanguageFromCode(std::string_view code);
 
+// The language's code ("de"), and its name in its own words ("Deutsch"), Windows-1252.
+std::string_view LanguageCode(TLanguage language);
+std::string_view LanguageName(TLanguage language);
+
+// The language `steps` places after this one among the game's languages, round from the last
+// to the first (and back for negative steps).
+TLanguage LanguageAfter(TLanguage language, int steps);
+
 // The first of the game's languages in the player's preferred languages, best first. Each is
 // a language code, possibly with a region or more ("de", "de-AT", "en_GB.UTF-8"). English
 // when none of them is a language of the game.

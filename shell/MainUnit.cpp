@@ -75,6 +75,7 @@ void TAAForm::LoadStoredForm() {
     Application.OnMouseDown = [this](engine::MouseButtonCode button) {
         GKScreen.MouseDown(button);
     };
+    Application.OnMouseWheel = [this](int32_t steps) { GKScreen.MouseWheel(steps); };
     Application.OnCloseRequest = [this] { Close(); };
     Application.OnFocusChange = [this](bool focused) { WindowFocusChanged(focused); };
     Application.OnKeyDown = [this](int key) { FormKeyDown(key); };

@@ -15,6 +15,7 @@
 #include "engine/GKScreen.h"
 #include "engine/GKSystem.h"
 #include "engine/PaletteTypes.h"
+#include "engine/StickResponse.h"
 #include "online/ScoreAnswer.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
@@ -32,6 +33,8 @@
 class THighScore;
 class TNamePicker;
 class TGKFont;
+class TOptionsMenu;
+struct TOptionValues;
 
 // The phase of the game cycle, one byte.
 enum TGamePhase : uint8_t {
@@ -103,6 +106,10 @@ class TAAForm {
     void FormDestroy();
     void LoadSettings();
     void SaveSettings();
+    // Gives the components the volume, scaling and aim speed of the game state.
+    void ApplyOptions();
+    // Writes the options whose values differ between the two into the settings file.
+    void SaveOptions(const TOptionValues& Before, const TOptionValues& After);
     std::string SettingsFileName() const;
 
     // --- phase driver (shell/PhaseDriver.cpp) -------------------------------------------
@@ -117,6 +124,9 @@ class TAAForm {
     std::function<std::optional<online::ScoreAnswer>()> OnlineAnswer;
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
+    // The online score table's address where one is named (the entry point sets it), shown on
+    // the options screen, which lets the player turn the sending off and on (FOnlineEnabled).
+    std::string OnlineTableAddress;
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -157,9 +167,24 @@ class TAAForm {
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The same, smaller: a line in a picture's footer.
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
-    // The box the outlined text takes: X width, Y height.
+    // The box the outlined text takes: X width, Y height; and that of a footer's line.
     TPoint MeasureOutlinedText(const std::string& Text);
+    TPoint MeasureFooterText(const std::string& Text);
     void TitleSequence();
+    // A title picture with the options label in its footer.
+    void ShowTitlePicture(const std::string& Name);
+    // On a title picture: whether the player asks for the options (O, a controller's Y, or the
+    // label clicked or tapped); if so, the options screen, and back to the picture once the
+    // press that closed it has been let go. True when the options were shown.
+    bool OfferOptions(const std::string& Picture);
+    bool OptionsAsked();
+    void DrawOptionsLabel();
+    // The options screen over the dimmed picture on show, until Escape, B or its Back item.
+    void RunOptions();
+    TOptionValues CurrentOptions();
+    // Makes the values the game's: every component told at once; the volume with a sample.
+    void ChangeOptions(const TOptionValues& Values);
+    void DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values);
     void EnterName();
     // The name picker for a game controller, drawn over the name screen's lower part.
     void DrawNamePicker(const TNamePicker& Picker);
@@ -191,6 +216,10 @@ class TAAForm {
     std::string FLastKey;                    // 0 or 1 character
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
+    int FVolume = engine::kFullVolume;       // every sound's loudness, 0 ... 10
+    engine::Scaling FScaling = engine::Scaling::Sharp;
+    int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
+    bool FOnlineEnabled = true;                // rounds go to the online table where one is named
     TPalette FGamePalette{};
 
   private:

@@ -1,4 +1,5 @@
 // The settings file "Zandrel.ini" in the files folder (platform/FilesFolder.h chooses it).
+#include "screens/OptionsMenu.h"
 #include "shell/MainUnit.h"
 #include "shell/SettingsFile.h"
 
@@ -13,11 +14,24 @@ void TAAForm::LoadSettings() {
     FPlayerName = std::move(settings.playerName);
     FRememberedDisplay = settings.display;
     FRumble = settings.rumble;
+    FVolume = settings.volume;
+    FScaling = settings.scaling;
+    FAimSpeed = settings.aimSpeed;
+    FOnlineEnabled = settings.onlineEnabled;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
-    for (const std::string& complaint : choice.complaints)
+    std::vector<std::string> complaints = std::move(settings.complaints);
+    complaints.insert(complaints.end(), choice.complaints.begin(), choice.complaints.end());
+    for (const std::string& complaint : complaints)
         std::fprintf(stderr, "Zandrel: %s\n", complaint.c_str());
     FLanguage = choice.language;
+    ApplyOptions();
+}
+
+void TAAForm::ApplyOptions() {
+    GKAudio.SetVolume(FVolume);
+    GKScreen.SetScaling(FScaling);
+    GKInput.SetAimSpeed(FAimSpeed);
 }
 
 // An unwritable folder loses only this run's settings: the old file stays as it was, and the
@@ -25,4 +39,19 @@ void TAAForm::LoadSettings() {
 void TAAForm::SaveSettings() {
     if (!savesSettings) return;
     WriteSettings(SettingsFileName(), {FPlayerName, GKScreen.DisplayMode()});
+}
+
+void TAAForm::SaveOptions(const TOptionValues& Before, const TOptionValues& After) {
+    if (!savesSettings) return;
+    ChosenOptions chosen;
+    const auto changed = [](auto before, auto after) {
+        return before == after ? std::nullopt : std::optional(after);
+    };
+    chosen.volume = changed(Before.volume, After.volume);
+    if (Before.language != After.language) chosen.language = LanguageCode(After.language);
+    chosen.scaling = changed(Before.scaling, After.scaling);
+    chosen.rumble = changed(Before.rumble, After.rumble);
+    chosen.aimSpeed = changed(Before.aimSpeed, After.aimSpeed);
+    chosen.onlineEnabled = changed(Before.onlineEnabled, After.onlineEnabled);
+    WriteOptions(SettingsFileName(), chosen);
 }

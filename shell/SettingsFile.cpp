@@ -1,10 +1,12 @@
 #include "shell/SettingsFile.h"
 
+#include "assets/StreamIO.h"
 #include "engine/AtomicFile.h"
 #include "shell/IniText.h"
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -15,11 +17,18 @@ constexpr size_t kMaxNameRead = 2047;
 constexpr std::string_view kLanguageKey = "Language";
 constexpr std::string_view kInputSection = "Input";
 constexpr std::string_view kRumbleKey = "Rumble";
+constexpr std::string_view kAimSpeedKey = "AimSpeed";
+constexpr std::string_view kSoundSection = "Sound";
+constexpr std::string_view kVolumeKey = "Volume";
 
 constexpr std::string_view kOnlineSection = "Online";
 constexpr std::string_view kServerKey = "Server";
+constexpr std::string_view kEnabledKey = "Enabled";
 
 constexpr std::string_view kWindowSection = "Window";
+constexpr std::string_view kScalingKey = "Scaling";
+constexpr std::string_view kSharp = "sharp";
+constexpr std::string_view kFill = "fill";
 constexpr std::string_view kFullscreenKey = "Fullscreen";
 constexpr std::string_view kWidthKey = "Width";
 constexpr std::string_view kHeightKey = "Height";
@@ -40,6 +49,56 @@ int ParseWindowSide(const std::optional<std::string>& text) {
     const std::optional<int> side = ParseNumber(text);
     return side && *side > 0 && *side <= kLargestWindowSide ? *side : 0;
 }
+
+// An option of the file: nothing where it is missing or empty; where it holds anything but
+// one of its values, nothing and a complaint naming the values it may hold.
+class OptionReader {
+  public:
+    OptionReader(const IniText& ini, std::vector<std::string>& complaints)
+        : FIni(ini), FComplaints(complaints) {}
+
+    std::optional<int> number(std::string_view section, std::string_view key, int lowest,
+                              int highest) {
+        const std::optional<std::string> text = given(section, key);
+        if (!text) return std::nullopt;
+        const std::optional<int> number = ParseNumber(text);
+        if (number && *number >= lowest && *number <= highest) return number;
+        complain(section, key, *text, std::to_string(lowest) + " to " + std::to_string(highest));
+        return std::nullopt;
+    }
+
+    std::optional<bool> onOff(std::string_view section, std::string_view key) {
+        const std::optional<int> on = number(section, key, 0, 1);
+        if (!on) return std::nullopt;
+        return *on == 1;
+    }
+
+    std::optional<engine::Scaling> scaling(std::string_view section, std::string_view key) {
+        const std::optional<std::string> text = given(section, key);
+        if (!text) return std::nullopt;
+        if (stream_io::SameLettersIgnoringCase(*text, kSharp)) return engine::Scaling::Sharp;
+        if (stream_io::SameLettersIgnoringCase(*text, kFill)) return engine::Scaling::Fill;
+        complain(section, key, *text, std::string(kSharp) + " or " + std::string(kFill));
+        return std::nullopt;
+    }
+
+  private:
+    std::optional<std::string> given(std::string_view section, std::string_view key) const {
+        std::optional<std::string> text = FIni.value(section, key);
+        if (text && text->empty()) return std::nullopt;
+        return text;
+    }
+
+    void complain(std::string_view section, std::string_view key, const std::string& value,
+                  const std::string& values) {
+        FComplaints.push_back("[" + std::string(section) + "] " + std::string(key) + "=" + value +
+                              " in the settings file is out of range (" + values +
+                              "); it is ignored");
+    }
+
+    const IniText& FIni;
+    std::vector<std::string>& FComplaints;
+};
 
 enum class FileState { Read, Missing, TooLarge };
 
@@ -69,8 +128,17 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     if (std::optional<std::string> server = ini.value(kOnlineSection, kServerKey);
         server && !server->empty())
         settings.scoreService = std::move(server);
-    if (const std::optional<int> rumble = ParseNumber(ini.value(kInputSection, kRumbleKey)))
-        settings.rumble = *rumble != 0;
+    OptionReader options(ini, settings.complaints);
+    settings.rumble = options.onOff(kInputSection, kRumbleKey).value_or(settings.rumble);
+    settings.volume =
+        options.number(kSoundSection, kVolumeKey, 0, engine::kFullVolume).value_or(settings.volume);
+    settings.scaling = options.scaling(kWindowSection, kScalingKey).value_or(settings.scaling);
+    settings.aimSpeed = options
+                            .number(kInputSection, kAimSpeedKey, engine::AimSpeed::kSlowest,
+                                    engine::AimSpeed::kFastest)
+                            .value_or(settings.aimSpeed);
+    settings.onlineEnabled =
+        options.onOff(kOnlineSection, kEnabledKey).value_or(settings.onlineEnabled);
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
@@ -92,26 +160,56 @@ GameSettings ReadSettings(const std::string& path, const std::string& fallbackNa
     return ParseSettings(text, fallbackName);
 }
 
-bool WriteSettings(const std::string& path, const GameSettings& settings) {
+namespace {
+
+// Edits the file's text in place and writes it back, when the edit changed anything.
+bool EditSettingsFile(const std::string& path, const std::function<void(IniText&)>& edit) {
     std::string old;
     if (ReadSettingsText(path, old, "is left as it is: the settings of this run are not saved") ==
         FileState::TooLarge)
         return false;
     IniText ini(old);
-    ini.setValue(kNameSection, kNameKey, settings.playerName);
-    if (settings.display) {
-        const engine::DisplayMode& mode = *settings.display;
-        ini.setValue(kWindowSection, kFullscreenKey, mode.fullscreen ? "1" : "0");
-        if (mode.windowWidth > 0 && mode.windowHeight > 0) {
-            ini.setValue(kWindowSection, kWidthKey, std::to_string(mode.windowWidth));
-            ini.setValue(kWindowSection, kHeightKey, std::to_string(mode.windowHeight));
-        }
-    }
-    if (ini.text() == old && !old.empty()) return true; // nothing changed: nothing to write
+    edit(ini);
+    if (ini.text() == old) return true; // nothing changed: nothing to write
     if (const std::error_code error =
             engine::WriteFileAtomically(path, ini.text().data(), ini.text().size())) {
         std::fprintf(stderr, "Zandrel: %s\n", engine::WriteFailureText(path, error).c_str());
         return false;
     }
     return true;
+}
+
+const char* OnOff(bool on) {
+    return on ? "1" : "0";
+}
+
+} // namespace
+
+bool WriteSettings(const std::string& path, const GameSettings& settings) {
+    return EditSettingsFile(path, [&settings](IniText& ini) {
+        ini.setValue(kNameSection, kNameKey, settings.playerName);
+        if (!settings.display) return;
+        const engine::DisplayMode& mode = *settings.display;
+        ini.setValue(kWindowSection, kFullscreenKey, OnOff(mode.fullscreen));
+        if (mode.windowWidth > 0 && mode.windowHeight > 0) {
+            ini.setValue(kWindowSection, kWidthKey, std::to_string(mode.windowWidth));
+            ini.setValue(kWindowSection, kHeightKey, std::to_string(mode.windowHeight));
+        }
+    });
+}
+
+bool WriteOptions(const std::string& path, const ChosenOptions& options) {
+    return EditSettingsFile(path, [&options](IniText& ini) {
+        if (options.volume)
+            ini.setValue(kSoundSection, kVolumeKey, std::to_string(*options.volume));
+        if (options.language) ini.setValue(kNameSection, kLanguageKey, *options.language);
+        if (options.scaling)
+            ini.setValue(kWindowSection, kScalingKey,
+                         *options.scaling == engine::Scaling::Fill ? kFill : kSharp);
+        if (options.rumble) ini.setValue(kInputSection, kRumbleKey, OnOff(*options.rumble));
+        if (options.aimSpeed)
+            ini.setValue(kInputSection, kAimSpeedKey, std::to_string(*options.aimSpeed));
+        if (options.onlineEnabled)
+            ini.setValue(kOnlineSection, kEnabledKey, OnOff(*options.onlineEnabled));
+    });
 }

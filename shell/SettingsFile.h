@@ -1,15 +1,18 @@
 #pragma once
 // The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
-// screen or a window, and the window's size). Everything else in the file is kept byte for
-// byte when these are written back. The player may add Language= to [Zandrel], Server= in a
-// section [Online] (the online score table's address) and Rumble=0 in a section [Input]; the
-// game reads them and never writes them.
+// screen or a window, and the window's size). The options screen writes what the player
+// chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble and
+// AimSpeed, [Online] Enabled. The player may also add Server= to [Online] (the online score
+// table's address), which the game reads and never writes. Everything else in the file is kept
+// byte for byte when the game writes.
 #include "engine/Backend.h"
+#include "engine/StickResponse.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr char kSettingsFileName[] = "Zandrel.ini";
 
@@ -21,9 +24,29 @@ struct GameSettings {
     std::optional<std::string> language;
     // Server= in [Online] as written, when it is there and not empty (online/OnlineRounds.h).
     std::optional<std::string> scoreService;
-    // Rumble= in [Input]: 0 keeps the game controllers from vibrating on a hit. Read, never
-    // written.
+    // The options, each its default where the file has none or one out of range:
+    // Rumble= in [Input], 0 keeps the game controllers from vibrating on a hit, 1 lets them;
     bool rumble = true;
+    // Volume= in [Sound], 0 (silence) ... 10;
+    int volume = engine::kFullVolume;
+    // Scaling= in [Window], "sharp" (whole steps) or "fill";
+    engine::Scaling scaling = engine::Scaling::Sharp;
+    // AimSpeed= in [Input], 1 ... 5 (engine/StickResponse.h);
+    int aimSpeed = engine::AimSpeed::kNormal;
+    // Enabled= in [Online], 0 keeps rounds from going to the online table named, 1 sends them.
+    bool onlineEnabled = true;
+    // One line for standard error for every option of the file that is out of range.
+    std::vector<std::string> complaints;
+};
+
+// What the player chose on the options screen: each option given is written, and only those.
+struct ChosenOptions {
+    std::optional<int> volume;
+    std::optional<std::string> language; // a language's code, "de" or "en"
+    std::optional<engine::Scaling> scaling;
+    std::optional<bool> rumble;
+    std::optional<int> aimSpeed;
+    std::optional<bool> onlineEnabled;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is
@@ -34,10 +57,14 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 // missing, unreadable or too large to be a settings file (said on standard error).
 GameSettings ReadSettings(const std::string& path, const std::string& fallbackName);
 
-// Writes both into the file, creating it or the sections when needed. The file is replaced
-// whole or not at all, and left alone when it is too large to be a settings file. False when
-// the file was not written; one line on standard error then names it and the reason.
+// Writes the name and the display mode into the file, creating it or the sections when needed.
+// The file is replaced whole or not at all, and left alone when it is too large to be a
+// settings file. False when the file was not written; one line on standard error then names it
+// and the reason.
 bool WriteSettings(const std::string& path, const GameSettings& settings);
+
+// Writes the options chosen into the file, the same way.
+bool WriteOptions(const std::string& path, const ChosenOptions& options);
 
 // The settings file is left alone past this size: it holds a few lines, and a file of many
 // megabytes is no settings file the game should load into memory or rewrite.

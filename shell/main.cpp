@@ -46,8 +46,16 @@ std::unique_ptr<online::OnlineRounds> ConnectOnlineTable(TAAForm& form,
     }
     auto onlineTable = std::make_unique<online::OnlineRounds>(std::move(client), rounds.folder());
     online::OnlineRounds* table = onlineTable.get();
-    rounds.onKept = [table](const std::string& path) { table->roundKept(path); };
-    form.OnlineAnswer = [table] { return table->latestAnswer(); };
+    // The options screen shows the table and turns the sending off and on; a table named on the
+    // command line sends for this run.
+    form.OnlineTableAddress = address;
+    if (server) form.FOnlineEnabled = true;
+    rounds.onKept = [table, &form](const std::string& path) {
+        if (form.FOnlineEnabled) table->roundKept(path);
+    };
+    form.OnlineAnswer = [table, &form] {
+        return form.FOnlineEnabled ? table->latestAnswer() : std::nullopt;
+    };
     return onlineTable;
 }
 

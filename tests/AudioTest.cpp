@@ -81,6 +81,14 @@ TEST(AudioLevels, VolumeInHundredthsOfADecibelBecomesALinearMixLevel) {
         EXPECT_EQ(platform::VolumeToMixLevel(volume), level) << volume;
 }
 
+TEST(AudioLevels, TheVolumeStepsAreThreeDecibelsApartAndNothingIsSilent) {
+    const std::pair<int, int> cases[] = {
+        {10, 128}, {8, 64}, {6, 32}, {1, 6}, {0, 0}, {11, 128}, {-1, 0},
+    };
+    for (const auto& [step, level] : cases)
+        EXPECT_EQ(platform::VolumeStepToMixLevel(step), level) << step;
+}
+
 TEST(AudioLevels, PanLowersTheSideAwayFromIt) {
     struct Case {
         int32_t pan;

@@ -157,25 +157,45 @@ TEST(Pacing, AnimationFramesAfterAPauseStartAfreshWithoutABurst) {
 }
 
 TEST(PointerMapping, WindowPositionsLandOnPicturePixelsClamped) {
+    using engine::Scaling;
     struct Case {
         int wx, wy, ww, wh;
+        Scaling scaling;
         TPoint expected;
     };
     const Case cases[] = {
-        {0, 0, 640, 480, {0, 0}},
-        {639, 479, 640, 480, {639, 479}},
-        {700, 500, 640, 480, {639, 479}}, // outside the window
-        {-5, -5, 640, 480, {0, 0}},
-        {1279, 959, 1280, 960, {639, 479}}, // doubled
-        {640, 480, 1280, 960, {320, 240}},
-        {100, 300, 1920, 1080, {0, 133}}, // on the left bar of a 16:9 screen
-        {1900, 300, 1920, 1080, {639, 133}},
-        {960, 540, 1920, 1080, {320, 240}},
+        {0, 0, 640, 480, Scaling::Fill, {0, 0}},
+        {639, 479, 640, 480, Scaling::Sharp, {639, 479}},
+        {700, 500, 640, 480, Scaling::Fill, {639, 479}}, // outside the window
+        {-5, -5, 640, 480, Scaling::Sharp, {0, 0}},
+        {1279, 959, 1280, 960, Scaling::Fill, {639, 479}}, // doubled, alike either way
+        {1279, 959, 1280, 960, Scaling::Sharp, {639, 479}},
+        {640, 480, 1280, 960, Scaling::Sharp, {320, 240}},
+        // A 16:9 screen: filled to its height between bars at the sides, or doubled with a
+        // border all round.
+        {100, 300, 1920, 1080, Scaling::Fill, {0, 133}},
+        {1900, 300, 1920, 1080, Scaling::Fill, {639, 133}},
+        {960, 540, 1920, 1080, Scaling::Fill, {320, 240}},
+        {960, 540, 1920, 1080, Scaling::Sharp, {320, 240}},
+        {330, 70, 1920, 1080, Scaling::Sharp, {5, 5}},
+        {100, 30, 1920, 1080, Scaling::Sharp, {0, 0}},
+        {1900, 1050, 1920, 1080, Scaling::Sharp, {639, 479}},
+        // A window smaller than the picture shows it as large as fits either way.
+        {250, 187, 500, 375, Scaling::Sharp, {320, 239}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::WindowToScreen(c.wx, c.wy, c.ww, c.wh), c.expected)
-            << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
-    EXPECT_EQ(platform::PictureRect(1920, 1080), (TRect{240, 0, 1680, 1080}));
+        EXPECT_EQ(
+            platform::WindowToScreen(c.wx, c.wy, platform::PictureRect(c.ww, c.wh, c.scaling)),
+            c.expected)
+            << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh
+            << (c.scaling == Scaling::Sharp ? " sharp" : " fill");
+    EXPECT_EQ(platform::PictureRect(1920, 1080, Scaling::Fill), (TRect{240, 0, 1680, 1080}));
+    EXPECT_EQ(platform::PictureRect(1920, 1080, Scaling::Sharp), (TRect{320, 60, 1600, 1020}));
+    EXPECT_EQ(platform::PictureRect(1366, 768, Scaling::Sharp), (TRect{363, 144, 1003, 624}));
+    // A high-density screen: 960x540 points of two pixels each take the picture doubled in
+    // pixels, 640x480 points.
+    EXPECT_EQ(platform::PictureRect(960, 540, Scaling::Sharp, 2.0), (TRect{160, 30, 800, 510}));
+    EXPECT_EQ(platform::PictureRect(960, 540, Scaling::Fill, 2.0), (TRect{120, 0, 840, 540}));
 }
 
 TEST(Screen, FlipShowsTheBackBufferAndInitialiseRunsOnce) {

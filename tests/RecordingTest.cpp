@@ -7,6 +7,7 @@
 #include "engine/HeadlessBackend.h"
 #include "engine/NullBackend.h"
 #include "platform/FilesFolder.h"
+#include "recording/RecordingBackend.h"
 #include "recording/RecordingFile.h"
 #include "recording/RecordingRules.h"
 #include "recording/RoundRecorder.h"
@@ -163,6 +164,31 @@ TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRef
     });
     EXPECT_NE(Check(recording::EncodeRecording(foreign)).find("a key press 65 that no backend"),
               std::string::npos);
+}
+
+// The wheel chooses options between rounds; while a round is recorded it is passed over, so a
+// round never sees it and its recording holds no answer a backend could not give.
+TEST(RoundRecording, TheWheelIsNoPartOfARound) {
+    engine::HeadlessBackend machine;
+    recording::RecordingBackend recorder(machine);
+    engine::Event event;
+    machine.wheel(2);
+    ASSERT_TRUE(recorder.pollEvent(event));
+    EXPECT_EQ(event.type, engine::Event::Type::Wheel);
+    EXPECT_EQ(event.wheelSteps, 2);
+
+    recorder.startRound();
+    machine.wheel(-1);
+    machine.type('x');
+    ASSERT_TRUE(recorder.pollEvent(event));
+    EXPECT_EQ(event.type, engine::Event::Type::Character);
+    EXPECT_FALSE(recorder.pollEvent(event));
+    const recording::RoundAnswers answers = recorder.finishRound();
+    recording::AnswerReader reader(answers);
+    std::vector<recording::AnswerKind> kinds;
+    for (recording::Answer answer; !reader.atEnd() && reader.next(answer);)
+        kinds.push_back(answer.kind);
+    EXPECT_EQ(kinds, (std::vector{recording::AnswerKind::Event, recording::AnswerKind::NoEvent}));
 }
 
 TEST(RoundRecording, TamperedFilesAreRefusedEachWithItsOwnReason) {

@@ -87,12 +87,16 @@ TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
     engine::Event event;
     while (backend.pollEvent(event)) {
     }
+    // The dummy driver's whole screen is 1024x768: the picture fills it, or stands in its
+    // middle at its own size when scaled by whole steps.
+    backend.setScaling(engine::Scaling::Fill);
     PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
     PushFinger(SDL_FINGERDOWN, 8, 0.9f, 0.9f);
     ASSERT_TRUE(backend.pollEvent(event));
     EXPECT_EQ(event.type, engine::Event::Type::MouseDown);
     EXPECT_EQ(event.button, engine::MouseButtonCode::Left);
     EXPECT_EQ(backend.pointer(), (TPoint{320, 120}));
+    EXPECT_TRUE(backend.isKeyDown(vk::LeftButton)) << "a finger holds the left button";
     ASSERT_TRUE(backend.pollEvent(event));
     EXPECT_EQ(event.button, engine::MouseButtonCode::Right);
     EXPECT_TRUE(backend.isKeyDown(32));
@@ -101,6 +105,11 @@ TEST(SdlBackend, TouchesAimFireReloadAndHoldTheKeysAndAnEndingSystemQuits) {
     PushFinger(SDL_FINGERUP, 7, 0.5f, 0.25f);
     PushFinger(SDL_FINGERUP, 8, 0.9f, 0.9f);
     EXPECT_FALSE(backend.pollEvent(event)) << "lifting a finger is no event of the game's";
+    backend.setScaling(engine::Scaling::Sharp);
+    PushFinger(SDL_FINGERDOWN, 9, 0.5f, 0.25f);
+    ASSERT_TRUE(backend.pollEvent(event));
+    EXPECT_EQ(backend.pointer(), (TPoint{320, 48}));
+    PushFinger(SDL_FINGERUP, 9, 0.5f, 0.25f);
 
     EXPECT_FALSE(backend.quitRequested());
     SDL_Event ending{};
@@ -315,17 +324,36 @@ TEST(WaveFile, SoundsDecodeByTheirOwnWaveFormat) {
 TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
     platform::DesktopHost host;
     platform::SdlBackend backend(host, {});
-    if (!backend.audioAvailable()) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    EXPECT_FALSE(backend.audioAvailable()) << "the device waits for the sounds";
     engine::SoundData good = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
     good.name = "plain";
     engine::SoundData bad = Sound(0x55, 0, std::vector<uint8_t>(200, 0x33));
     bad.name = "squeak";
     testing::internal::CaptureStderr();
     backend.createSoundBuffers({good, bad, good});
+    const bool opened = backend.audioAvailable();
+    // Silence closes the device; a volume again opens it and makes the sounds anew.
+    backend.setVolume(0);
+    const bool openWhenSilent = backend.audioAvailable();
+    backend.playFromStart(0);
+    backend.setVolume(4);
     const std::string messages = testing::internal::GetCapturedStderr();
+    if (!opened) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+    EXPECT_FALSE(openWhenSilent);
+    EXPECT_TRUE(backend.audioAvailable());
     EXPECT_NE(messages.find("\"squeak\""), std::string::npos) << messages;
     EXPECT_EQ(messages.find("plain"), std::string::npos) << messages;
     EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
     backend.playFromStart(1); // silent, not noise
     backend.playFromStart(2);
+}
+
+TEST(SdlBackend, AVolumeOfNothingNeverOpensTheDevice) {
+    platform::DesktopHost host;
+    platform::SdlBackend backend(host, {});
+    backend.setVolume(0);
+    engine::SoundData click = Sound(platform::kWavePcm, 8, std::vector<uint8_t>(200, 128));
+    backend.createSoundBuffers({click});
+    backend.playFromStart(0);
+    EXPECT_FALSE(backend.audioAvailable());
 }

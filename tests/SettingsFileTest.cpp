@@ -161,7 +161,8 @@ TEST(SettingsFile, ALastLineEndingInACarriageReturnKeepsItsValueWhenTheGameWrite
     }
 }
 
-// The player may choose the language in the file; the game reads it and never writes it.
+// The player may choose the language in the file; the game reads it, and writing the name and
+// the display mode leaves it alone (the options screen writes it, tests/OptionsTest.cpp).
 TEST(SettingsFile, LanguageIsReadFromTheGamesSectionAndLeftAsItIs) {
     struct Case {
         const char* text;

@@ -105,6 +105,24 @@ TEST(StickResponse, SteeringStopsAtTheEdgesInsideTheScrollBands) {
     EXPECT_EQ(SteerFor({320, 240}, {-0.8, -0.8}, 3, 60), (TPoint{0, 0}));
 }
 
+// The player's aim speed: five steps around the response above, which is the middle one; half
+// as fast at the slowest, twice at the fastest. Only steering changes, never the mouse.
+TEST(StickResponse, TheAimSpeedStepsScaleTheSteeringAroundTodaysResponse) {
+    const std::pair<int, int> cases[] = {
+        // step, pixels moved in 100 ms at full deflection (1280 pixels a second today)
+        {1, 64}, {2, 90}, {3, 128}, {4, 181}, {5, 256}, {0, 64}, {6, 256},
+    };
+    for (const auto& [step, pixels] : cases) {
+        PointerSteering steering;
+        steering.setAimSpeed(step);
+        steering.mouseAt({100, 100});
+        steering.steer({1, 0}, 100);
+        EXPECT_EQ(steering.pointer().X - 100, pixels) << "step " << step;
+        steering.mouseAt({110, 110}); // the mouse moves the pointer by its own movement
+        EXPECT_EQ(steering.pointer(), (TPoint{100 + pixels + 10, 110})) << "step " << step;
+    }
+}
+
 TEST(StickResponse, HeldArrowKeysAccelerate) {
     ArrowKeyStick keys;
     EXPECT_EQ(keys.read(false, false, false, false, 1000), (Deflection{0, 0}));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 using namespace testing_support;
 using engine::HeadlessBackend;
@@ -136,6 +137,106 @@ INSTANTIATE_TEST_SUITE_P(
                   phQuit,
                   kToQuit}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// --- the options screen, from either picture ---------------------------------------------
+
+namespace {
+
+// How the player asks for the options on a title picture.
+struct OptionsCase {
+    const char* label;
+    std::function<void(HeadlessBackend&, double atMs)> ask;
+    bool onSecondPicture;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+void HoldAt(HeadlessBackend& b, double atMs, int key) {
+    b.holdKeyAt(atMs, key, 100);
+}
+
+// The label in the footer's right corner, clicked or tapped.
+void ClickLabelAt(HeadlessBackend& b, double atMs) {
+    b.movePointerAt(atMs, 620, 465);
+    HoldAt(b, atMs, vk::LeftButton);
+}
+
+class TitleOptions : public TitleSequenceRun, public ::testing::WithParamInterface<OptionsCase> {};
+
+} // namespace
+
+// The options open over the picture and close with Escape, which neither skips the first
+// picture nor ends the program on the second; the same picture is back, and Space goes on.
+TEST_P(TitleOptions, OpenOverEitherPictureAndComeBackToIt) {
+    const OptionsCase& c = GetParam();
+    form.StartRound();
+    std::vector<std::pair<double, size_t>> shown; // every frame's time and digest
+    double askedAt = 0;
+    const auto ask = [&](HeadlessBackend& b) {
+        askedAt = b.virtualMs() + (c.onSecondPicture ? 600 : 50);
+        c.ask(b, askedAt);
+        HoldAt(b, askedAt + 500, vk::Escape);
+        // Space ends the picture (the first one, then the second), Enter name entry.
+        HoldAt(b, askedAt + 1500, vk::Space);
+        HoldAt(b, askedAt + 4500, vk::Space);
+        b.holdKeyAt(askedAt + 8000, vk::Return, 2000);
+    };
+    const auto skip = [](HeadlessBackend& b) { HoldAt(b, b.virtualMs() + 50, vk::Escape); };
+    Start({}, c.onSecondPicture ? std::function<void(HeadlessBackend&)>(skip) : ask,
+          c.onSecondPicture ? std::function<void(HeadlessBackend&)>(ask) : nullptr);
+    world.backend.onPresent = [&, previous = world.backend.onPresent](const auto& frame) {
+        previous(frame);
+        shown.emplace_back(frame.timeMs, std::hash<std::string_view>()(std::string_view(
+                                             reinterpret_cast<const char*>(frame.pixels.data()),
+                                             frame.pixels.size())));
+    };
+    form.TitleSequence();
+    EXPECT_EQ(form.FPhase, phTitle) << "on to name entry, not the end of the program";
+
+    // The picture before the options, the options over it, and the same picture again.
+    size_t before = 0, after = 0;
+    bool optionsShown = false;
+    for (const auto& [time, digest] : shown) {
+        if (time <= askedAt) before = digest;
+        if (time > askedAt && time < askedAt + 500 && digest != before) optionsShown = true;
+        if (time < askedAt + 1500) after = digest;
+    }
+    EXPECT_TRUE(optionsShown);
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TitleOptions,
+    ::testing::Values(OptionsCase{"OOnTheFirstPicture",
+                                  [](HeadlessBackend& b, double t) { HoldAt(b, t, vk::O); }, false},
+                      OptionsCase{"YOnTheFirstPicture",
+                                  [](HeadlessBackend& b, double t) { HoldAt(b, t, vk::PadY); },
+                                  false},
+                      OptionsCase{"TheLabelOnTheFirstPicture", ClickLabelAt, false},
+                      OptionsCase{"OOnTheSecondPicture",
+                                  [](HeadlessBackend& b, double t) { HoldAt(b, t, vk::O); }, true},
+                      OptionsCase{"YOnTheSecondPicture",
+                                  [](HeadlessBackend& b, double t) { HoldAt(b, t, vk::PadY); },
+                                  true},
+                      OptionsCase{"TheLabelOnTheSecondPicture", ClickLabelAt, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A click elsewhere on a picture opens nothing.
+TEST_F(TitleSequenceRun, AClickBesideTheLabelOpensNothing) {
+    form.StartRound();
+    Start(
+        {},
+        [](HeadlessBackend& b) {
+            b.movePointerAt(b.virtualMs(), 320, 465);
+            b.holdKeyAt(b.virtualMs(), vk::LeftButton, 100);
+        },
+        [](HeadlessBackend& b) { Hold(b, {27}); });
+    form.TitleSequence();
+    EXPECT_EQ(form.FPhase, phQuit);
+    EXPECT_EQ(Presents(), kToQuit);
+}
 
 TEST_F(TitleSequenceRun, TheSceneFadesInFromBlackIntoTheGamePalette) {
     form.StartRound();

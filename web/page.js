@@ -19,7 +19,9 @@
   const online = document.getElementById('online');
 
   // The 640x480 picture as large as fits, its aspect kept: a whole number of device pixels per
-  // game pixel wherever at least one fits, so that every game pixel is equally sharp.
+  // game pixel wherever at least one fits, so that every game pixel is equally sharp, unless the
+  // player chose in the game's options to fill the room.
+  let fillRoom = false;
   function fitPicture() {
     const ratio = window.devicePixelRatio || 1;
     const fullscreen = document.fullscreenElement === stage;
@@ -27,7 +29,7 @@
     const width = stage.clientWidth - besidePicture;
     const height = stage.clientHeight - (fullscreen ? 0 : controls.offsetHeight);
     const scale = Math.min(width / 640, height / 480) * ratio;
-    const devicePixels = scale >= 1 ? Math.floor(scale) : scale;
+    const devicePixels = scale >= 1 && !fillRoom ? Math.floor(scale) : scale;
     picture.style.width = (640 * devicePixels) / ratio + 'px';
     picture.style.height = (480 * devicePixels) / ratio + 'px';
   }
@@ -211,6 +213,14 @@
     onNotice: showNotice,
     onGameEnded: gameEnded,
     onRoundKept: (bytes) => onlineTable.roundKept(bytes),
+    // The player's choices in the game's options (platform/web/host.js).
+    onScalingChoice(fill) {
+      fillRoom = fill;
+      fitPicture();
+    },
+    onFullscreenChoice(fullscreen) {
+      if (fullscreen !== !!document.fullscreenElement) toggleFullscreen();
+    },
   };
   if (watching) {
     // platform/web/host.js writes the bytes where --play finds them before the game starts.

@@ -8,8 +8,9 @@ const pageText = (function () {
   const tables = {
     en: {
       controls: 'Mouse aims, left button fires, right button reloads, a pointer at the edge ' +
-        'scrolls · Space goes on · P pauses · F12 ends a round · Esc leaves · ' +
-        'Touch: tap fires, two fingers reload · Gamepad: stick aims, A fires, X reloads',
+        'scrolls · Space goes on · O options · P pauses · F12 ends a round · Esc leaves · ' +
+        'Touch: tap fires, two fingers reload · Gamepad: stick aims, A fires, X reloads, ' +
+        'Y options',
       licences: 'Licences',
       fullScreen: 'Full screen',
       fullScreenTitle: 'Full screen (Alt+Enter)',
@@ -50,9 +51,9 @@ const pageText = (function () {
     },
     de: {
       controls: 'Maus zielt, linke Taste schießt, rechte Taste lädt nach, Zeiger am Rand rollt ' +
-        'das Bild · Leertaste geht weiter · P hält an · F12 beendet eine Runde · Esc verlässt · ' +
-        'Touch: Tippen schießt, zwei Finger laden nach · Gamepad: Stick zielt, A schießt, ' +
-        'X lädt nach',
+        'das Bild · Leertaste geht weiter · O Optionen · P hält an · F12 beendet eine Runde · ' +
+        'Esc verlässt · Touch: Tippen schießt, zwei Finger laden nach · Gamepad: Stick zielt, ' +
+        'A schießt, X lädt nach, Y Optionen',
       licences: 'Lizenzen',
       fullScreen: 'Vollbild',
       fullScreenTitle: 'Vollbild (Alt+Enter)',

@@ -12,6 +12,9 @@ bool zandrel_host_closing();
 void zandrel_host_file_replaced(const char* path);
 void zandrel_host_file_removed(const char* path);
 void zandrel_host_window_closed();
+bool zandrel_host_fullscreen();
+void zandrel_host_show_fullscreen(bool fullscreen);
+void zandrel_host_scale_picture(bool fill);
 }
 
 namespace platform {
@@ -61,6 +64,18 @@ std::string WebHost::storageFolder() const {
 
 void WebHost::windowClosed() {
     zandrel_host_window_closed();
+}
+
+bool WebHost::pageFullscreen() const {
+    return zandrel_host_fullscreen();
+}
+
+void WebHost::showPageFullscreen(bool fullscreen) {
+    zandrel_host_show_fullscreen(fullscreen);
+}
+
+void WebHost::scalePicture(engine::Scaling scaling) {
+    zandrel_host_scale_picture(scaling == engine::Scaling::Fill);
 }
 
 } // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // The game inside a web page (Emscripten): the page sizes the canvas and switches to the whole
-// screen; rests and frame waits give the browser its thread back (Asyncify); the game's files
-// live in a folder kept in IndexedDB; a page that goes away ends the game through its normal
-// path, so that the name is saved. The browser's side is platform/web/host.js.
+// screen (also when the player chooses either in the game's options); rests and frame waits give
+// the browser its thread back (Asyncify); the game's files live in a folder kept in IndexedDB; a
+// page that goes away ends the game through its normal path, so that the name is saved. The
+// browser's side is platform/web/host.js.
 #include "platform/AnimationFrameSlots.h"
 #include "platform/Host.h"
 #include "platform/web/FrameCosts.h"
@@ -25,6 +26,9 @@ class WebHost : public Host {
     void fileRemoved(const std::string& path) override;
     std::string storageFolder() const override;
     void windowClosed() override;
+    bool pageFullscreen() const override;
+    void showPageFullscreen(bool fullscreen) override;
+    void scalePicture(engine::Scaling scaling) override;
 
     FrameCosts& frameCosts() { return FFrameCosts; }
     // The host of the running game, or null before it is made and after it is gone.

@@ -259,4 +259,17 @@ mergeInto(LibraryManager.library, {
   zandrel_host_window_closed: function() {
     ZandrelHost.ended();
   },
+
+  // The game's options: the page's full screen and how the page scales the picture (page.js).
+  zandrel_host_fullscreen: function() {
+    return typeof document != 'undefined' && !!document.fullscreenElement;
+  },
+
+  zandrel_host_show_fullscreen: function(fullscreen) {
+    if (Module['onFullscreenChoice']) Module['onFullscreenChoice'](!!fullscreen);
+  },
+
+  zandrel_host_scale_picture: function(fill) {
+    if (Module['onScalingChoice']) Module['onScalingChoice'](!!fill);
+  },
 });

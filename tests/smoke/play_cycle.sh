@@ -1,14 +1,16 @@
 #!/bin/bash
 # Plays one whole cycle of the real game in a virtual X server with a window manager, driven
 # with xdotool like a player: title -> name entry -> a round with four shots and a pause ->
-# F12 -> the high score table -> title -> Escape at the second title picture, which ends the
-# game. On the way Alt+Enter switches to a window and back while the title picture only polls
-# keys, and P pauses the round with a dimmed picture.
+# F12 -> the high score table -> title -> the second title picture -> the options screen,
+# where the language changes to the other one and the volume goes one step down -> back to the
+# second picture -> Escape there, which ends the game. On the way Alt+Enter switches to a window
+# and back while the title picture only polls keys, and P pauses the round with a dimmed
+# picture.
 # Usage: play_cycle.sh OUTPUT_DIR NAME COMMAND [ARGUMENT...]
-# Types NAME in name entry, keeps the screenshots title, name-entry, round, pause and
-# high-scores in OUTPUT_DIR, and exits with the game's exit code (1 with a FAIL line when a step
-# does not happen). With NAME empty it only looks at the first title picture (the screenshot
-# title) and quits there with Escape, Escape.
+# Types NAME in name entry, keeps the screenshots title, name-entry, round, pause, high-scores,
+# second-title, options and second-title-after-options in OUTPUT_DIR, and exits with the game's
+# exit code (1 with a FAIL line when a step does not happen). With NAME empty it only looks at
+# the first title picture (the screenshot title) and quits there with Escape, Escape.
 set -u
 out=$1
 name=$2
@@ -21,6 +23,9 @@ rm -f "$out"/*.png
 start_x_session
 
 hold() { xdotool keydown "$1"; sleep "${2:-0.25}"; xdotool keyup "$1"; }
+# One step on the options screen: held shorter than the screen's pause before a held key
+# repeats (300 ms), timed by one xdotool, which a loaded machine delays less than two.
+step() { xdotool keydown "$1" sleep 0.2 keyup "$1"; sleep 0.2; }
 alt_enter() { xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt; }
 window_width() {
     xdotool getwindowgeometry "$(xdotool search --name '^Zandrel$' | head -1)" |
@@ -80,6 +85,13 @@ xdotool key p
 hold F12; settle; shot high-scores                           # F12 ends the round -> the table
 press_until_changed hold space || fail "Space left the table"; settle          # -> first title picture
 press_until_changed hold Escape || fail "Escape left the first picture"; settle # -> second picture
+shot second-title
+press_until_changed hold o || fail "O did not open the options"; settle          # -> the options
+step Down; step Right                                    # the other language, at once
+step Up; step Left; settle                               # the volume one step down: 9
+shot options
+press_until_changed hold Escape || fail "Escape did not close the options"; settle # -> second picture
+shot second-title-after-options                          # in the other language
 hold Escape 1.5                           # held at a poll: the game ends
 fi
 
@@ -91,7 +103,7 @@ kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at th
 wait "$game_pid"
 status=$?
 game_pid=
-pictures="title name-entry round pause high-scores"
+pictures="title name-entry round pause high-scores second-title options second-title-after-options"
 [ -n "${title_only:-}" ] && pictures=title
 for picture in $pictures; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"

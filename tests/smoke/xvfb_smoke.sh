@@ -1,16 +1,19 @@
 #!/bin/bash
 # The real game in a real X window, played through one whole cycle by play_cycle.sh, twice: in
 # German, as a German player's system prefers it, and in English, as the command line asks
-# for it on that same system. Another system's build (LAUNCHER given) plays the whole cycle in
-# German only and just shows its first title picture in English: the languages' pictures and
-# the rest of the cycle are the native build's to check.
+# for it on that same system. Each whole cycle ends on the options screen, which switches to
+# the other language and turns the volume down a step, both kept in the settings file. Another
+# system's build (LAUNCHER given) plays the whole cycle in German only and just shows its first
+# title picture in English: the languages' pictures and the rest of the cycle are the native
+# build's to check.
 # Usage: xvfb_smoke.sh GAME_EXECUTABLE OUTPUT_DIR [LAUNCHER...]
 # (LAUNCHER runs the executable, e.g. `wine` for the Windows build.)
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
-# written its files beside the executable (a writable folder) and kept the round as a
-# recording; when the two languages' pictures differ; and when the German round's recording
-# replays to the score on the table and can be watched in the window. The screenshots land in
-# OUTPUT_DIR/de and OUTPUT_DIR/en.
+# written its files beside the executable (a writable folder), the options chosen among them,
+# and kept the round as a recording; when the two languages' pictures differ, and the second
+# title picture after the options is the other language's; and when the German round's
+# recording replays to the score on the table and can be watched in the window. The
+# screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
 set -u
 game=$1
 out=$2
@@ -27,11 +30,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 # alone when the German locale is not installed (as on a build machine).
 german_system=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
 
-# One cycle in a folder of its own; the arguments after the language go to the game. With
-# TITLE_ONLY set, only the first title picture.
+# One cycle in a folder of its own; the arguments after the language and the other language go
+# to the game, which the options switch to the other language. With TITLE_ONLY set, only the
+# first title picture.
 cycle() {
-    local language=$1 folder="$work/$1" player=Ada
-    shift
+    local language=$1 other=$2 folder="$work/$1" player=Ada
+    shift 2
     [ -n "${TITLE_ONLY:-}" ] && player=
     mkdir -p "$folder"
     cp "$game" "$folder/$program"
@@ -42,20 +46,21 @@ cycle() {
     [ -f "$folder/Zandrel.ini" ] || fail "$language: Zandrel.ini not written"
     grep -q '^Name=Ada$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the name: $(cat "$folder/Zandrel.ini")"
     grep -q '^Fullscreen=1$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the display mode: $(cat "$folder/Zandrel.ini")"
-    grep -q '^Language' "$folder/Zandrel.ini" && fail "$language: the game wrote a language into Zandrel.ini"
+    grep -q "^Language=$other\$" "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the language chosen: $(cat "$folder/Zandrel.ini")"
+    grep -q '^Volume=9$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the volume chosen: $(cat "$folder/Zandrel.ini")"
     [ "$(stat -c %s "$folder/Highscore.dat" 2>/dev/null)" = 188 ] || fail "$language: Highscore.dat is not 188 bytes"
     grep -q 'Ada' "$folder/Highscore.dat" || fail "$language: Highscore.dat has no entry for Ada"
     recordings=("$folder"/recordings/*.zrec)
     [ "${#recordings[@]}" -eq 1 ] && [ -f "${recordings[0]}" ] || fail "$language: no recording of the round: $(ls -R "$folder")"
 }
 
-cycle de
+cycle de en
 german_recording=${recordings[0]}
-compared="title name-entry high-scores"
+compared="title name-entry high-scores second-title"
 if [ "${#launcher[@]}" -eq 0 ]; then
-    cycle en --language en
+    cycle en de --language en
 else
-    TITLE_ONLY=1 cycle en --language en
+    TITLE_ONLY=1 cycle en de --language en
     compared=title
 fi
 
@@ -65,6 +70,20 @@ for picture in $compared; do
     [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
         fail "$picture.png is the same in German and English (${difference} pixels differ)"
 done
+# Back from the options, the second picture speaks the other language: it is the other cycle's
+# second picture, or where only German played a whole cycle, no longer the German one.
+if [ "$compared" = title ]; then
+    difference=$(compare -metric AE "$out/de/second-title-after-options.png" "$out/de/second-title.png" null: 2>&1)
+    [ "${difference%% *}" -gt 1000 ] 2>/dev/null ||
+        fail "de: after the options the second picture is still the German one (${difference} pixels differ)"
+else
+    for language in de en; do
+        other=$([ "$language" = de ] && echo en || echo de)
+        difference=$(compare -metric AE "$out/$language/second-title-after-options.png" "$out/$other/second-title.png" null: 2>&1)
+        [ "${difference%% *}" -lt 1000 ] 2>/dev/null ||
+            fail "$language: after the options the second picture is not the $other one (${difference} pixels differ)"
+    done
+fi
 
 # The German round's recording replays to the score the table holds for Ada.
 if [ "${#launcher[@]}" -eq 0 ]; then # the launcher of another system's build has its own test of this

@@ -9,13 +9,13 @@ namespace testing_support::kept_replay {
 inline constexpr uint64_t kFrames = 1768;
 // The frames' digest after every 120 frames.
 inline constexpr uint64_t kCheckpoints[] = {
-    0x268ad1888edb8115u, 0xac800d0f8ce8f77cu, 0xb3b01b3681f59122u,
-    0xbab93175cfc9f9abu, 0x251305f1a5a7805fu, 0xdcef3ca4bd53efc5u,
-    0x1b06a8bb7ffa90b3u, 0xfbcff25d17ded143u, 0x44f9766c57d357f7u,
-    0x5d4e96be2ecf9c22u, 0x07442343d4fc2030u, 0xb2713156fde5e5bbu,
-    0xa85a6315644295c0u, 0x78111baadbf87911u,
+    0xf4fd882af594dc30u, 0xaf79e30137274f07u, 0x2bad5ec121de2330u,
+    0x96234dc764d2aa01u, 0xe50beaf6d47287b1u, 0x576ad8728311203du,
+    0xab7a54cfbc1a342cu, 0xcf648de998cfa2e6u, 0x7a536a7a462ca109u,
+    0x85fac8d536e65e2au, 0x2b64d7bdbbbfdcdau, 0xbc7acf8400dda832u,
+    0xc56a7299d3d1c562u, 0xcd4d402059bda5bau,
 };
-inline constexpr uint64_t kFramesDigest = 0x47c09084a16200edu;
+inline constexpr uint64_t kFramesDigest = 0xcf743fb433909e1au;
 inline constexpr uint64_t kSoundsDigest = 0x07ff404cd0847549u;
 inline constexpr uint64_t kFilesDigest = 0x712d5a0210293dcdu;
 

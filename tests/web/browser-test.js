@@ -1,6 +1,7 @@
 // The browser version in a real browser: serves build-web/ on 127.0.0.1, drives Debian's
 // Chromium headless through a whole game with keyboard, mouse and touch, reloads the page to see
-// that the name and the table were kept, and measures the page's frame cost. Then it checks the
+// that the name and the table were kept, changes the language and the volume on the options
+// screen with the keyboard and with a gamepad, and measures the page's frame cost. Then it checks the
 // page where things go wrong: IndexedDB missing, failing to load, or gone while playing; the
 // program's files not arriving; an error while starting and during the game. Screenshots of
 // every step land in build-web/test-output/.
@@ -201,6 +202,24 @@ async function hold(page, key, ms = 250) {
   await page.keyboard.down(key);
   await sleep(ms);
   await page.keyboard.up(key);
+}
+
+// One step on the options screen: held shorter than its pause before a held key repeats.
+async function step(page, key) {
+  await hold(page, key, 150);
+  await sleep(250);
+}
+
+// The settings file once it holds every one of `lines` (a loaded machine may take a while to
+// write it through to IndexedDB), or the last one found.
+async function settingsHolding(page, lines) {
+  const deadline = Date.now() + PATIENCE_SECONDS * 1000;
+  for (;;) {
+    const settings = await storedFile(page, 'Zandrel.ini');
+    const text = settings ? settings.toString('latin1') : '';
+    if (lines.every((line) => new RegExp('^' + line + '\r?$', 'm').test(text)) || Date.now() > deadline) return text;
+    await sleep(500);
+  }
 }
 
 // The browser's next `count` animation frames, each of which runs one frame of the game.
@@ -518,7 +537,7 @@ function installScriptedPad() {
 }
 
 // The standard layout's buttons.
-const PAD = { a: 0, b: 1, x: 2, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const PAD = { a: 0, b: 1, x: 2, y: 3, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
 async function padHold(page, button, ms = 200) {
   await page.evaluate((index) => window.scriptedPad.button(index, true), PAD[button]);
@@ -625,6 +644,17 @@ async function padCycle(browser, url, pictures, highScorePicture) {
 
     check(await pressUntil(page, 'pad-title-again', () => padHold(page, 'a'), isTitle1), 'A: the title');
     check(await pressUntil(page, 'pad-last-second-title', () => padHold(page, 'b'), isTitle2), 'B: the second title picture');
+    // Y opens the options over it; down, right: English at once; up, left: the volume a step
+    // down; B closes them, and the second picture speaks English.
+    check(await pressUntil(page, 'pad-options', () => padHold(page, 'y'), (rgb) => !isTitle2(rgb)), 'Y: the options');
+    for (const button of ['down', 'right', 'up', 'left']) {
+      await padHold(page, button, 150);
+      await sleep(250);
+    }
+    await padHold(page, 'b');
+    const englishTitle2 = rgbOfTranslatedPicture(assetsDir, 'Title2.en');
+    check(await shotUntil(page, 'pad-options-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B: the second title picture, now in English');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!(await overlay(page)) && Date.now() < endedDeadline) {
       await padHold(page, 'back', 300);
@@ -632,9 +662,10 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     }
     const ended = await overlay(page);
     check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
-    const settings = await storedFile(page, 'Zandrel.ini');
-    check(settings && /Name=AD\r?\n/.test(settings.toString('latin1')), 'Zandrel.ini holds the name picked: ' +
-      (settings && JSON.stringify(settings.toString('latin1'))));
+    const settings = await settingsHolding(page, ['Name=AD', 'Language=en', 'Volume=9']);
+    check(/^Name=AD\r?$/m.test(settings), 'Zandrel.ini holds the name picked: ' + JSON.stringify(settings));
+    check(/^Language=en\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
+      'and the language and the volume chosen: ' + JSON.stringify(settings));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   } finally {
     await context.close();
@@ -745,7 +776,8 @@ async function main() {
     await page.goto(url);
     await waitForGame(page);
     check(await page.$eval('#controls p', (p) => document.documentElement.lang === 'de' &&
-      p.textContent.startsWith('Maus zielt')), 'in a German browser the page speaks German');
+      p.textContent.startsWith('Maus zielt') && p.textContent.includes('O Optionen')),
+    'in a German browser the page speaks German, and names the options\' key');
     const head = await page.evaluate(() => ({
       policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content,
       viewport: document.querySelector('meta[name="viewport"]')?.content,
@@ -942,8 +974,20 @@ async function main() {
     await hold(page, 'Space');
     check(await shotUntil(page, 'en-second-title', (rgb) => alike(rgb, title2) > 0.99),
       'Space: the English second title picture');
-    check(await pressUntil(page, 'en-name-entry', () => hold(page, 'Space'), (rgb) => alike(rgb, namePicture) > 0.95),
-      'Space: English name entry');
+    // O opens the options over it; down, right: German at once; up, left: the volume a step
+    // down; Escape closes them, the second picture speaks German, and the settings keep both.
+    check(await pressUntil(page, 'en-options', () => hold(page, 'o'), (rgb) => alike(rgb, title2) < 0.99),
+      'O: the options');
+    for (const key of ['ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowLeft']) await step(page, key);
+    await hold(page, 'Escape');
+    const germanTitle2 = rgbOfDib(path.join(assetsDir, 'Title2.dib'));
+    check(await shotUntil(page, 'en-options-closed', (rgb) => alike(rgb, germanTitle2) > 0.99),
+      'Escape: the second title picture, now in German');
+    const settings = await settingsHolding(page, ['Language=de', 'Volume=9']);
+    check(/^Language=de\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
+      'Zandrel.ini keeps the language and the volume chosen: ' + JSON.stringify(settings));
+    check(await pressUntil(page, 'de-name-entry', () => hold(page, 'Space'),
+      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Name.dib'))) > 0.95), 'Space: name entry, in German');
   } finally {
     await englishBrowser.close();
     server.close();

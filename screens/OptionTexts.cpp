@@ -1,0 +1,55 @@
+#include "screens/OptionTexts.h"
+
+namespace {
+
+constexpr TOptionTexts kGerman = {
+    .Label = "Optionen",
+    .Heading = "Optionen",
+    .Volume = "Lautst\xE4rke",
+    .Language = "Sprache",
+    .Display = "Anzeige",
+    .Scaling = "Skalierung",
+    .Rumble = "Vibration",
+    .AimSpeed = "Zielgeschwindigkeit",
+    .OnlineTable = "Online-Bestenliste",
+    .Back = "Zur\xFC"
+            "ck",
+    .Fullscreen = "Vollbild",
+    .Window = "Fenster",
+    .Sharp = "scharf, ganzzahlig",
+    .Fill = "bildf\xFCllend",
+    .On = "an",
+    .Off = "aus",
+    .Hint = "Pfeile: w\xE4hlen und \xE4ndern  \x95  Enter: weiter  \x95  Esc: zur\xFC"
+            "ck",
+};
+
+constexpr TOptionTexts kEnglish = {
+    .Label = "Options",
+    .Heading = "Options",
+    .Volume = "Volume",
+    .Language = "Language",
+    .Display = "Display",
+    .Scaling = "Scaling",
+    .Rumble = "Rumble",
+    .AimSpeed = "Aim speed",
+    .OnlineTable = "Online table",
+    .Back = "Back",
+    .Fullscreen = "Full screen",
+    .Window = "Window",
+    .Sharp = "sharp, whole steps",
+    .Fill = "fill the screen",
+    .On = "on",
+    .Off = "off",
+    .Hint = "Arrows: choose and change  \x95  Enter: next  \x95  Esc: back",
+};
+
+} // namespace
+
+const TOptionTexts& OptionTexts(TLanguage language) {
+    switch (language) {
+    case TLanguage::German: return kGerman;
+    case TLanguage::English: return kEnglish;
+    }
+    return kEnglish;
+}

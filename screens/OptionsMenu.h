@@ -1,0 +1,60 @@
+#pragma once
+// The options screen without its drawing: which items it has, which one has the focus, and
+// how the player's steps change the values. Up and Down move the focus, round from the last
+// item to the first; Left and Right change the value in focus, numbers stopping at their ends
+// and choices going round; Enter moves to the next value, round from the last to the first.
+#include "engine/Backend.h"
+#include "engine/StickResponse.h"
+#include "shell/Language.h"
+
+#include <vector>
+
+// What the options screen shows and changes.
+struct TOptionValues {
+    int volume = engine::kFullVolume;
+    TLanguage language = TLanguage::German;
+    bool fullscreen = true;
+    engine::Scaling scaling = engine::Scaling::Sharp;
+    bool rumble = true;
+    int aimSpeed = engine::AimSpeed::kNormal;
+    bool onlineEnabled = true;
+    bool operator==(const TOptionValues&) const = default;
+};
+
+enum class TOptionItem { Volume, Language, Display, Scaling, Rumble, AimSpeed, OnlineTable, Back };
+
+// The lowest and highest value of an item that is a number: volume and aim speed.
+struct TOptionRange {
+    int lowest = 0;
+    int highest = 0;
+};
+bool IsNumberItem(TOptionItem item);
+TOptionRange NumberRange(TOptionItem item);
+
+class TOptionsMenu {
+  public:
+    // The rumble item is there only while a game controller is connected, the online table's
+    // only where a table is named. The first item has the focus.
+    TOptionsMenu(bool rumble, bool onlineTable);
+
+    // Shows or hides those two items; the focus stays on its item, or goes to the next one
+    // when its item goes.
+    void Show(bool rumble, bool onlineTable);
+
+    const std::vector<TOptionItem>& Items() const { return FItems; }
+    int Focus() const { return FFocus; }
+    TOptionItem Focused() const { return FItems[FFocus]; }
+    void MoveFocus(int steps);
+    void FocusOn(int index);
+
+    // Left (-1) or Right (+1) on the item in focus. False when nothing changed.
+    bool Step(TOptionValues& values, int direction) const;
+    // Enter on the item in focus: its next value. False on Back.
+    bool Next(TOptionValues& values) const;
+
+  private:
+    bool Change(TOptionValues& values, int direction, bool round) const;
+
+    std::vector<TOptionItem> FItems;
+    int FFocus = 0;
+};

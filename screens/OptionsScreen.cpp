@@ -1,0 +1,414 @@
+// The options screen: the player's choices of sound, language, display and controls, drawn
+// over the dimmed title picture it was opened from. Mouse, keyboard and game controller alike:
+// Up and Down move the focus; Left and Right change the value in focus, Enter or A moves it to
+// the next one; a click does that to the item clicked, the wheel changes the item under the
+// pointer; Escape, B or the Back item return to the picture. The choices take effect at once and
+// are written into the settings file when the screen closes.
+#include "game/Sounds.h"
+#include "screens/Dimming.h"
+#include "screens/OptionTexts.h"
+#include "screens/OptionsMenu.h"
+#include "screens/PictureScreen.h"
+#include "screens/PolledInput.h"
+#include "shell/MainUnit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+constexpr uint32_t kPollSleepMs = 10;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0x00FFFF; // red and green full
+// Rumble turned on gives a taste of it.
+constexpr uint32_t kRumbleSampleMs = 120;
+
+// The title pictures' label: at the right of the footer, on the line of the footer's words,
+// with a margin around the words for fingers.
+constexpr int32_t kFooterY = 456;
+constexpr int32_t kLabelRightMargin = 12;
+constexpr int32_t kLabelTouchMargin = 8;
+
+// The screen: a dark panel with a heading, one row per item and a hint at its foot.
+constexpr int32_t kPanelLeft = 24;
+constexpr int32_t kPanelRight = 616;
+constexpr int32_t kPanelTop = 20;
+constexpr int32_t kHeadingY = 28;
+constexpr int32_t kFirstRowTop = 72;
+constexpr int32_t kRowHeight = 40;
+constexpr int32_t kRowInset = 8; // the focus bar within the panel
+constexpr int32_t kHintGap = 12;
+constexpr int32_t kPanelBottomMargin = 10;
+constexpr int32_t kItemX = 48;
+constexpr int32_t kValueX = 330;
+constexpr int32_t kAddressGap = 12;
+constexpr int32_t kTextHeight = 28; // the outline font's cell
+// A number's gauge: a cell for each value from 1, those up to the value lit; then the number.
+constexpr int32_t kGaugeCellWidth = 11;
+constexpr int32_t kGaugeGap = 3;
+constexpr int32_t kGaugeHeight = 18;
+
+// The keys and buttons that open the options or close them, and a finger's tap: the title
+// pictures wait until every one is let go.
+constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
+                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
+
+// Runs its action when the scope ends, also when an exception leaves it (the window closed).
+template <class Action> struct AtScopeEnd {
+    Action action;
+    ~AtScopeEnd() { action(); }
+};
+template <class Action> AtScopeEnd(Action) -> AtScopeEnd<Action>;
+
+bool Contains(const TRect& rect, TPoint point) {
+    return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top &&
+           point.Y < rect.Bottom;
+}
+
+// The row of an item: the width of the panel.
+TRect RowRect(int row) {
+    const int32_t top = kFirstRowTop + row * kRowHeight;
+    return {kPanelLeft, top, kPanelRight, top + kRowHeight};
+}
+
+// The row under a point among `rows`, or -1.
+int RowAt(TPoint point, int rows) {
+    for (int row = 0; row < rows; ++row)
+        if (Contains(RowRect(row), point)) return row;
+    return -1;
+}
+
+// "scores.example.org:8080/zandrel" of "https://scores.example.org:8080/zandrel/".
+std::string ShortAddress(std::string address) {
+    for (std::string_view scheme : {"https://", "http://"})
+        if (address.starts_with(scheme)) {
+            address.erase(0, scheme.size());
+            break;
+        }
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+// What the keyboard and the controllers ask on one pass.
+struct KeyAsks {
+    int rows = 0;          // Up and Down
+    int step = 0;          // Left and Right
+    bool next = false;     // Enter, A
+    bool leave = false;    // Escape, B, Back
+    bool steering = false; // a direction is held: it moves the pointer too, which is no mouse
+    bool used() const { return rows || step || next || leave; }
+};
+
+class KeyPoller {
+  public:
+    KeyAsks Poll(TGKInput& input) {
+        const auto held = [&input](std::initializer_list<int> keys) {
+            return std::any_of(keys.begin(), keys.end(),
+                               [&input](int key) { return input.IsKeyDown(key); });
+        };
+        const bool up = held({vk::Up, vk::PadUp, vk::PadStickUp});
+        const bool down = held({vk::Down, vk::PadDown, vk::PadStickDown});
+        const bool left = held({vk::Left, vk::PadLeft, vk::PadStickLeft});
+        const bool right = held({vk::Right, vk::PadRight, vk::PadStickRight});
+        KeyAsks asks;
+        if (FUp.Step(up)) --asks.rows;
+        if (FDown.Step(down)) ++asks.rows;
+        if (FLeft.Step(left)) --asks.step;
+        if (FRight.Step(right)) ++asks.step;
+        asks.next = FEnter.Pressed(held({vk::Return, vk::PadA}));
+        asks.leave = FBack.Pressed(held({vk::Escape, vk::PadB, vk::PadBack}));
+        asks.steering = up || down || left || right;
+        return asks;
+    }
+
+  private:
+    polled_input::Direction FUp, FDown, FLeft, FRight;
+    polled_input::Press FEnter, FBack;
+};
+
+// The crosshair cursor in the palette on show: its opaque pixels, placed from its hot spot.
+struct CursorPixel {
+    int x, y;
+    uint8_t index;
+};
+
+std::vector<CursorPixel> CursorInPalette(const TGKScreen& screen, const TCursorImage& cursor) {
+    std::vector<CursorPixel> pixels;
+    for (int y = 0; y < cursor.Height; ++y)
+        for (int x = 0; x < cursor.Width; ++x) {
+            const uint8_t* rgba = &cursor.Rgba[(static_cast<size_t>(y) * cursor.Width + x) * 4];
+            if (rgba[3] >= 128)
+                pixels.push_back({x - cursor.HotX, y - cursor.HotY,
+                                  screen.MatchColor(rgba[0], rgba[1], rgba[2])});
+        }
+    return pixels;
+}
+
+void DrawCursor(TGKSurface& surface, TPoint at, const std::vector<CursorPixel>& cursor) {
+    for (const CursorPixel& pixel : cursor) {
+        const int x = at.X + pixel.x, y = at.Y + pixel.y;
+        if (x >= 0 && x < surface.Width() && y >= 0 && y < surface.Height())
+            surface.Row(y)[x] = pixel.index;
+    }
+}
+
+// An item's words and its value's, in the screen's language.
+struct ItemWords {
+    const char* item;
+    std::string value;
+};
+
+ItemWords WordsOf(TOptionItem item, const TOptionValues& values, const TOptionTexts& texts) {
+    switch (item) {
+    case TOptionItem::Volume: return {texts.Volume, std::to_string(values.volume)};
+    case TOptionItem::Language: return {texts.Language, std::string(LanguageName(values.language))};
+    case TOptionItem::Display:
+        return {texts.Display, values.fullscreen ? texts.Fullscreen : texts.Window};
+    case TOptionItem::Scaling:
+        return {texts.Scaling, values.scaling == engine::Scaling::Sharp ? texts.Sharp : texts.Fill};
+    case TOptionItem::Rumble: return {texts.Rumble, values.rumble ? texts.On : texts.Off};
+    case TOptionItem::AimSpeed: return {texts.AimSpeed, std::to_string(values.aimSpeed)};
+    case TOptionItem::OnlineTable:
+        return {texts.OnlineTable, values.onlineEnabled ? texts.On : texts.Off};
+    case TOptionItem::Back: return {texts.Back, {}};
+    }
+    return {"", {}};
+}
+
+// What the screen shows, to draw it again only when that changes.
+struct Shown {
+    TOptionValues values;
+    std::vector<TOptionItem> items;
+    int focus = -1;
+    bool operator==(const Shown&) const = default;
+};
+
+} // namespace
+
+TOptionValues TAAForm::CurrentOptions() {
+    return {FVolume,   FLanguage,     GKScreen.DisplayMode().fullscreen, FScaling, FRumble,
+            FAimSpeed, FOnlineEnabled};
+}
+
+void TAAForm::ChangeOptions(const TOptionValues& Values) {
+    const TOptionValues was = CurrentOptions();
+    if (Values.volume != was.volume) {
+        FVolume = Values.volume;
+        GKAudio.SetVolume(FVolume);
+        if (GKAudio.Initialized()) GKAudio.SoundBuffer(sound::Shot).PlayFromStart();
+    }
+    FLanguage = Values.language;
+    if (Values.fullscreen != was.fullscreen) {
+        engine::DisplayMode mode = GKScreen.DisplayMode();
+        mode.fullscreen = Values.fullscreen;
+        GKScreen.SetDisplayMode(mode);
+    }
+    if (Values.scaling != was.scaling) {
+        FScaling = Values.scaling;
+        GKScreen.SetScaling(FScaling);
+    }
+    if (Values.rumble != was.rumble) {
+        FRumble = Values.rumble;
+        if (FRumble) GKInput.Vibrate(kRumbleSampleMs);
+    }
+    if (Values.aimSpeed != was.aimSpeed) {
+        FAimSpeed = Values.aimSpeed;
+        GKInput.SetAimSpeed(FAimSpeed);
+    }
+    FOnlineEnabled = Values.onlineEnabled;
+}
+
+// --- on the title pictures ---------------------------------------------------------------
+
+namespace {
+
+TRect LabelRect(TAAForm& form) {
+    const TPoint box = form.MeasureFooterText(OptionTexts(form.FLanguage).Label);
+    const int32_t left = form.FScreenWidth - kLabelRightMargin - box.X;
+    return {left, kFooterY, left + box.X, kFooterY + box.Y};
+}
+
+} // namespace
+
+void TAAForm::DrawOptionsLabel() {
+    const TRect words = LabelRect(*this);
+    DrawFooterText(words.Left, words.Top, OptionTexts(FLanguage).Label, kWhite);
+}
+
+void TAAForm::ShowTitlePicture(const std::string& Name) {
+    ShowPictureScreen(*this, Name, [this] { DrawOptionsLabel(); });
+}
+
+bool TAAForm::OptionsAsked() {
+    if (GKInput.IsKeyDown(vk::O) || GKInput.IsKeyDown(vk::PadY)) return true;
+    if (!GKInput.IsKeyDown(vk::LeftButton)) return false;
+    const TRect words = LabelRect(*this);
+    const TRect target{words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
+                       words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin};
+    return Contains(target, System.GetCursorPos());
+}
+
+bool TAAForm::OfferOptions(const std::string& Picture) {
+    if (!OptionsAsked()) return false;
+    RunOptions();
+    // Back to the same picture, in the language chosen there, under its own colours.
+    TPalette colours;
+    LoadPicture(Picture, false, colours);
+    GKScreen.SetPalette(colours);
+    LoadPicture(Picture, true, colours);
+    DrawOptionsLabel();
+    GKScreen.Flip();
+    // The press that closed the options (Escape would end the program on the second picture) is
+    // let go before the picture looks at its keys again.
+    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
+                       [this](int key) { return GKInput.IsKeyDown(key); }))
+        System.Sleep(kPollSleepMs);
+    return true;
+}
+
+// --- the screen ---------------------------------------------------------------------------
+
+void TAAForm::DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values) {
+    const TOptionTexts& texts = OptionTexts(Values.language);
+    TGKSurface& back = GKScreen.BackSurface();
+    const int rows = static_cast<int>(Menu.Items().size());
+    const int32_t hintY = RowRect(rows - 1).Bottom + kHintGap;
+    const TPoint hint = MeasureFooterText(texts.Hint);
+    back.FillRect({kPanelLeft, kPanelTop, kPanelRight, hintY + hint.Y + kPanelBottomMargin},
+                  GKScreen.MatchColor(10, 20, 45));
+    const TPoint heading = MeasureOutlinedText(texts.Heading);
+    DrawOutlinedText((FScreenWidth - heading.X) / 2, kHeadingY, texts.Heading, kYellow);
+    DrawFooterText((FScreenWidth - hint.X) / 2, hintY, texts.Hint, kWhite);
+
+    const uint8_t highlight = GKScreen.MatchColor(40, 80, 160);
+    const uint8_t gaugeOn = GKScreen.MatchColor(255, 200, 40);
+    const uint8_t gaugeOff = GKScreen.MatchColor(100, 110, 140);
+    for (int row = 0; row < rows; ++row) {
+        const TOptionItem item = Menu.Items()[row];
+        const TRect rect = RowRect(row);
+        const bool focused = row == Menu.Focus();
+        const uint32_t colour = focused ? kYellow : kWhite;
+        if (focused)
+            back.FillRect({rect.Left + kRowInset, rect.Top, rect.Right - kRowInset, rect.Bottom},
+                          highlight);
+        const ItemWords words = WordsOf(item, Values, texts);
+        const int32_t textY = rect.Top + (kRowHeight - kTextHeight) / 2;
+        DrawOutlinedText(kItemX, textY, words.item, colour);
+
+        int32_t valueX = kValueX;
+        if (IsNumberItem(item)) {
+            const int number = item == TOptionItem::Volume ? Values.volume : Values.aimSpeed;
+            const int32_t top = rect.Top + (kRowHeight - kGaugeHeight) / 2;
+            for (int cell = 1; cell <= NumberRange(item).highest; ++cell) {
+                back.FillRect({valueX, top, valueX + kGaugeCellWidth, top + kGaugeHeight},
+                              cell <= number ? gaugeOn : gaugeOff);
+                valueX += kGaugeCellWidth + kGaugeGap;
+            }
+            valueX += 2 * kGaugeGap;
+        }
+        if (!words.value.empty()) DrawOutlinedText(valueX, textY, words.value, colour);
+        if (item == TOptionItem::OnlineTable) {
+            // The table's address after its value, cut to the panel.
+            const int32_t addressX = valueX + MeasureOutlinedText(words.value).X + kAddressGap;
+            const int32_t room = kPanelRight - kRowInset - kAddressGap - addressX;
+            std::string address = ShortAddress(OnlineTableAddress);
+            bool cut = false;
+            while (!address.empty() && MeasureFooterText(address + (cut ? "\x85" : "")).X > room) {
+                address.pop_back();
+                cut = true;
+            }
+            if (cut) address += "\x85"; // an ellipsis in Windows-1252
+            DrawFooterText(addressX, rect.Top + (kRowHeight - MeasureFooterText(address).Y) / 2,
+                           address, colour);
+        }
+    }
+}
+
+void TAAForm::RunOptions() {
+    TGKSurface backdrop(FScreenWidth, FScreenHeight);
+    DrawDimmed(GKScreen, GKScreen.FrontSurface(), backdrop);
+    TGKSurface composed(FScreenWidth, FScreenHeight);
+    const std::vector<CursorPixel> cursor = CursorInPalette(GKScreen, Cursors[1]);
+
+    const TOptionValues before = CurrentOptions();
+    TOptionValues values = before;
+    // What was chosen is kept also when the window closes meanwhile; an Escape typed here is
+    // none of the game's (FormKeyPress).
+    const TGamePhase phase = FPhase;
+    const AtScopeEnd atEnd{[&] {
+        FPhase = phase;
+        SaveOptions(before, values);
+    }};
+
+    TOptionsMenu menu(GKInput.PadConnected(), !OnlineTableAddress.empty());
+    KeyPoller keys;
+    // A click that opened the screen, and anything else pressed before it, does nothing here.
+    Application.ProcessMessages();
+    GKScreen.MouseButton = 0;
+    GKScreen.WheelSteps = 0;
+    TPoint mouse = System.GetCursorPos();
+    bool mouseShown = false;
+    bool steeredBefore = false;
+    Shown drawn;
+    for (;;) {
+        menu.Show(GKInput.PadConnected(), !OnlineTableAddress.empty());
+        values.fullscreen = GKScreen.DisplayMode().fullscreen; // Alt+Enter switches it too
+        const Shown now{values, menu.Items(), menu.Focus()};
+        if (now != drawn) {
+            GKScreen.BackSurface().Draw(0, 0, backdrop, false);
+            DrawOptions(menu, values);
+            composed.Draw(0, 0, GKScreen.BackSurface(), false);
+            drawn = now;
+        } else {
+            GKScreen.BackSurface().Draw(0, 0, composed, false);
+        }
+        if (mouseShown) DrawCursor(GKScreen.BackSurface(), mouse, cursor);
+        GKScreen.Flip();
+        Application.ProcessMessages();
+
+        const KeyAsks asks = keys.Poll(GKInput);
+        const TPoint pointer = System.GetCursorPos();
+        const int rows = static_cast<int>(menu.Items().size());
+        // The pointer shows once the mouse moves it. The arrow keys and the stick move it too,
+        // unseen: here they choose items, and a pointer wandering with them would only distract.
+        if (asks.steering || steeredBefore || asks.used())
+            mouseShown = false;
+        else if (pointer != mouse)
+            mouseShown = true;
+        steeredBefore = asks.steering;
+        mouse = pointer;
+        const bool clicked =
+            GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
+        const int32_t notches = GKScreen.WheelSteps;
+        GKScreen.MouseButton = 0;
+        GKScreen.WheelSteps = 0;
+
+        TOptionValues chosen = values;
+        bool leave = false;
+        if (clicked || notches != 0) {
+            const int row = RowAt(pointer, rows);
+            if (row >= 0) menu.FocusOn(row);
+            if (clicked && row >= 0) {
+                leave = menu.Focused() == TOptionItem::Back;
+                menu.Next(chosen);
+            }
+            for (int i = 0; i < std::abs(notches); ++i) menu.Step(chosen, notches > 0 ? 1 : -1);
+        } else if (asks.used()) {
+            // A finger's tap holds Enter for a moment: in the pass of a click the keys do
+            // nothing.
+            menu.MoveFocus(asks.rows);
+            if (asks.step != 0) menu.Step(chosen, asks.step);
+            if (asks.next) {
+                leave = menu.Focused() == TOptionItem::Back;
+                menu.Next(chosen);
+            }
+            leave = leave || asks.leave;
+        }
+        if (chosen != values) {
+            values = chosen;
+            ChangeOptions(values);
+        }
+        if (leave) return;
+    }
+}
