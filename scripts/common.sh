@@ -87,12 +87,11 @@ start_beside() {
     shift
     mkdir -p "$BUILD"
     nice -n 19 "$@" >"$BUILD/beside-$name.log" 2>&1 &
-    eval "BESIDE_PID_$name=$!"
+    echo $! >"$BUILD/beside-$name.pid"
 }
 wait_beside() {
-    eval "pid=\$BESIDE_PID_$1"
     status=0
-    wait "$pid" || status=$?
+    wait "$(cat "$BUILD/beside-$1.pid")" || status=$?
     cat "$BUILD/beside-$1.log"
     [ "$status" -eq 0 ] || { echo "FAIL: $1 (exit code $status)"; exit 1; }
 }
