@@ -45,6 +45,15 @@ int32_t RoundHalfEven(double r) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded)));
 }
 
+namespace {
+
+// A speed in pixels a frame as the sprites keep it: 16.16 fixed point.
+int32_t ToFixed(double R) {
+    return RoundHalfEven(R * 65536.0);
+}
+
+} // namespace
+
 // --- TGKAnimation ---------------------------------------------------------------------------
 
 void TGKAnimation::SetFrames(int32_t Delay, std::span<const uint16_t> Frames) {
@@ -187,22 +196,22 @@ void TGKSprite::SetY(int16_t V) {
 }
 
 void TGKSprite::SetSpeedX(double R) {
-    SpeedX = RoundHalfEven(R * 65536.0);
+    SpeedX = ToFixed(R);
 }
 void TGKSprite::SetSpeedY(double R) {
-    SpeedY = RoundHalfEven(R * 65536.0);
+    SpeedY = ToFixed(R);
 }
 void TGKSprite::SetMinSpeed(double R) {
-    MinSpeed = RoundHalfEven(R * 65536.0);
+    MinSpeed = ToFixed(R);
 }
 void TGKSprite::SetMaxSpeed(double R) {
-    MaxSpeed = RoundHalfEven(R * 65536.0);
+    MaxSpeed = ToFixed(R);
 }
 void TGKSprite::SetAcceleration(double R) {
-    Acceleration = RoundHalfEven(R * 65536.0);
+    Acceleration = ToFixed(R);
 }
 void TGKSprite::SetDeceleration(double R) {
-    Deceleration = RoundHalfEven(R * 65536.0);
+    Deceleration = ToFixed(R);
 }
 
 double TGKSprite::GetSpeed() const {
@@ -210,7 +219,7 @@ double TGKSprite::GetSpeed() const {
 }
 
 void TGKSprite::SetSpeed(double R) {
-    Speed = RoundHalfEven(R * 65536.0);
+    Speed = ToFixed(R);
     RecomputeVelocity();
 }
 

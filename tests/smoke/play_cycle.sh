@@ -95,14 +95,7 @@ shot second-title-after-options                          # in the other language
 hold Escape 1.5                           # held at a poll: the game ends
 fi
 
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end after Escape at the second title picture"
-wait "$game_pid"
-status=$?
-game_pid=
+wait_for_exit "the game did not end after Escape at the second title picture"
 pictures="title name-entry round pause high-scores second-title options second-title-after-options"
 [ -n "${title_only:-}" ] && pictures=title
 for picture in $pictures; do

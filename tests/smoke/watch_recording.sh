@@ -30,13 +30,6 @@ done
 xdotool keydown f; sleep 1; xdotool keyup f
 kill -0 "$game_pid" 2>/dev/null || fail "the replay ended by itself before Escape"
 xdotool keydown Escape; sleep 0.5; xdotool keyup Escape
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "Escape did not stop the replay"
-wait "$game_pid"
-status=$?
-game_pid=
+wait_for_exit "Escape did not stop the replay"
 cleanup
 exit "$status"

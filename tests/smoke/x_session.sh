@@ -41,6 +41,19 @@ wait_for_window() {
 }
 
 # Screenshots into the caller's $out.
+# Waits up to 10 s for the game to end, or fails saying WHAT; sets status to its exit code.
+#   wait_for_exit WHAT
+wait_for_exit() {
+    for _ in $(seq 50); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "$1"
+    wait "$game_pid"
+    status=$?
+    game_pid=
+}
+
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
 # What the screen shows now, as a digest.
 look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
