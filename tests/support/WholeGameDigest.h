@@ -1,7 +1,7 @@
 #pragma once
 // What the seeded whole-game replay showed, played and wrote, recorded on x86-64. Every
 // build must replay it alike. After a deliberate change to what the game shows, record
-// it again: build/tests/zandrel-replay > tests/support/WholeGameDigest.h
+// it again: build/tests/replay/zandrel-replay > tests/support/WholeGameDigest.h
 #include <cstdint>
 
 namespace testing_support::kept_replay {

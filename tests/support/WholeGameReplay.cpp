@@ -161,7 +161,7 @@ std::string DigestHeader(const WholeGameRecord& record) {
             "Every\n"
             "// build must replay it alike. After a deliberate change to what the game shows, "
             "record\n"
-            "// it again: build/tests/zandrel-replay > tests/support/WholeGameDigest.h\n"
+            "// it again: build/tests/replay/zandrel-replay > tests/support/WholeGameDigest.h\n"
             "#include <cstdint>\n\n"
             "namespace testing_support::kept_replay {\n\n"
          << "inline constexpr uint64_t kFrames = " << record.frames << ";\n"
