@@ -33,8 +33,13 @@ bool FileSystemCalls::write(std::FILE* file, const void* data, size_t size) {
 
 bool FileSystemCalls::sync(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
+#if defined(_WIN32)
     return _commit(_fileno(file)) == 0;
+#elif defined(__EMSCRIPTEN__)
+    // In the page the files live in memory, and the host stores each replaced one in IndexedDB
+    // itself. Emscripten's fsync would store every file of the folder instead, the half-written
+    // ones and the stale ones among them, and wait for it.
+    return true;
 #else
     return fsync(fileno(file)) == 0;
 #endif

@@ -11,7 +11,8 @@ constexpr uint32_t kPollSleepMs = 10;
 
 void TAAForm::AskForTicket(bool Daily) {
     FTicketRequest.reset();
-    if (!Tickets || !FOnlineEnabled) return; // played offline: nothing to ask for
+    // Played offline, or a page whose site has no score service: nothing to ask.
+    if (!Tickets || !FOnlineEnabled || !Tickets->available()) return;
     FTicketRequest = Tickets->ask(Daily);
     FTicketAskedAt = System.GetTickCount();
 }

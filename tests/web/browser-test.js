@@ -394,6 +394,7 @@ async function openPage(browser, prepare) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
+    if (process.env.ZANDREL_PAGE_LOG) console.log('   [page] ' + message.text());
     // Where no score service answers, the browser logs the page's one look for it.
     const lookForService = /\/api\/v1\/scores/.test(message.location().url || '');
     if (message.type() === 'error' && !lookForService) problems.push(message.text());
@@ -541,13 +542,14 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const chosen = await page.$eval('#online-status', (element) => element.textContent);
   check(/Runde des Tages/.test(chosen), 'the page says the next round is today\'s: "' + chosen + '"');
   await hold(page, 'Space'); // from the table to the title
-  check(await playToTable(page, pictures, 'D', 'daily'), 'today\'s round played to its end');
-  if (await sendOffered(page, 'daily-scores', 'OnlineD', (said) => /Platz \d+ /.test(said))) {
+  const dailyPlayer = 'Kim';
+  check(await playToTable(page, pictures, dailyPlayer, 'daily', player), 'today\'s round played to its end');
+  if (await sendOffered(page, 'daily-scores', dailyPlayer, (said) => /Platz \d+ /.test(said))) {
     const tables = await page.evaluate(() => ({
       all: document.querySelectorAll('#online-scores li.own').length,
       today: [...document.querySelectorAll('#daily-scores li.own .name')].map((e) => e.textContent),
     }));
-    check(tables.all === 2 && tables.today.length === 1 && tables.today[0] === 'OnlineD',
+    check(tables.all === 2 && tables.today.length === 1 && tables.today[0] === dailyPlayer,
       'sent, today\'s round is on today\'s table and on the whole table: ' + JSON.stringify(tables));
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-daily-table.png') });
   }
@@ -555,6 +557,9 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const watched = await page.$('#online-scores li.own a');
   if (watched) await Promise.all([page.waitForNavigation(), watched.click()]);
   await waitForGame(page);
+  // Past the round's fade-in, which is darker than the round too.
+  check(await shotUntil(page, 'online-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
+    'the round sent plays in the page');
   const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
     'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
@@ -581,13 +586,15 @@ async function sendOffered(page, list, name, saidWell) {
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
 // entry, Enter and F12 in the round. True when the table appeared.
-async function playToTable(page, pictures, name, prefix) {
+async function playToTable(page, pictures, name, prefix, keptName = '') {
   const { isTitle1, isTitle2, isNameEntry, hasYellow } = pictures;
   if (!(await shotUntil(page, prefix + '-title', isTitle1))) return false;
   await hold(page, 'Space');
   if (!(await shotUntil(page, prefix + '-second-title', isTitle2))) return false;
   if (!(await pressUntil(page, prefix + '-name-entry', () => hold(page, 'Space'), isNameEntry))) return false;
-  const nameEmpty = lastShot;
+  // The name kept from the round before is taken back, a key press for each letter.
+  for (let i = 0; i < [...keptName].length; ++i) await hold(page, 'Backspace', 100);
+  const nameEmpty = keptName ? await steadyShot(page, prefix + '-name-erased', NAME_BOX) : lastShot;
   await typeText(page, name);
   if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
   const nameTyped = lastShot;
@@ -1266,6 +1273,9 @@ async function main() {
     const session = await page.createCDPSession();
     await session.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
     await session.detach();
+    // Cleared once the browser lists no database of the site: the game's is closed then.
+    await page.waitForFunction(async () => (await indexedDB.databases()).length === 0,
+      { timeout: 10000 }).catch(() => {});
     await hold(page, 'F12');
     check(await shotUntil(page, 'last-table', hasYellow), 'F12: the table');
     check(/nicht mehr gespeichert/.test(await noticeLine(page, /gespeichert/)), 'the page says that the table could not be saved');
