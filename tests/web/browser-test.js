@@ -585,7 +585,8 @@ async function sendOffered(page, list, name, saidWell) {
 }
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
-// entry, Enter and F12 in the round. True when the table appeared.
+// entry (after KEPTNAME, the name it shows from the round before, is taken back), Enter and F12
+// in the round. True when the table appeared.
 async function playToTable(page, pictures, name, prefix, keptName = '') {
   const { isTitle1, isTitle2, isNameEntry, hasYellow } = pictures;
   if (!(await shotUntil(page, prefix + '-title', isTitle1))) return false;
