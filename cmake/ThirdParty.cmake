@@ -131,6 +131,60 @@ if(PLATFORM STREQUAL "web")
       FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST)
 endif()
 
+# --- the answers of the configure checks, known in advance -----------------------------------
+# SDL's configure step asks the compiler some 160 questions (is there an alloca.h, a strtod, ...),
+# each one a small program compiled and linked: for the browser, five minutes of emcc. The
+# answers that one compiler gave to one library's checks are kept in
+# cmake/third-party-checks/<target>-<library>.cmake, whose first line names both by a key; when
+# they are this compiler and archive, the answers are loaded and the questions skipped (the
+# generated configuration is the same, byte for byte). Otherwise every check runs, and its
+# answers are written to <the installed prefix>/checks/, from where they can be copied over.
+set(CHECKS_FOLDER "${CMAKE_CURRENT_LIST_DIR}/third-party-checks")
+
+# Sets ${out} to the line that heads the answers of this compiler for this library's archive.
+function(checks_key_line library out)
+  string(SHA256 key "${COMPILER_ID}\n${${library}_SUM}")
+  string(SUBSTRING "${key}" 0 16 key)
+  set(${out} "# zandrel third-party checks ${key}" PARENT_SCOPE)
+endfunction()
+
+# Sets ${out} to the -C option that loads the library's known answers, or to nothing.
+function(known_checks_option library out)
+  set(${out} "" PARENT_SCOPE)
+  set(checks "${CHECKS_FOLDER}/${PLATFORM}-${library}.cmake")
+  if(EXISTS "${checks}")
+    checks_key_line(${library} key_line)
+    file(STRINGS "${checks}" first_line LIMIT_COUNT 1)
+    if(first_line STREQUAL key_line)
+      set(${out} "-C${checks}" PARENT_SCOPE)
+    else()
+      message(STATUS "${checks} answers for another compiler or archive: checking afresh")
+    endif()
+  endif()
+endfunction()
+
+# Writes the answers of the checks that configured ${build_dir} (the cache entries that CMake's
+# check modules leave, each under a "//Have ..." or "//Test ..." comment), if any, to ${file}.
+function(write_checks library build_dir file)
+  set(text "")
+  file(STRINGS "${build_dir}/CMakeCache.txt" lines REGEX "^//(Have|Test) |^[A-Za-z0-9_]+:INTERNAL=[A-Za-z0-9_./+-]*$")
+  set(after_check_comment FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^//")
+      set(after_check_comment TRUE)
+    elseif(after_check_comment AND line MATCHES "^([A-Za-z0-9_]+):INTERNAL=(.*)$")
+      string(APPEND text "set(${CMAKE_MATCH_1} \"${CMAKE_MATCH_2}\" CACHE INTERNAL \"\")\n")
+      set(after_check_comment FALSE)
+    else()
+      set(after_check_comment FALSE)
+    endif()
+  endforeach()
+  if(text) # a library without checks has nothing to keep
+    checks_key_line(${library} key_line)
+    file(WRITE "${file}" "${key_line}\n${text}")
+  endif()
+endfunction()
+
 set(KEY_TEXT "${PLATFORM}\n${COMPILER_ID}\n")
 foreach(library IN LISTS LIBRARIES)
   fetch_checked_archive(${library})
@@ -140,6 +194,11 @@ file(READ "${CMAKE_CURRENT_LIST_FILE}" BUILDER_TEXT)
 file(READ "${zlib_PROJECT}/CMakeLists.txt" ZLIB_PROJECT_TEXT)
 string(APPEND BUILDER_TEXT "${ZLIB_PROJECT_TEXT}")
 foreach(library IN LISTS LIBRARIES)
+  set(checks "${CHECKS_FOLDER}/${PLATFORM}-${library}.cmake")
+  if(EXISTS "${checks}")
+    file(READ "${checks}" checks_text)
+    string(APPEND BUILDER_TEXT "${checks_text}")
+  endif()
   foreach(overlay IN LISTS ${library}_OVERLAYS)
     string(REGEX REPLACE "=.*" "" overlay "${overlay}")
     file(READ "${overlay}" overlay_text)
@@ -218,11 +277,15 @@ else()
       endforeach()
       file(WRITE "${header}" "${text}")
     endif()
+    known_checks_option(${library} known_checks)
     run_step("${WORK_DIR}/${library}-configure.log"
-      ${CONFIGURE} -S "${project_dir}" -B "${build_dir}" -G Ninja "-DZANDREL_SOURCE_DIR=${source_dir}"
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+      ${CONFIGURE} ${known_checks} -S "${project_dir}" -B "${build_dir}" -G Ninja
+      "-DZANDREL_SOURCE_DIR=${source_dir}" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
       "-DCMAKE_INSTALL_PREFIX=${INSTALL_DIR}" "-DZANDREL_THIRD_PARTY=${INSTALL_DIR}"
       ${TARGET_OPTIONS} ${${library}_OPTIONS})
+    if(NOT known_checks)
+      write_checks(${library} "${build_dir}" "${INSTALL_DIR}/checks/${PLATFORM}-${library}.cmake")
+    endif()
     run_step("${WORK_DIR}/${library}-build.log"
       "${CMAKE_COMMAND}" --build "${build_dir}" --parallel ${JOBS})
     run_step("${WORK_DIR}/${library}-install.log" "${CMAKE_COMMAND}" --install "${build_dir}")

@@ -18,6 +18,12 @@ PACKAGES="g++ cmake ninja-build pkg-config
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix googletest wine wine64 unzip"
 WEB_PACKAGES="emscripten python3 brotli chromium"
+# Debian's emscripten is Python programs made for Debian's Python: run them on it rather than on a
+# python3 found first on PATH (pyenv's shims, say, take a third of a second a call, and emcc is
+# called hundreds of times a build).
+if [ -z "${EMSDK_PYTHON:-}" ] && [ -x /usr/bin/python3 ]; then
+    export EMSDK_PYTHON=/usr/bin/python3
+fi
 # npm comes with some Node.js builds (which conflict with Debian's npm package): only where missing.
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES="$WEB_PACKAGES npm"
 PACKAGE_TEST_PACKAGES="lintian desktop-file-utils appstream dpkg-dev fakeroot curl

@@ -1,0 +1,3 @@
+# zandrel third-party checks 31837a7503325014
+set(HAVE_FCNTL_H "1" CACHE INTERNAL "")
+set(HAVE_UNISTD_H "1" CACHE INTERNAL "")
