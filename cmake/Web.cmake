@@ -27,6 +27,9 @@ function(zandrel_web_program target environment)
   target_link_options(${target} PRIVATE
     "-sENVIRONMENT=${environment}"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # WebGL's extensions are not all switched on when the context is made (a twentieth of a
+    # second at the start): SDL's renderer draws the picture with WebGL 1 alone.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # A sleep or a present suspends the game and hands the browser its thread (Asyncify), so
     # the blocking screens (waits, fades, name entry) run as they are.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

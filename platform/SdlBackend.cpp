@@ -477,35 +477,49 @@ void SdlBackend::closeAudio() {
     FAudioOpen = false;
 }
 
+// The channels for the sounds; each sound is converted to the device's format when it first
+// plays. Converting them all at once (resampled, in stereo) held the first picture back: a
+// tenth of a second in a page.
 void SdlBackend::makeChunks() {
     Mix_AllocateChannels(static_cast<int>(FSounds.size()));
     Mix_Volume(-1, VolumeStepToMixLevel(FVolume));
-    for (const engine::SoundData& sound : FSounds) {
-        const std::vector<uint8_t> wav = WaveFile(sound);
-        Mix_Chunk* chunk =
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (chunk)
-            Mix_VolumeChunk(chunk, VolumeToMixLevel(sound.volume));
-        else if (!FSoundsNamed) // a format the decoder does not know stays silent, not noise
-            std::fprintf(
-                stderr, "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
-                sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
-        FChunks.push_back(chunk);
-        FPans.push_back(PanToLevels(sound.pan));
-    }
-    FSoundsNamed = true; // once for each set of sounds, not again when the device reopens
+    FChunks.assign(FSounds.size(), nullptr);
+    FChunkTried.assign(FSounds.size(), false);
+    FSoundNamed.resize(FSounds.size(), false);
+    FPans.clear();
+    for (const engine::SoundData& sound : FSounds) FPans.push_back(PanToLevels(sound.pan));
+}
+
+Mix_Chunk* SdlBackend::chunk(size_t index) {
+    if (FChunkTried[index]) return FChunks[index];
+    FChunkTried[index] = true;
+    const engine::SoundData& sound = FSounds[index];
+    const std::vector<uint8_t> wav = WaveFile(sound);
+    Mix_Chunk* made =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (made)
+        Mix_VolumeChunk(made, VolumeToMixLevel(sound.volume));
+    else if (!FSoundNamed[index]) // a format the decoder does not know stays silent, not noise
+        std::fprintf(stderr,
+                     "Zandrel: the sound \"%s\" (format tag 0x%04X) cannot be played: %s\n",
+                     sound.name.c_str(), static_cast<unsigned>(sound.formatTag), Mix_GetError());
+    FSoundNamed[index] = true; // once for each set of sounds, not again when the device reopens
+    FChunks[index] = made;
+    return made;
 }
 
 void SdlBackend::freeChunks() {
     stopSounds();
-    for (Mix_Chunk* chunk : FChunks) Mix_FreeChunk(chunk);
+    for (Mix_Chunk* made : FChunks)
+        if (made) Mix_FreeChunk(made);
     FChunks.clear();
+    FChunkTried.clear();
     FPans.clear();
 }
 
 void SdlBackend::createSoundBuffers(const std::vector<engine::SoundData>& sounds) {
     FSounds = sounds;
-    FSoundsNamed = false;
+    FSoundNamed.clear();
     if (!FAudioOpen) {
         openAudio();
         return;
@@ -548,11 +562,12 @@ void SdlBackend::vibrate(uint32_t milliseconds) {
 }
 
 void SdlBackend::playFromStart(int index) {
-    if (!FAudioOpen || index < 0 || index >= static_cast<int>(FChunks.size()) || !FChunks[index])
-        return;
+    if (!FAudioOpen || index < 0 || index >= static_cast<int>(FChunks.size())) return;
+    Mix_Chunk* sound = chunk(static_cast<size_t>(index));
+    if (!sound) return;
     // Playing on a busy channel halts it and starts again from the first sample. The halt
     // removes the channel's effects, so the panning is set again after every play.
-    if (Mix_PlayChannel(index, FChunks[index], 0) >= 0)
+    if (Mix_PlayChannel(index, sound, 0) >= 0)
         Mix_SetPanning(index, FPans[index].left, FPans[index].right);
 }
 

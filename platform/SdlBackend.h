@@ -80,6 +80,8 @@ class SdlBackend : public engine::Backend {
     void openAudio();
     void closeAudio();
     void makeChunks();
+    // The sound converted for the mixer, made when first asked for; null if it cannot play.
+    Mix_Chunk* chunk(size_t index);
     void freeChunks();
 
     Host& FHost;
@@ -115,8 +117,9 @@ class SdlBackend : public engine::Backend {
     bool FAudioOpen = false;
     int FVolume = engine::kFullVolume;
     std::vector<engine::SoundData> FSounds; // kept to make the chunks again once reopened
-    bool FSoundsNamed = false;              // those that cannot be played have been named
+    std::vector<bool> FSoundNamed;          // named as one that cannot be played
     std::vector<Mix_Chunk*> FChunks;
+    std::vector<bool> FChunkTried;          // converted, or found unplayable
     std::vector<PanLevels> FPans;
 };
 
