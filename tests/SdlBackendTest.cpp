@@ -332,11 +332,16 @@ TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
     testing::internal::CaptureStderr();
     backend.createSoundBuffers({good, bad, good});
     const bool opened = backend.audioAvailable();
+    // Each sound is made for the mixer when it first plays: the bad one is named then.
+    backend.playFromStart(1);
+    backend.playFromStart(1);
     // Silence closes the device; a volume again opens it and makes the sounds anew.
     backend.setVolume(0);
     const bool openWhenSilent = backend.audioAvailable();
     backend.playFromStart(0);
     backend.setVolume(4);
+    backend.playFromStart(0);
+    backend.playFromStart(1); // made anew, silent, and not named again
     const std::string messages = testing::internal::GetCapturedStderr();
     if (!opened) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
     EXPECT_FALSE(openWhenSilent);
@@ -344,7 +349,6 @@ TEST(SdlBackend, ASoundThatCannotBePlayedStaysSilentAndIsNamedOnce) {
     EXPECT_NE(messages.find("\"squeak\""), std::string::npos) << messages;
     EXPECT_EQ(messages.find("plain"), std::string::npos) << messages;
     EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
-    backend.playFromStart(1); // silent, not noise
     backend.playFromStart(2);
 }
 
