@@ -26,7 +26,9 @@ mergeInto(LibraryManager.library, {
     install: function() {
       // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
-      addOnPreRun(ZandrelHost.loadFiles);
+      // The saved files are read from IndexedDB while the program compiles; the game starts
+      // once both are done.
+      ZandrelHost.loadFiles();
       addOnPreRun(ZandrelHost.loadRecording);
       Module['keptRecordings'] = ZandrelHost.keptRecordings;
       // When the program's start returns, the game is either suspended (Asyncify holds its
