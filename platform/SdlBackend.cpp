@@ -563,11 +563,11 @@ void SdlBackend::vibrate(uint32_t milliseconds) {
 
 void SdlBackend::playFromStart(int index) {
     if (!FAudioOpen || index < 0 || index >= static_cast<int>(FChunks.size())) return;
-    Mix_Chunk* sound = chunk(static_cast<size_t>(index));
-    if (!sound) return;
+    Mix_Chunk* ready = chunk(static_cast<size_t>(index));
+    if (!ready) return;
     // Playing on a busy channel halts it and starts again from the first sample. The halt
     // removes the channel's effects, so the panning is set again after every play.
-    if (Mix_PlayChannel(index, sound, 0) >= 0)
+    if (Mix_PlayChannel(index, ready, 0) >= 0)
         Mix_SetPanning(index, FPans[index].left, FPans[index].right);
 }
 
