@@ -8,7 +8,11 @@ void TGKBackgroundImageItem::CreateSurface() {
     const TBitmap& picture = *Image;
     const int width = Stretch ? engine::kScreenWidth : picture.Width();
     const int height = Stretch ? engine::kScreenHeight : picture.Height();
-    auto surface = std::make_unique<TGKSurface>(width, height);
+    // Prepared again at the same size (the display prepares the layers before the library
+    // palette is in force, the game once more after), the surface is redrawn in place.
+    std::unique_ptr<TGKSurface> surface = std::move(Surface);
+    if (!surface || surface->Width() != width || surface->Height() != height)
+        surface = std::make_unique<TGKSurface>(width, height);
     // Each picture colour becomes the display palette entry nearest to it at this moment.
     // Black always becomes index 0, the colour key, so that the black of a transparent layer
     // shows what lies behind it.
@@ -19,9 +23,11 @@ void TGKBackgroundImageItem::CreateSurface() {
     for (int y = 0; y < height; ++y) {
         uint8_t* row = surface->Row(y);
         const int sourceY = Stretch ? y * picture.Height() / height : y;
-        for (int x = 0; x < width; ++x) {
-            const int sourceX = Stretch ? x * picture.Width() / width : x;
-            row[x] = map[picture.Pixel(sourceX, sourceY)];
+        const uint8_t* source = picture.Pixels().data() + static_cast<size_t>(sourceY) * picture.Width();
+        if (Stretch) {
+            for (int x = 0; x < width; ++x) row[x] = map[source[x * picture.Width() / width]];
+        } else {
+            for (int x = 0; x < width; ++x) row[x] = map[source[x]];
         }
     }
     surface->SetColorKey(0);

@@ -3,14 +3,18 @@
 #include "assets/Bitmap.h"
 #include "assets/Cursor.h"
 #include "assets/GKILib.h"
+#include "assets/Lz4Block.h"
 #include "assets/PictureDelta.h"
+#include "assets/Resources.h"
 #include "assets/gkslib.h"
+#include "engine/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +155,42 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
             << name << " differs between runs";
     fs::remove_all(dir);
 #endif
+}
+
+// The executable carries each file deflated; the game reads back the bytes as they were drawn,
+// unpacked once.
+TEST(EmbeddedResources, UnpackToTheGeneratedFilesOnce) {
+    const std::pair<std::string, std::string> kResources[] = {
+        {"MainImageLib.Images.Images", "Images.il10"},
+        {"GKBackground.Layer3", "Layer3.bmp"},
+        {"Title2Daily.en", "Title2Daily.en.delta"},
+        {"AIM", "AIM.cur"}};
+    for (const auto& [name, file] : kResources) {
+        SCOPED_TRACE(name);
+        const std::span<const uint8_t> bytes = FindResource(name);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), ReadBytes(Generated(file)));
+        std::string otherCase = name;
+        std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(FindResource(otherCase).data(), bytes.data());
+    }
+}
+
+TEST(EmbeddedResources, ThatDoNotUnpackToTheirSizeAreNamedDamaged) {
+    const std::vector<uint8_t> bytes(5000, 'z');
+    const std::vector<uint8_t> packed = lz4_block::Pack(bytes);
+    std::vector<uint8_t> out(bytes.size());
+    UnpackResource({"Intact", packed.data(), packed.size(), bytes.size()}, out);
+    EXPECT_EQ(out, bytes);
+    for (const size_t size : {bytes.size() - 1, bytes.size() + 1}) {
+        try {
+            out.assign(size, 0);
+            UnpackResource({"Layer", packed.data(), packed.size(), size}, out);
+            ADD_FAILURE() << "unpacked to " << size << " bytes";
+        } catch (const Exception& error) {
+            EXPECT_STREQ(error.what(), "Resource Layer is damaged");
+        }
+    }
 }
 
 TEST(AssetFiles, IconsAreSquareTransparentPngsAtEveryThemeSize) {

@@ -223,6 +223,15 @@ TEST_F(Layers, CreateSurfaceTakesTheNearestDisplayColourBlackBecomingZero) {
     const uint8_t* row = layer.Surface->Row(1);
     EXPECT_EQ(std::vector<int>(row, row + 6), (std::vector<int>{0, 200, 200, 128, 0, 250}));
 
+    // Prepared again under another palette: the same surface, every pixel matched anew.
+    const TGKSurface* first = layer.Surface.get();
+    display[200] = {0, 0, 255, 0};
+    screen.SetPalette(display);
+    background.Prepare();
+    EXPECT_EQ(layer.Surface.get(), first);
+    row = layer.Surface->Row(1);
+    EXPECT_EQ(std::vector<int>(row, row + 6), (std::vector<int>{0, 201, 201, 128, 0, 250}));
+
     layer.Stretch = true;
     background.Prepare();
     EXPECT_EQ(layer.Surface->Width(), 640);

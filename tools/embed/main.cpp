@@ -1,7 +1,10 @@
 // zandrel-embed OUTDIR NAME=FILE...
-// Writes OUTDIR/ResourceN.cpp holding the bytes of each FILE and OUTDIR/ResourceTable.cpp with
-// the name table that FindResource searches. Files are rewritten only when their text changes,
-// so unchanged resources are not compiled again.
+// Writes OUTDIR/ResourceN.cpp holding the bytes of each FILE as an LZ4 block, and
+// OUTDIR/ResourceTable.cpp with the name table that FindResource searches. Files are rewritten
+// only when their text changes, so unchanged resources are not compiled again.
+#include "assets/Lz4Block.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,7 +14,7 @@
 
 namespace {
 
-bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -57,33 +60,38 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = pair.substr(0, eq), path = pair.substr(eq + 1);
-        std::vector<unsigned char> bytes;
+        std::vector<uint8_t> bytes;
         if (!ReadFile(path, bytes)) {
             std::fprintf(stderr, "zandrel-embed: cannot read %s\n", path.c_str());
             return 1;
         }
         const int index = i - 2;
+        const std::vector<uint8_t> packed = lz4_block::Pack(bytes);
         std::ostringstream source;
-        source << "// Embedded resource \"" << Escape(name) << "\" (" << bytes.size() << " bytes).\n"
+        source << "// Embedded resource \"" << Escape(name) << "\" (" << bytes.size()
+               << " bytes, packed to " << packed.size() << ").\n"
                << "#include <cstddef>\n"
                << "extern const unsigned char zandrel_resource_" << index << "[];\n"
                << "extern const std::size_t zandrel_resource_" << index << "_size;\n"
-               << "alignas(16) const unsigned char zandrel_resource_" << index << "[] = {";
-        for (size_t b = 0; b < bytes.size(); ++b) {
+               << "extern const std::size_t zandrel_resource_" << index << "_packed_size;\n"
+               << "const unsigned char zandrel_resource_" << index << "[] = {";
+        for (size_t b = 0; b < packed.size(); ++b) {
             if (b % 24 == 0) source << "\n";
-            source << static_cast<unsigned>(bytes[b]) << ',';
+            source << static_cast<unsigned>(packed[b]) << ',';
         }
-        if (bytes.empty()) source << "0";
         source << "\n};\nconst std::size_t zandrel_resource_" << index << "_size = " << bytes.size()
-               << ";\n";
+               << ";\nconst std::size_t zandrel_resource_" << index
+               << "_packed_size = " << packed.size() << ";\n";
         if (!WriteIfChanged(outDir + "/Resource" + std::to_string(index) + ".cpp", source.str())) {
             std::fprintf(stderr, "zandrel-embed: cannot write into %s\n", outDir.c_str());
             return 1;
         }
         table << "extern const unsigned char zandrel_resource_" << index << "[];\n"
-              << "extern const std::size_t zandrel_resource_" << index << "_size;\n";
+              << "extern const std::size_t zandrel_resource_" << index << "_size;\n"
+              << "extern const std::size_t zandrel_resource_" << index << "_packed_size;\n";
         entries << "        {\"" << Escape(name) << "\", zandrel_resource_" << index
-                << ", zandrel_resource_" << index << "_size},\n";
+                << ", zandrel_resource_" << index << "_packed_size, zandrel_resource_" << index
+                << "_size},\n";
     }
     table << "\nstd::span<const TResourceEntry> EmbeddedResources() {\n"
           << "    static const TResourceEntry kEntries[] = {\n"
