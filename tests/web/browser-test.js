@@ -937,11 +937,14 @@ async function openServedPage(browser, prepare) {
   return opened;
 }
 
+const LATER_VISITS = 3;
+const LATER_VISIT_PAUSE_MS = 2000;
+
 // The page served by the score service, in a browser of its own that has never seen it (not a
-// private one, where Chromium installs nothing): after one visit its files are kept, and the
-// second visit starts from them; the manifest is valid and Chromium offers to install the page;
-// with the network off a third visit plays a round whose entry is kept, and the online table
-// says it cannot be reached. Returns the times to the first picture.
+// private one, where Chromium installs nothing): after one visit its files are kept, and later
+// visits start from them; the manifest is valid and Chromium offers to install the page; with
+// the network off another visit plays a round whose entry is kept, and the online table says
+// it cannot be reached. Returns the times to the first picture.
 async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
   console.log('== the page as an app: kept after one visit, installable, playing offline');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-chromium-'));
@@ -955,11 +958,20 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     check(await keptBuild(page, buildOf(webDir).version), 'after one visit every file of the build is kept');
     await page.close();
 
-    ({ page, problems } = await openServedPage(browser, recordFirstFrame));
-    await page.goto(serviceUrl);
-    times.secondVisitMs = await firstFrameAt(page);
+    // Later visits come after the first one's work has ended (its page closed, the program it
+    // compiled optimised, the kept files written): each after a pause, the median of three.
+    const laterVisits = [];
+    for (let visit = 0; visit < LATER_VISITS; ++visit) {
+      if (visit > 0) await page.close();
+      await sleep(LATER_VISIT_PAUSE_MS);
+      ({ page, problems } = await openServedPage(browser, recordFirstFrame));
+      await page.goto(serviceUrl);
+      laterVisits.push(await firstFrameAt(page));
+    }
+    times.laterVisitsMs = laterVisits;
+    times.secondVisitMs = [...laterVisits].sort((a, b) => a - b)[LATER_VISITS >> 1];
     console.log('   the first picture ' + times.firstVisitMs.toFixed(0) + ' ms after the navigation on the first visit, ' +
-      times.secondVisitMs.toFixed(0) + ' ms on the second');
+      times.secondVisitMs.toFixed(0) + ' ms on a later one (' + laterVisits.map((ms) => ms.toFixed(0)).join(', ') + ')');
     check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the second visit starts from the kept files');
     const session = await page.createCDPSession();
     const { errors, data } = await session.send('Page.getAppManifest');
