@@ -23,7 +23,8 @@ void TGKBackgroundImageItem::CreateSurface() {
     for (int y = 0; y < height; ++y) {
         uint8_t* row = surface->Row(y);
         const int sourceY = Stretch ? y * picture.Height() / height : y;
-        const uint8_t* source = picture.Pixels().data() + static_cast<size_t>(sourceY) * picture.Width();
+        const uint8_t* source =
+            picture.Pixels().data() + static_cast<size_t>(sourceY) * picture.Width();
         if (Stretch) {
             for (int x = 0; x < width; ++x) row[x] = map[source[x * picture.Width() / width]];
         } else {

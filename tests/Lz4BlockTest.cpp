@@ -32,7 +32,8 @@ TEST(Lz4Block, EveryKindOfContentComesBackAsItWentIn) {
     std::vector<uint8_t> picture;
     // Rows of flat colour with a repeating pattern inside, like the layers.
     for (int row = 0; row < 300; ++row)
-        for (int x = 0; x < 640; ++x) picture.push_back(static_cast<uint8_t>(x < 200 ? row / 30 : x % 7));
+        for (int x = 0; x < 640; ++x)
+            picture.push_back(static_cast<uint8_t>(x < 200 ? row / 30 : x % 7));
     std::vector<uint8_t> farRepeat = Noise(70000);
     farRepeat.insert(farRepeat.end(), farRepeat.begin(), farRepeat.begin() + 5000);
     const std::pair<const char*, std::vector<uint8_t>> kCases[] = {
