@@ -124,7 +124,8 @@ bool Unpack(std::span<const uint8_t> block, std::span<uint8_t> out) {
         size_t literals = token >> 4;
         if (literals == 15 && !TakeLengthTail(block, in, literals)) return false;
         if (literals > block.size() - in || literals > out.size() - written) return false;
-        std::memcpy(out.data() + written, block.data() + in, literals);
+        // (An empty output has no address to copy nothing to.)
+        if (literals) std::memcpy(out.data() + written, block.data() + in, literals);
         in += literals;
         written += literals;
         // The last sequence ends with its literals.
