@@ -26,9 +26,11 @@ mergeInto(LibraryManager.library, {
     install: function() {
       // Programs run by Node (the whole-game replay) have no page around them.
       if (typeof window == 'undefined') return;
-      // The saved files are read from IndexedDB while the program compiles; the game starts
-      // once both are done.
-      ZandrelHost.loadFiles();
+      // The database of the saved files is opened while the program compiles; the files are
+      // read into the file system once the program's memory is there (before it, the file
+      // system cannot take them).
+      ZandrelHost.openDatabase();
+      addOnPreRun(ZandrelHost.loadFiles);
       addOnPreRun(ZandrelHost.loadRecording);
       Module['keptRecordings'] = ZandrelHost.keptRecordings;
       // When the program's start returns, the game is either suspended (Asyncify holds its
@@ -50,27 +52,42 @@ mergeInto(LibraryManager.library, {
     keepingFiles: false,
     toldWriteFailure: false,
 
+    indexedDBAvailable: function() {
+      // Merely asking can throw where storage is forbidden.
+      try {
+        return !!window.indexedDB;
+      } catch (error) {
+        return false;
+      }
+    },
+
+    // Settled once the early opening of the database has ended, well or not (loading the
+    // files then opens it itself and says what failed).
+    databaseOpening: null,
+    openDatabase: function() {
+      if (!ZandrelHost.indexedDBAvailable()) return;
+      ZandrelHost.databaseOpening = new Promise(function(settled) {
+        IDBFS.getDB(ZandrelHost.folder, function() { settled(); });
+      });
+    },
+
     loadFiles: function() {
       FS.mkdir(ZandrelHost.folder);
-      // Merely asking can throw where storage is forbidden.
-      var available = false;
-      try {
-        available = !!window.indexedDB;
-      } catch (error) {
-      }
-      if (!available) {
+      if (!ZandrelHost.indexedDBAvailable()) {
         ZandrelHost.tell('filesNotKept', 'IndexedDB is not available');
         return;
       }
       FS.mount(IDBFS, {}, ZandrelHost.folder);
       addRunDependency('zandrel-files');
-      FS.syncfs(true, function(error) {
-        if (error) {
-          ZandrelHost.tell('filesNotLoaded', 'the saved files could not be loaded: ' + ZandrelHost.reason(error));
-        } else {
-          ZandrelHost.keepingFiles = true;
-        }
-        removeRunDependency('zandrel-files');
+      (ZandrelHost.databaseOpening || Promise.resolve()).then(function() {
+        FS.syncfs(true, function(error) {
+          if (error) {
+            ZandrelHost.tell('filesNotLoaded', 'the saved files could not be loaded: ' + ZandrelHost.reason(error));
+          } else {
+            ZandrelHost.keepingFiles = true;
+          }
+          removeRunDependency('zandrel-files');
+        });
       });
     },
 

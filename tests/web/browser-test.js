@@ -1233,8 +1233,18 @@ async function main() {
     await replaceStoredFile(page, 'Highscore.dat', storedTable);
 
     console.log('== a reload keeps the name and the table');
+    // The program held back: the saved files are read before it is there, as on a quick visit
+    // from the kept files.
+    const holdBack = (request) => (request.url().endsWith('/zandrel.wasm')
+      ? sleep(1500).then(() => request.continue()) : request.continue());
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', holdBack);
     await page.reload();
     await waitForGame(page);
+    page.off('request', holdBack);
+    await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
     const settings = await storedFile(page, 'Zandrel.ini');
     check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
       (settings && JSON.stringify(settings.toString('latin1'))));
