@@ -130,15 +130,17 @@
 
   // The program, compiled while it arrives where the server says it is WebAssembly, else once it
   // is all there, with a progress bar. Compressed transfers do not tell the unpacked size: then
-  // the bar only creeps on. The copy the browser keeps (offline.js) goes to the compiler as it
-  // is: it is there at once, and the browser can keep the compiled code beside it.
+  // the bar only creeps on. The copy the browser keeps (offline.js) has been compiling since the
+  // page began (program.js), or where that failed goes to the compiler as it is.
   async function instantiateProgram(url, imports) {
+    const kept = await window.keptProgram;
+    if (kept) return { module: kept, instance: await WebAssembly.instantiate(kept, imports) };
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
     const streams = typeof WebAssembly.instantiateStreaming === 'function' && response.body &&
       /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
-    const kept = navigator.serviceWorker && navigator.serviceWorker.controller;
-    if (streams && kept) return WebAssembly.instantiateStreaming(response, imports);
+    const served = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (streams && served) return WebAssembly.instantiateStreaming(response, imports);
     const total = response.headers.get('Content-Encoding')
       ? 0 : Number(response.headers.get('Content-Length')) || 0;
     if (!streams) return WebAssembly.instantiate(await arrived(response.body, total, true), imports);

@@ -973,6 +973,9 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     console.log('   the first picture ' + times.firstVisitMs.toFixed(0) + ' ms after the navigation on the first visit, ' +
       times.secondVisitMs.toFixed(0) + ' ms on a later one (' + laterVisits.map((ms) => ms.toFixed(0)).join(', ') + ')');
     check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the second visit starts from the kept files');
+    check(await page.evaluate(async () => (await window.keptProgram) instanceof WebAssembly.Module &&
+      !performance.getEntriesByType('resource').some((entry) => /\/zandrel\.wasm$/.test(entry.name))),
+    'it compiles the program from the kept copy as the page begins, without a request for it');
     const session = await page.createCDPSession();
     const { errors, data } = await session.send('Page.getAppManifest');
     const manifest = data ? JSON.parse(data) : {};
@@ -1015,6 +1018,7 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
 // files are saved, with no online table. Then a new build is put in its place: the visit after it
 // still shows the kept build while the new one is fetched, and the next shows the new build,
 // whose files alone are then kept.
+const MARK_SECTION = 'zandrel-test-build';
 async function portalZipAndNewBuild(browser, pictures) {
   console.log('== the zip for game portals, under a sub-path');
   const first = fs.mkdtempSync(path.join(os.tmpdir(), 'zandrel-portal-'));
@@ -1057,25 +1061,31 @@ async function portalZipAndNewBuild(browser, pictures) {
     const marker = '<meta name="zandrel-test-build" content="next">';
     fs.writeFileSync(path.join(second, 'index.html'),
       fs.readFileSync(path.join(first, 'index.html'), 'utf8').replace('<head>', '<head>\n' + marker));
+    // Its program too: a custom section, which the compiler keeps and the game never reads.
+    const section = Buffer.concat([Buffer.from([MARK_SECTION.length]), Buffer.from(MARK_SECTION), Buffer.from('next')]);
+    fs.appendFileSync(path.join(second, 'zandrel.wasm'), Buffer.concat([Buffer.from([0, section.length]), section]));
     const repository = path.join(__dirname, '../..');
     execFileSync('cmake', ['-DFOLDER=' + second, '-DFILES=' + buildOf(first).files.join(','),
       '-DTEMPLATE=' + path.join(repository, 'web/sw.js.in'), '-P', path.join(repository, 'cmake/WebServiceWorker.cmake')]);
     const next = buildOf(second).version;
     server.folder = second;
     const isNext = (visited) => visited.evaluate(() => document.querySelector('meta[name="zandrel-test-build"]') !== null);
+    const programIsNext = (visited) => visited.evaluate(async (name) =>
+      WebAssembly.Module.customSections(await window.keptProgram, name).length === 1, MARK_SECTION);
 
     ({ page, problems } = await openPage(context));
     await page.goto(url);
     await waitForGame(page);
-    check(!(await isNext(page)) && (await shotUntil(page, 'kept-build-title', pictures.isTitle1)),
-      'the visit after the new build starts the kept one at once');
+    check(!(await isNext(page)) && !(await programIsNext(page)) && (await shotUntil(page, 'kept-build-title', pictures.isTitle1)),
+      'the visit after the new build starts the kept one at once, its program too');
     check(await keptBuild(page, next), 'meanwhile the new build is fetched, checked and takes over');
     await page.close();
 
     ({ page, problems } = await openPage(context));
     await page.goto(url);
     await waitForGame(page);
-    check(await isNext(page) && (await shotUntil(page, 'new-build-title', pictures.isTitle1)), 'the next visit shows the new build');
+    check(await isNext(page) && await programIsNext(page) && (await shotUntil(page, 'new-build-title', pictures.isTitle1)),
+      'the next visit shows the new build, with its program');
     const onlyNext = await page.waitForFunction(async (cacheName) => {
       const names = await caches.keys();
       return names.length === 1 && names[0] === cacheName;
