@@ -902,16 +902,15 @@ async function transferSizes(serviceUrl) {
 }
 
 // Notes in the page when the game has shown its first picture (the loading bar goes), in
-// milliseconds after the navigation began. Runs before the page's own scripts.
+// milliseconds after the navigation began. Runs before the page's own scripts, and watches the
+// whole document from its start: a kept program may show its picture before the page has been
+// parsed to its end.
 function recordFirstFrame() {
-  document.addEventListener('DOMContentLoaded', () => {
-    const loading = document.getElementById('loading');
-    new MutationObserver((changes, observer) => {
-      if (!loading.hidden) return;
-      window.firstFrameAt = performance.now();
-      observer.disconnect();
-    }).observe(loading, { attributes: true });
-  });
+  new MutationObserver((changes, observer) => {
+    if (!changes.some((change) => change.target.id === 'loading' && change.target.hidden)) return;
+    window.firstFrameAt = performance.now();
+    observer.disconnect();
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
 }
 
 async function firstFrameAt(page) {
