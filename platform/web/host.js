@@ -79,16 +79,38 @@ mergeInto(LibraryManager.library, {
       }
       FS.mount(IDBFS, {}, ZandrelHost.folder);
       addRunDependency('zandrel-files');
-      (ZandrelHost.databaseOpening || Promise.resolve()).then(function() {
-        FS.syncfs(true, function(error) {
-          if (error) {
-            ZandrelHost.tell('filesNotLoaded', 'the saved files could not be loaded: ' + ZandrelHost.reason(error));
-          } else {
-            ZandrelHost.keepingFiles = true;
-          }
+      // The page's first script (web/program.js) has read them while the program compiled;
+      // where it could not, IDBFS reads them now.
+      Promise.resolve(window['keptFiles']).then(function(files) {
+        if (files && ZandrelHost.putFiles(files)) {
+          ZandrelHost.keepingFiles = true;
           removeRunDependency('zandrel-files');
+          return;
+        }
+        (ZandrelHost.databaseOpening || Promise.resolve()).then(function() {
+          FS.syncfs(true, function(error) {
+            if (error) {
+              ZandrelHost.tell('filesNotLoaded', 'the saved files could not be loaded: ' + ZandrelHost.reason(error));
+            } else {
+              ZandrelHost.keepingFiles = true;
+            }
+            removeRunDependency('zandrel-files');
+          });
         });
       });
+    },
+
+    // Puts the files read from IndexedDB ([path, entry] pairs) into the file system as IDBFS's
+    // own load does, folders before what they hold. False where IDBFS's internals are not those
+    // this was written for or an entry cannot be put: IDBFS's load then puts right what is there.
+    putFiles: function(files) {
+      if (typeof IDBFS.storeLocalEntry != 'function') return false;
+      var failed = false;
+      files.slice().sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; })
+        .forEach(function(file) {
+          if (!failed) IDBFS.storeLocalEntry(file[0], file[1], function(error) { failed = !!error; });
+        });
+      return !failed;
     },
 
     // Where the page has a recording to watch (its address's ?play=), the bytes it fetched,

@@ -975,6 +975,23 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     check(await page.evaluate(async () => (await window.keptProgram) instanceof WebAssembly.Module &&
       !performance.getEntriesByType('resource').some((entry) => /\/zandrel\.wasm$/.test(entry.name))),
     'it compiles the program from the kept copy as the page begins, without a request for it');
+    const early = await page.evaluate(async () => {
+      const files = await window.keptFiles;
+      const stored = await new Promise((resolve) => {
+        const open = indexedDB.open('/zandrel');
+        open.onsuccess = () => {
+          const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => {
+            open.result.close();
+            resolve(keys.result);
+          };
+        };
+      });
+      return { read: Array.isArray(files) ? files.map(([name]) => name) : null, stored };
+    });
+    check(early.read !== null && early.read.includes('/zandrel/Zandrel.ini') &&
+      JSON.stringify(early.read) === JSON.stringify(early.stored),
+    'and reads the saved files as it begins, every one of them: ' + JSON.stringify(early));
     const session = await page.createCDPSession();
     const { errors, data } = await session.send('Page.getAppManifest');
     const manifest = data ? JSON.parse(data) : {};
