@@ -28,7 +28,7 @@ window.keptProgram = (function () {
 
 // The saved files, as Emscripten's IDBFS keeps them for platform/web/host.js (the database is
 // named after the game's folder, one entry per file and folder, keyed by its path): a promise of
-// [path, entry] pairs, none where nothing has been saved yet. It comes to null where the
+// [path, entry] pairs in the order of their paths, none where nothing has been saved yet. It comes to null where the
 // database cannot be read; host.js then loads the files its own way, which tells what failed.
 window.keptFiles = (function () {
   let opening;

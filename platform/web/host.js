@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
   $ZandrelHost__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   $ZandrelHost__postset: 'ZandrelHost.install();',
   $ZandrelHost: {
-    // Keep in step with storageFolder() in platform/web/WebHost.cpp.
+    // Keep in step with storageFolder() in platform/web/WebHost.cpp and the database that
+    // web/program.js reads early.
     folder: '/zandrel',
     wake: null,
     closing: false,
@@ -100,16 +101,16 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Puts the files read from IndexedDB ([path, entry] pairs) into the file system as IDBFS's
-    // own load does, folders before what they hold. False where IDBFS's internals are not those
-    // this was written for or an entry cannot be put: IDBFS's load then puts right what is there.
+    // Puts the files read from IndexedDB ([path, entry] pairs, in the order of their paths, so
+    // folders before what they hold) into the file system as IDBFS's own load does. False where
+    // IDBFS's internals are not those this was written for or an entry cannot be put: IDBFS's
+    // load then puts right what is there.
     putFiles: function(files) {
       if (typeof IDBFS.storeLocalEntry != 'function') return false;
       var failed = false;
-      files.slice().sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; })
-        .forEach(function(file) {
-          if (!failed) IDBFS.storeLocalEntry(file[0], file[1], function(error) { failed = !!error; });
-        });
+      files.forEach(function(file) {
+        if (!failed) IDBFS.storeLocalEntry(file[0], file[1], function(error) { failed = !!error; });
+      });
       return !failed;
     },
 
