@@ -1,7 +1,7 @@
 // The player's side of a frame: edge scrolling, the crosshair, firing, hits and reloading.
+#include "assets/GameSounds.h"
 #include "game/HitTables.h"
 #include "game/Magazine.h"
-#include "game/Sounds.h"
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
 

@@ -1,8 +1,8 @@
 // The round: its set-up and the work of one frame, with the 90-second clock.
+#include "assets/GameSounds.h"
 #include "game/AnimationCatalogue.h"
 #include "game/Magazine.h"
 #include "game/RoundClock.h"
-#include "game/Sounds.h"
 #include "screens/GameTexts.h"
 #include "screens/GlyphTable.h"
 #include "screens/PictureScreen.h"
@@ -113,7 +113,7 @@ void TAAForm::PlayFrame(bool Opening) {
     if (FRoundStart == -1.0) FRoundStart = System.Now();
     if (RemainingRoundTime(FRoundStart, System.Now()) < 0) FPhase = phRoundOver;
     // The clock shows its time read once more.
-    FClockShown = ReadClock(RemainingRoundTime(FRoundStart, System.Now()));
+    FClockShown = RemainingRoundTime(FRoundStart, System.Now());
     DrawRoundDisplays();
 }
 
@@ -125,9 +125,10 @@ void TAAForm::DrawRoundDisplays() {
         back.Draw(FScreenWidth - i * (cartridge.Width() + 2),
                   FScreenHeight - cartridge.Height() - 2, cartridge, true);
     const TGameTexts& texts = GameTexts(FLanguage);
+    const ClockReading clock = ReadClock(FClockShown);
     // Empty, it blinks its hint in its place: on for the first half of each second the clock
     // counts.
-    if (FShotsLeft == 0 && FClockShown.milliseconds >= kReloadHintBlinkMs)
+    if (FShotsLeft == 0 && clock.milliseconds >= kReloadHintBlinkMs)
         DrawGlyphText(FScreenWidth - kReloadHintMargin,
                       FScreenHeight - 2 - (cartridge.Height() + kGlyphLineHeight) / 2,
                       texts.ReloadHint, true);
@@ -135,7 +136,7 @@ void TAAForm::DrawRoundDisplays() {
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", texts.ScoreLabel, FScore);
     DrawGlyphText(FScreenWidth, 0, text, true);
-    DrawGlyphText(0, 0, ClockText(texts.ClockLabel, FClockShown), false);
+    DrawGlyphText(0, 0, ClockText(texts.ClockLabel, clock), false);
 }
 
 void TAAForm::DrawRoundStill() {

@@ -25,16 +25,16 @@ constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
 
-std::string OnlineLine(const TGameTexts& texts, const online::ScoreAnswer& answer) {
+std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
-    case online::ScoreAnswer::Outcome::OnTheTable:
+    case engine::ScoreAnswer::Outcome::OnTheTable:
         return texts.OnlineRank + std::to_string(answer.rank);
-    case online::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
-    case online::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
-    case online::ScoreAnswer::Outcome::Busy:
-    case online::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
-    case online::ScoreAnswer::Outcome::NotUnderstood: return texts.OnlineNotUnderstood;
-    case online::ScoreAnswer::Outcome::NoTicket: return texts.OnlineNoTicket;
+    case engine::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
+    case engine::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
+    case engine::ScoreAnswer::Outcome::Busy:
+    case engine::ScoreAnswer::Outcome::Unreachable: return texts.OnlineLater;
+    case engine::ScoreAnswer::Outcome::NotUnderstood: return texts.OnlineNotUnderstood;
+    case engine::ScoreAnswer::Outcome::NoTicket: return texts.OnlineNoTicket;
     }
     return {};
 }
@@ -67,7 +67,7 @@ void TAAForm::RunHighScores() {
     bool answerShown = !OnlineAnswer;
     do {
         if (!answerShown) {
-            if (const std::optional<online::ScoreAnswer> answer = OnlineAnswer()) {
+            if (const std::optional<engine::ScoreAnswer> answer = OnlineAnswer()) {
                 ShowOnlineAnswer(table, place, *answer);
                 answerShown = true;
             }
@@ -95,7 +95,7 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
 
 // The shown table again, with the online answer in its footer; the palette stays.
 void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
-                               const online::ScoreAnswer& Answer) {
+                               const engine::ScoreAnswer& Answer) {
     TPalette picture;
     LoadPicture("HighScore", true, picture);
     DrawHighScoreTable(Table, Place);

@@ -2,7 +2,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/FilePath.h"
-#include "recording/RecordingRules.h"
+#include "recording/RecordingSize.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,8 @@
 namespace fs = std::filesystem;
 
 namespace online {
+
+using engine::ScoreAnswer;
 
 namespace {
 

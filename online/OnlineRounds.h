@@ -33,7 +33,7 @@ class OnlineRounds {
     // played on a ticket.
     void roundKept(const std::string& path, bool ticketed);
     // What the service answered for the latest kept round; nothing while it is on its way.
-    std::optional<ScoreAnswer> latestAnswer() const;
+    std::optional<engine::ScoreAnswer> latestAnswer() const;
     // Returns once every kept round has been offered to the service.
     void waitUntilIdle();
 
@@ -48,7 +48,7 @@ class OnlineRounds {
     std::deque<std::string> FKept; // paths, waiting for the worker
     bool FBusy = false;
     bool FStopping = false;
-    std::optional<ScoreAnswer> FLatestAnswer;
+    std::optional<engine::ScoreAnswer> FLatestAnswer;
     bool FNewestUnticketed = false; // the latest round was not sent: its answer stays
     std::thread FWorker;
 };

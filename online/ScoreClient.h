@@ -3,8 +3,7 @@
 // docs/scores-api.md): asks for a round's ticket, sends a recorded round, and says what the
 // service answered. The Linux desktop build talks HTTP through libcurl, the Windows build
 // through WinHTTP; a build without either (the browser, whose page does this itself) has none.
-#include "online/ScoreAnswer.h"
-#include "online/Ticket.h"
+#include "engine/OnlineTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +17,9 @@ class ScoreClient {
   public:
     virtual ~ScoreClient() = default;
     // Each blocks until the service answers or the client's time is up (a few seconds).
-    virtual ScoreAnswer submit(const std::vector<uint8_t>& recording) = 0;
+    virtual engine::ScoreAnswer submit(const std::vector<uint8_t>& recording) = 0;
     // A ticket for the next round (`daily`: today's round), or nothing with `why` set.
-    virtual std::optional<Ticket> ticket(bool daily, std::string& why) = 0;
+    virtual std::optional<engine::Ticket> ticket(bool daily, std::string& why) = 0;
 };
 
 struct ScoreClientTimeouts {

@@ -6,6 +6,10 @@
 #include <limits>
 
 namespace online {
+
+using engine::ScoreAnswer;
+using engine::Ticket;
+
 namespace {
 
 using nlohmann::json;

@@ -31,8 +31,8 @@ class HttpTransport {
 class ServiceClient final : public ScoreClient {
   public:
     ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport);
-    ScoreAnswer submit(const std::vector<uint8_t>& recording) override;
-    std::optional<Ticket> ticket(bool daily, std::string& why) override;
+    engine::ScoreAnswer submit(const std::vector<uint8_t>& recording) override;
+    std::optional<engine::Ticket> ticket(bool daily, std::string& why) override;
 
   private:
     std::string FApi; // the address, ending in "api/v1/"
@@ -40,7 +40,7 @@ class ServiceClient final : public ScoreClient {
 };
 
 // The service's answer to a submitted round, and to a ticket's request.
-ScoreAnswer ReadScoreAnswer(long status, const std::string& body);
-std::optional<Ticket> ReadTicket(long status, const std::string& body, std::string& why);
+engine::ScoreAnswer ReadScoreAnswer(long status, const std::string& body);
+std::optional<engine::Ticket> ReadTicket(long status, const std::string& body, std::string& why);
 
 } // namespace online

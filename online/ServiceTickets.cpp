@@ -3,6 +3,10 @@
 #include <mutex>
 
 namespace online {
+
+using engine::Ticket;
+using engine::TicketRequest;
+
 namespace {
 
 // What the asking thread found, read by the game's.

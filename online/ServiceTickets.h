@@ -2,15 +2,15 @@
 // Tickets from the service the player named, each asked for on a thread of its own so that the
 // game never waits on the network. A request the game stopped waiting for ends by itself within
 // the client's timeouts.
+#include "engine/OnlineTable.h"
 #include "online/ScoreClient.h"
-#include "online/Ticket.h"
 
 #include <memory>
 #include <thread>
 
 namespace online {
 
-class ServiceTickets final : public TicketSource {
+class ServiceTickets final : public engine::TicketSource {
   public:
     explicit ServiceTickets(std::unique_ptr<ScoreClient> client);
     // Waits for a request still on its way.
@@ -19,7 +19,7 @@ class ServiceTickets final : public TicketSource {
     ServiceTickets& operator=(const ServiceTickets&) = delete;
 
     bool available() override { return true; }
-    std::unique_ptr<TicketRequest> ask(bool daily) override;
+    std::unique_ptr<engine::TicketRequest> ask(bool daily) override;
 
   private:
     std::unique_ptr<ScoreClient> FClient;
@@ -27,6 +27,7 @@ class ServiceTickets final : public TicketSource {
 };
 
 // The timeouts of a ticket's request: the game waits no longer.
-inline constexpr ScoreClientTimeouts kTicketTimeouts{kLongestTicketWaitMs, kLongestTicketWaitMs};
+inline constexpr ScoreClientTimeouts kTicketTimeouts{engine::kLongestTicketWaitMs,
+                                                     engine::kLongestTicketWaitMs};
 
 } // namespace online

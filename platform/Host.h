@@ -4,7 +4,7 @@
 // files folder; the game's own code never sees it.
 #include "engine/AtomicFile.h"
 #include "engine/Backend.h"
-#include "online/Ticket.h"
+#include "engine/OnlineTable.h"
 
 #include <cstdint>
 #include <string>
@@ -48,7 +48,7 @@ class Host : public engine::FileChanges {
 
     // Where the page around the game talks to an online table itself (a web page on a score
     // service's site): the tickets it asks for the game's rounds. Null elsewhere.
-    virtual online::TicketSource* pageTickets() { return nullptr; }
+    virtual engine::TicketSource* pageTickets() { return nullptr; }
 };
 
 } // namespace platform

@@ -32,6 +32,7 @@
 // used. What no rule can catch: a round played by a program within the game's rules, on an
 // honest clock.
 #include "recording/RecordingFile.h"
+#include "recording/RecordingSize.h"
 #include "recording/RoundReplay.h"
 
 #include <chrono>
@@ -41,8 +42,6 @@
 #include <vector>
 
 namespace recording {
-
-inline constexpr size_t kLargestRecording = 1 << 20;
 
 // What a checker holds a round to beyond the rules every recording keeps.
 struct CheckLimits {

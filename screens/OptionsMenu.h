@@ -3,23 +3,9 @@
 // how the player's steps change the values. Up and Down move the focus, round from the last
 // item to the first; Left and Right change the value in focus, numbers stopping at their ends
 // and choices going round; Enter moves to the next value, round from the last to the first.
-#include "engine/Backend.h"
-#include "engine/StickResponse.h"
-#include "shell/Language.h"
+#include "shell/OptionValues.h"
 
 #include <vector>
-
-// What the options screen shows and changes.
-struct TOptionValues {
-    int volume = engine::kFullVolume;
-    TLanguage language = TLanguage::German;
-    bool fullscreen = true;
-    engine::Scaling scaling = engine::Scaling::Sharp;
-    bool rumble = true;
-    int aimSpeed = engine::AimSpeed::kNormal;
-    bool onlineEnabled = true;
-    bool operator==(const TOptionValues&) const = default;
-};
 
 enum class TOptionItem { Volume, Language, Display, Scaling, Rumble, AimSpeed, OnlineTable, Back };
 

@@ -4,7 +4,7 @@
 // the next one; a click does that to the item clicked, the wheel changes the item under the
 // pointer; Escape, B or the Back item return to the picture. The choices take effect at once and
 // are written into the settings file when the screen closes.
-#include "game/Sounds.h"
+#include "assets/GameSounds.h"
 #include "screens/Dimming.h"
 #include "screens/OptionTexts.h"
 #include "screens/OptionsMenu.h"

@@ -4,7 +4,6 @@
 #include "assets/Resources.h"
 #include "assets/StreamIO.h"
 #include "engine/GKFont.h"
-#include "highscore/HighScore.h"
 #include "shell/Tools.h"
 
 namespace {

@@ -14,11 +14,9 @@
 #include "engine/GKInput.h"
 #include "engine/GKScreen.h"
 #include "engine/GKSystem.h"
+#include "engine/OnlineTable.h"
 #include "engine/PaletteTypes.h"
-#include "game/RoundClock.h"
 #include "engine/StickResponse.h"
-#include "online/ScoreAnswer.h"
-#include "online/Ticket.h"
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
@@ -123,7 +121,7 @@ class TAAForm {
     std::function<void()> OnRoundOver;
     // What the online score table answered for the round just ended, once it has; asked by
     // the high score screen, which shows it in its footer. Unset without an online table.
-    std::function<std::optional<online::ScoreAnswer>()> OnlineAnswer;
+    std::function<std::optional<engine::ScoreAnswer>()> OnlineAnswer;
     // False for a form that only replays a recorded round: it leaves the settings file alone.
     bool savesSettings = true;
     // The online score table's address where one is named (the entry point sets it), shown on
@@ -134,16 +132,16 @@ class TAAForm {
     // Where the player named an online table: its tickets. One is asked for as name entry
     // opens; if it comes in time the round is set up anew on its seed and recorded with it.
     // Unset without an online table; the caller keeps it alive as long as the form.
-    online::TicketSource* Tickets = nullptr;
+    engine::TicketSource* Tickets = nullptr;
     // Whether the second title picture offers the daily round, the same round for everyone.
     bool OffersDailyRound() const { return Tickets && FOnlineEnabled && Tickets->available(); }
     void AskForTicket(bool Daily);
-    // Waits for the ticket asked for, at most until online::kLongestTicketWaitMs after asking;
+    // Waits for the ticket asked for, at most until engine::kLongestTicketWaitMs after asking;
     // when it came, seeds the random generator from it and sets the round up again. Returns the
     // generator's state the round is set up from: the ticket's seed, or `RandomState`.
     uint32_t TakeTicket(uint32_t RandomState);
     // The ticket of the round in play, if one came in time.
-    std::optional<online::Ticket> FRoundTicket;
+    std::optional<engine::Ticket> FRoundTicket;
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -225,7 +223,7 @@ class TAAForm {
     void ShowHighScores(THighScore& Table, int32_t Place);
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
-    void ShowOnlineAnswer(THighScore& Table, int32_t Place, const online::ScoreAnswer& Answer);
+    void ShowOnlineAnswer(THighScore& Table, int32_t Place, const engine::ScoreAnswer& Answer);
 
     // A uniform integer 0 ... N - 1 from the game's one generator.
     int32_t Random(int32_t N) { return FRandom.Random(N); }
@@ -240,7 +238,8 @@ class TAAForm {
     int32_t FScreenHeight = 0;
     int32_t FShotsLeft = 0;
     int32_t FScore = 0;
-    ClockReading FClockShown; // what the round's clock showed in its last frame
+    double FClockShown =
+        0; // the time left that the round's clock showed in its last frame, in days
     int32_t FShotsFired = 0;  // shots fired in the round in play
     int32_t FHits = 0;        // shots that scored (a zandrel or the submarine)
     double FRoundStart = 0.0; // days; -1.0 while the round clock has not started
@@ -274,7 +273,7 @@ class TAAForm {
     bool FPausePictureShown = false;
     bool FResumed = false;
     double FPauseStart = 0.0; // days
-    std::unique_ptr<online::TicketRequest> FTicketRequest;
+    std::unique_ptr<engine::TicketRequest> FTicketRequest;
     uint32_t FTicketAskedAt = 0; // the tick
 
     friend class TAAFormTestAccess;

@@ -19,11 +19,11 @@ void TAAForm::AskForTicket(bool Daily) {
 
 uint32_t TAAForm::TakeTicket(uint32_t RandomState) {
     FRoundTicket.reset();
-    const std::unique_ptr<online::TicketRequest> request = std::move(FTicketRequest);
+    const std::unique_ptr<engine::TicketRequest> request = std::move(FTicketRequest);
     if (!request) return RandomState;
-    using State = online::TicketRequest::State;
+    using State = engine::TicketRequest::State;
     while (request->state() == State::Waiting &&
-           System.GetTickCount() - FTicketAskedAt < online::kLongestTicketWaitMs)
+           System.GetTickCount() - FTicketAskedAt < engine::kLongestTicketWaitMs)
         System.Sleep(kPollSleepMs);
     const State state = request->state();
     if (state != State::Arrived) {

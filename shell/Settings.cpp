@@ -1,6 +1,6 @@
 // The settings file "Zandrel.ini" in the files folder (platform/FilesFolder.h chooses it).
-#include "screens/OptionsMenu.h"
 #include "shell/MainUnit.h"
+#include "shell/OptionValues.h"
 #include "shell/SettingsFile.h"
 
 #include <cstdio>

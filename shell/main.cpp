@@ -35,14 +35,14 @@ namespace {
 // The online table the player named, if any: every round asks it for a ticket, and every kept
 // round played on one goes there.
 struct OnlineTable {
-    std::unique_ptr<online::TicketSource> tickets;
+    std::unique_ptr<engine::TicketSource> tickets;
     std::unique_ptr<online::OnlineRounds> rounds;
 };
 
 OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
                                platform::Host& host, const std::optional<std::string>& server) {
     // A page on a score service's site asks for the tickets and sends the rounds itself.
-    if (online::TicketSource* page = host.pageTickets()) {
+    if (engine::TicketSource* page = host.pageTickets()) {
         form.Tickets = page;
         return {};
     }

@@ -410,15 +410,15 @@ TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
 // language and for every outcome; nothing while it is on its way. A long result (a four-digit
 // score, three-digit counts) leaves room for the longest answer.
 TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
-    using Outcome = online::ScoreAnswer::Outcome;
-    const std::optional<online::ScoreAnswer> answers[] = {
+    using Outcome = engine::ScoreAnswer::Outcome;
+    const std::optional<engine::ScoreAnswer> answers[] = {
         std::nullopt,
-        online::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
-        online::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
-        online::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
-        online::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
-        online::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
-        online::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
+        engine::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
+        engine::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
+        engine::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
+        engine::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
+        engine::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
+        engine::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
         form.FLanguage = language;
         const TGameTexts& texts = GameTexts(language);
@@ -426,7 +426,7 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
         picture.LoadFromResourceName(std::string("HighScore") + texts.PictureSuffix);
         const TRoundResult result{-1500, 250, 125};
         const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, result)).X;
-        for (const std::optional<online::ScoreAnswer>& answer : answers) {
+        for (const std::optional<engine::ScoreAnswer>& answer : answers) {
             form.FScore = result.score;
             form.FShotsFired = result.shots;
             form.FHits = result.hits;

@@ -12,7 +12,7 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-using online::ScoreAnswer;
+using engine::ScoreAnswer;
 using Outcome = ScoreAnswer::Outcome;
 
 namespace {
@@ -25,7 +25,7 @@ class ScriptedService final : public online::ScoreClient {
         sent.emplace_back(recording.begin(), recording.end());
         return next;
     }
-    std::optional<online::Ticket> ticket(bool, std::string& why) override {
+    std::optional<engine::Ticket> ticket(bool, std::string& why) override {
         why = "not asked here";
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 // The options screen: its items and the way through them, each device's way of choosing, what
 // each choice does at once, and how the choices are kept in the settings file.
-#include "game/Sounds.h"
+#include "assets/GameSounds.h"
 #include "screens/OptionsMenu.h"
 #include "shell/SettingsFile.h"
 #include "support/GameFixture.h"

@@ -1,5 +1,6 @@
 // The frame of a round: drawing order and displays, removal of marked figures, spawning policy.
 #include "game/AnimationCatalogue.h"
+#include "game/RoundClock.h"
 #include "screens/GameTexts.h"
 #include "support/GameFixture.h"
 
@@ -64,7 +65,8 @@ TEST_F(RoundLoop, AnEmptyMagazineBlinksTheReloadHintInItsPlace) {
                 // The scene with the displays over it, and where the hint goes.
                 TGKSurface& back = form.GKScreen.BackSurface();
                 back.Draw(0, 0, form.GKScreen.KeptSurface(), false);
-                const bool shows = form.FShotsLeft == 0 && form.FClockShown.milliseconds >= 500;
+                const bool shows =
+                    form.FShotsLeft == 0 && ReadClock(form.FClockShown).milliseconds >= 500;
                 if (shows) form.DrawGlyphText(638, 424, GameTexts(language).ReloadHint, true);
                 const auto& shown = world.backend.lastFrame().pixels;
                 int different = 0;

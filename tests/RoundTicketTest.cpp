@@ -35,7 +35,7 @@ TEST(RoundTicket, ARoundIsPlayedOnItsTicketsSeedAndRecordedWithIt) {
     constexpr uint32_t kTicketSeed = 0x8A51C0DE;
     RecordedGame onTicket(1, "Ada");
     ScriptedTickets tickets;
-    tickets.answers.push_back({online::Ticket{"T-1", kTicketSeed, ""}, 0});
+    tickets.answers.push_back({engine::Ticket{"T-1", kTicketSeed, ""}, 0});
     onTicket.form->Tickets = &tickets;
     const PlayedRound played = onTicket.playRound(kShortRound);
     EXPECT_EQ(tickets.asked, std::vector<bool>{false});
@@ -74,10 +74,10 @@ TEST(RoundTicket, TheRoundWaitsForItsTicketAtMostTwoSecondsFromTheAsking) {
         bool seeded;
         double waitedMs; // at most, counted in sleeps
     } cases[] = {
-        {"never answered", {std::nullopt, -1}, false, online::kLongestTicketWaitMs},
+        {"never answered", {std::nullopt, -1}, false, engine::kLongestTicketWaitMs},
         {"failed", {std::nullopt, 0}, false, 0},
-        {"on its way a little", {online::Ticket{"T", 42, ""}, 5}, true, 60},
-        {"there already", {online::Ticket{"T", 42, ""}, 0}, true, 0},
+        {"on its way a little", {engine::Ticket{"T", 42, ""}, 5}, true, 60},
+        {"there already", {engine::Ticket{"T", 42, ""}, 0}, true, 0},
     };
     for (const auto& c : cases) {
         GameWorld world;

@@ -12,6 +12,10 @@ void zandrel_host_ticket_failure(int request, char* text, int size);
 }
 
 namespace platform {
+
+using engine::Ticket;
+using engine::TicketRequest;
+
 namespace {
 
 // The page's states of a request, in host.js's numbers.
@@ -20,7 +24,7 @@ constexpr int kWaiting = 0, kArrived = 1;
 // Longer than any ticket or reason the page hands over.
 constexpr int kLongestText = 1024;
 
-class PageRequest final : public online::TicketRequest {
+class PageRequest final : public TicketRequest {
   public:
     explicit PageRequest(int request) : FRequest(request) {}
     State state() override {
@@ -29,8 +33,8 @@ class PageRequest final : public online::TicketRequest {
                : state == kArrived ? State::Arrived
                                    : State::Failed;
     }
-    online::Ticket ticket() override {
-        online::Ticket ticket;
+    Ticket ticket() override {
+        Ticket ticket;
         ticket.seed = zandrel_host_ticket_seed(FRequest);
         ticket.text = Text(zandrel_host_ticket_text);
         return ticket;
@@ -52,7 +56,7 @@ bool PageTickets::available() {
     return zandrel_host_online_table();
 }
 
-std::unique_ptr<online::TicketRequest> PageTickets::ask(bool daily) {
+std::unique_ptr<TicketRequest> PageTickets::ask(bool daily) {
     return std::make_unique<PageRequest>(zandrel_host_ask_ticket(daily));
 }
 

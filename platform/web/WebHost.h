@@ -30,7 +30,7 @@ class WebHost : public Host {
     bool pageFullscreen() const override;
     void showPageFullscreen(bool fullscreen) override;
     void scalePicture(engine::Scaling scaling) override;
-    online::TicketSource* pageTickets() override { return &FTickets; }
+    engine::TicketSource* pageTickets() override { return &FTickets; }
 
     FrameCosts& frameCosts() { return FFrameCosts; }
     // The host of the running game, or null before it is made and after it is gone.

@@ -8,7 +8,7 @@
 
 #include <thread>
 
-using online::ScoreAnswer;
+using engine::ScoreAnswer;
 using Outcome = ScoreAnswer::Outcome;
 
 namespace {
@@ -126,7 +126,7 @@ TEST(ScoreClient, AsksForTicketsAndReadsOnlyTheApisAnswer) {
     std::string why;
     service.status = 201;
     service.body = R"({"ticket":"01ab","seed":4294967294,"expires":"2026-12-15T20:30:00Z"})";
-    std::optional<online::Ticket> ticket = client->ticket(false, why);
+    std::optional<engine::Ticket> ticket = client->ticket(false, why);
     ASSERT_TRUE(ticket) << why;
     EXPECT_EQ(ticket->text, "01ab");
     EXPECT_EQ(ticket->seed, 4294967294u);

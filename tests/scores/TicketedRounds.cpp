@@ -28,7 +28,7 @@ std::vector<uint8_t> PlayOnTicket(const IssuedTicket& ticket, const std::string&
                                   const testing_support::RoundPlan& plan) {
     testing_support::RecordedGame game(1, name);
     testing_support::ScriptedTickets tickets;
-    tickets.answers.push_back({online::Ticket{ticket.text, ticket.seed, ticket.day}, 0});
+    tickets.answers.push_back({engine::Ticket{ticket.text, ticket.seed, ticket.day}, 0});
     game.form->Tickets = &tickets;
     game.form->GKScreen.SetDrawing(false);
     game.headless.keepsPixels = false;

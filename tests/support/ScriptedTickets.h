@@ -1,7 +1,7 @@
 #pragma once
 // An online table's tickets as a test scripts them: each request arrives with the next ticket
 // of the script after a number of polls, fails, or never comes; every request is noted.
-#include "online/Ticket.h"
+#include "engine/OnlineTable.h"
 
 #include <deque>
 #include <memory>
@@ -11,15 +11,15 @@
 
 namespace testing_support {
 
-class ScriptedTickets final : public online::TicketSource {
+class ScriptedTickets final : public engine::TicketSource {
   public:
     struct Answer {
-        std::optional<online::Ticket> ticket; // none: the request fails
+        std::optional<engine::Ticket> ticket; // none: the request fails
         int pollsBeforeAnswer = 0;            // -1: it never answers
     };
 
     bool available() override { return true; }
-    std::unique_ptr<online::TicketRequest> ask(bool daily) override {
+    std::unique_ptr<engine::TicketRequest> ask(bool daily) override {
         asked.push_back(daily);
         Answer answer = answers.empty() ? Answer{} : answers.front();
         if (!answers.empty()) answers.pop_front();
@@ -30,7 +30,7 @@ class ScriptedTickets final : public online::TicketSource {
     std::vector<bool> asked; // daily or not, for each request
 
   private:
-    class Request final : public online::TicketRequest {
+    class Request final : public engine::TicketRequest {
       public:
         explicit Request(Answer answer) : FAnswer(std::move(answer)) {}
         State state() override {
@@ -38,7 +38,7 @@ class ScriptedTickets final : public online::TicketSource {
                 return State::Waiting;
             return FAnswer.ticket ? State::Arrived : State::Failed;
         }
-        online::Ticket ticket() override { return *FAnswer.ticket; }
+        engine::Ticket ticket() override { return *FAnswer.ticket; }
         std::string failure() override { return "scripted failure"; }
 
       private:

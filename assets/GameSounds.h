@@ -1,5 +1,6 @@
 #pragma once
-// Indices into the game's sound library.
+// Indices into the game's sound library ("GKSoundLib.Sounds.Sounds"), in the order the asset
+// generator writes them (tools/assets/Sounds.cpp).
 namespace sound {
 constexpr int Reload = 0;   // "nachlade"
 constexpr int FirstCry = 1; // "schrei1" ... "schrei5", one at random per hit

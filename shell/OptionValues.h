@@ -1,0 +1,17 @@
+#pragma once
+// The values the player sets on the options screen, as the form keeps them and the settings
+// file stores the ones that differ from before.
+#include "engine/Backend.h"
+#include "engine/StickResponse.h"
+#include "shell/Language.h"
+
+struct TOptionValues {
+    int volume = engine::kFullVolume;
+    TLanguage language = TLanguage::German;
+    bool fullscreen = true;
+    engine::Scaling scaling = engine::Scaling::Sharp;
+    bool rumble = true;
+    int aimSpeed = engine::AimSpeed::kNormal;
+    bool onlineEnabled = true;
+    bool operator==(const TOptionValues&) const = default;
+};
