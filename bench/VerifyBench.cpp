@@ -5,6 +5,7 @@
 #include "ZandrelVersion.h"
 #include "engine/NullBackend.h"
 #include "recording/RecordingFile.h"
+#include "recording/RoundPacing.h"
 #include "recording/RoundReplay.h"
 #include "support/KeptRound.h"
 
@@ -27,8 +28,38 @@ void VerifyKeptRound(benchmark::State& state, bool draw) {
     }
 }
 
+// The pass over the answers before a replay (their form, then their pacing): the kept round,
+// and the most a round sent to the table may hold, 2 MiB of answers with a slowed clock that
+// shows at its ninth frame, read to the end all the same.
+void PaceAnswers(benchmark::State& state, bool slowedAndFlooded) {
+    std::string error;
+    recording::Recording round =
+        recording::DecodeRecording(testing_support::KeptRoundBytes(), kZandrelVersion, error)
+            .value();
+    if (slowedAndFlooded) {
+        recording::RoundAnswers slowed;
+        recording::AnswerWriter writer(slowed);
+        recording::AnswerReader reader(round.answers);
+        for (recording::Answer a; !reader.atEnd() && reader.next(a);) {
+            if (a.kind == recording::AnswerKind::Clock) a.clockMs /= 2;
+            if (a.kind == recording::AnswerKind::Tick) a.tick /= 2;
+            writer.add(a);
+        }
+        slowed.kinds.resize(size_t{2} << 20, 0);
+        round.answers = slowed;
+    }
+    for (auto _ : state) {
+        const std::string unpaced = recording::CheckRoundPacing(round.answers);
+        if (unpaced.empty() == slowedAndFlooded) state.SkipWithError("not the verdict expected");
+        benchmark::DoNotOptimize(unpaced.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(round.answers.kinds.size()));
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(PaceAnswers, kept, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PaceAnswers, slowedAndFlooded, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(VerifyKeptRound, undrawn, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();

@@ -1,32 +1,41 @@
 #pragma once
 // What makes a recording valid. A check applies these rules in this order, and the first rule a
-// file breaks is the reason it is refused:
+// file breaks is the reason it is refused; rules 8 and 9 are watched together while the round
+// is replayed, and the one the replay breaks first is the reason:
 //
 //   1. Size       at most kLargestRecording bytes (a 90-second round takes 5 to 15 KB).
 //   2. Structure  (RecordingFile.h) the magic and format 1; the sections GAME, RND1, SUMM and
 //                 ANSW; a CRC-32 over everything before it and nothing after it. Sections of
 //                 other tags are skipped.
 //   3. Version    made by this very version of the game: another one may play differently.
-//   4. Answers    (RoundAnswers.h) unpack to at most kLargestAnswers bytes, or the checker's
-//                 CheckLimits::largestAnswers, told from their lengths before they are unpacked;
-//                 and each is one a backend can give: a known kind; a known event type with a
-//                 typeable character or a key that reports presses; a pointer on the screen; a
-//                 tick and a clock in range. Every stored value is used.
-//   5. Pacing     (RoundPacing.h) at most 90 seconds of frames at 61 a second; the clock never
+//   4. Unpacking  the answers unpack to at most kLargestAnswers bytes, or the checker's
+//                 CheckLimits::largestAnswers, told from their six lengths before they are
+//                 unpacked (lengths the packed bytes cannot hold are damage); and the packed
+//                 stream fills exactly those lengths.
+//   5. Name       (RoundReplay.h, ValidPlayerName) at most 20 characters, each one a name may
+//                 hold (screens/NameChars.h: ASCII letters, digits, some signs, and the letters
+//                 with diacritics of Windows-1252).
+//   6. Answers    (RoundAnswers.h) each is one a backend can give: a known kind; a known event
+//                 type with a typeable character or a key that reports presses; a pointer on
+//                 the screen; a tick and a clock in range. Every stored value is used.
+//   7. Pacing     (RoundPacing.h) at most 90 seconds of frames at 61 a second; the clock never
 //                 slower than the frames it shows; the tick within a band of the clock; and at
 //                 most CheckLimits::longestPause of pauses in all, where the checker sets it.
-//   6. Name       (RoundReplay.cpp) at most 20 characters, each one a name may hold
-//                 (screens/NameChars.h: ASCII letters, digits, some signs, and the letters with
-//                 diacritics of Windows-1252).
-//   7. Replay     (RoundReplay.h) the game's own code, given these answers, asks exactly the
+//   8. Replay     (RoundReplay.h) the game's own code, given these answers, asks exactly the
 //                 questions recorded, uses every answer, and ends as a round ends (the clock ran
 //                 out, or F12) rather than abandoned.
-//   8. Work       the check stays within CheckLimits::cpu of CPU time, where the checker sets
+//   9. Work       the check stays within CheckLimits::cpu of CPU time, where the checker sets
 //                 it: read every PlaybackBackend::kAnswersBetweenCalls answers, so a replay is
 //                 stopped wherever it spends the time, in frames, pauses or floods of events.
 //
+// Rules 1 to 4 are the file's (ReadRecording); ReplayRound checks 5 to 8, so that a recording
+// made or changed in memory keeps them too.
+//
 // The game checks its own recordings (--verify, --play) without limits. The score service holds
-// a round sent to its table to kSentRoundLimits and a CPU limit of its own.
+// a round sent to its table to kSentRoundLimits and a CPU limit of its own, and between rules 4
+// and 5 to the rules of its tickets (server/Tickets.h), before anything of the round costs
+// work. The name is the round's, not the file's: it comes after the tickets, so that a copy of
+// an entry under another name is answered with that entry.
 //
 // The score, shots and hits are what the replay reaches; what the file says of them is never
 // used. What no rule can catch: a round played by a program within the game's rules, on an
@@ -60,8 +69,8 @@ struct CheckLimits {
 inline constexpr std::chrono::minutes kLongestSentPause{30};
 inline constexpr CheckLimits kSentRoundLimits{{}, size_t{2} << 20, kLongestSentPause};
 
-// Rules 1 to 3 and the size of rule 4: the recording in `bytes`, its answers still unchecked;
-// or nothing with `error` saying which rule the file breaks.
+// Rules 1 to 4: the recording in `bytes`, its name and answers still unchecked; or nothing with
+// `error` saying which rule the file breaks.
 std::optional<Recording> ReadRecording(const std::vector<uint8_t>& bytes, std::string& error,
                                        size_t largestAnswers = kLargestAnswers);
 
@@ -72,7 +81,7 @@ struct Verdict {
     bool ok() const { return error.empty(); }
 };
 
-// Every rule, within `limits`.
+// Every rule, in order, within `limits`.
 Verdict CheckRecording(const std::vector<uint8_t>& bytes, const CheckLimits& limits = {});
 
 } // namespace recording

@@ -17,79 +17,116 @@ std::string Duration(double milliseconds) {
            (seconds % 60 ? " " + std::to_string(seconds % 60) + " s" : "");
 }
 
-} // namespace
+// The pacing of a round's answers, judged one answer at a time.
+class RoundPacer {
+  public:
+    // Whether the answers so far are paced as a machine paces them; if not, fault() says why.
+    bool take(const Answer& answer);
+    // After the last answer: whether the round was paused for at most `longestPause` in all
+    // (zero: any); if not, fault() says for how long it was.
+    bool finish(std::chrono::milliseconds longestPause);
+    const std::string& fault() const { return FFault; }
 
-std::string CheckRoundPacing(const RoundAnswers& answers, std::chrono::milliseconds longestPause) {
-    AnswerReader reader(answers);
-    Answer answer;
-    uint64_t clockMs = 0;
-    bool clockRead = false, tickAsked = false;
+  private:
+    bool pairTick();
+    bool frame();
+    bool fail(std::string why) {
+        FFault = std::move(why);
+        return false;
+    }
+
+    std::string FFault;
+
+    uint64_t FClockMs = 0;
+    bool FClockRead = false, FTickAsked = false;
     // A frame reads the tick (moving the figures) and then the clock: each tick is paired with
     // the clock read next. The tick's offset from the clock (both measured from the first pair)
     // must stay within a band.
-    std::optional<uint32_t> unpairedTick;
-    uint32_t firstTick = 0;
-    uint64_t firstClockMs = 0;
-    bool paired = false;
-    int64_t lowestOffset = 0, highestOffset = 0;
-    int framesOfPlay = 0;
-    double mostAhead = 0; // the largest (clock - frames x fastest frame) so far
-    uint64_t firstPlayMs = 0, lastPlayMs = 0;
-    while (!reader.atEnd()) {
-        if (!reader.next(answer)) return reader.error();
-        switch (answer.kind) {
-        case AnswerKind::Clock:
-            clockMs = answer.clockMs;
-            clockRead = true;
-            if (unpairedTick) {
-                if (!paired) {
-                    firstTick = *unpairedTick;
-                    firstClockMs = clockMs;
-                    paired = true;
-                }
-                const auto elapsed = static_cast<int64_t>(clockMs - firstClockMs);
-                const int64_t ticked = static_cast<int32_t>(*unpairedTick - firstTick);
-                lowestOffset = std::min(lowestOffset, elapsed - ticked);
-                highestOffset = std::max(highestOffset, elapsed - ticked);
-                const double band = kTickBandMs + kTickDriftPerSecondMs * elapsed / 1000.0;
-                if (highestOffset - lowestOffset > band)
-                    return "the tick and the clock part by " +
-                           std::to_string(highestOffset - lowestOffset) + " ms (" +
-                           std::to_string(elapsed) + " ms into the round)";
-                unpairedTick.reset();
-            }
-            break;
-        case AnswerKind::Tick:
-            unpairedTick = answer.tick;
-            tickAsked = true;
-            break;
-        case AnswerKind::Frame: {
-            if (!tickAsked) break;
-            tickAsked = false;
-            if (!clockRead) return "a frame of play before any clock reading";
-            if (++framesOfPlay > kMostFramesOfPlay)
-                return "more frames than a round of 90 seconds can show";
-            if (framesOfPlay == 1) firstPlayMs = clockMs;
-            lastPlayMs = clockMs;
-            const double ahead = static_cast<double>(clockMs) - framesOfPlay * kFastestFrameMs;
-            if (framesOfPlay > 1 && ahead < mostAhead - kClockSlackMs)
-                return "the clock runs slower than the frames it shows (frame " +
-                       std::to_string(framesOfPlay) + ")";
-            mostAhead = framesOfPlay > 1 ? std::max(mostAhead, ahead) : ahead;
-            break;
-        }
-        default: break;
-        }
+    std::optional<uint32_t> FUnpairedTick;
+    uint32_t FFirstTick = 0;
+    uint64_t FFirstClockMs = 0;
+    bool FPaired = false;
+    int64_t FLowestOffset = 0, FHighestOffset = 0;
+    int FFramesOfPlay = 0;
+    double FMostAhead = 0; // the largest (clock - frames x fastest frame) so far
+    uint64_t FFirstPlayMs = 0, FLastPlayMs = 0;
+};
+
+bool RoundPacer::take(const Answer& answer) {
+    switch (answer.kind) {
+    case AnswerKind::Clock:
+        FClockMs = answer.clockMs;
+        FClockRead = true;
+        return !FUnpairedTick || pairTick();
+    case AnswerKind::Tick:
+        FUnpairedTick = answer.tick;
+        FTickAsked = true;
+        return true;
+    case AnswerKind::Frame: return frame();
+    default: return true;
     }
-    if (!reader.allValuesRead()) return reader.error();
+}
+
+bool RoundPacer::pairTick() {
+    if (!FPaired) {
+        FFirstTick = *FUnpairedTick;
+        FFirstClockMs = FClockMs;
+        FPaired = true;
+    }
+    const auto elapsed = static_cast<int64_t>(FClockMs - FFirstClockMs);
+    const int64_t ticked = static_cast<int32_t>(*FUnpairedTick - FFirstTick);
+    FUnpairedTick.reset();
+    FLowestOffset = std::min(FLowestOffset, elapsed - ticked);
+    FHighestOffset = std::max(FHighestOffset, elapsed - ticked);
+    const double band = kTickBandMs + kTickDriftPerSecondMs * elapsed / 1000.0;
+    if (FHighestOffset - FLowestOffset > band)
+        return fail("the tick and the clock part by " +
+                    std::to_string(FHighestOffset - FLowestOffset) + " ms (" +
+                    std::to_string(elapsed) + " ms into the round)");
+    return true;
+}
+
+bool RoundPacer::frame() {
+    if (!FTickAsked) return true;
+    FTickAsked = false;
+    if (!FClockRead) return fail("a frame of play before any clock reading");
+    if (++FFramesOfPlay > kMostFramesOfPlay)
+        return fail("more frames than a round of 90 seconds can show");
+    if (FFramesOfPlay == 1) FFirstPlayMs = FClockMs;
+    FLastPlayMs = FClockMs;
+    const double ahead = static_cast<double>(FClockMs) - FFramesOfPlay * kFastestFrameMs;
+    if (FFramesOfPlay > 1 && ahead < FMostAhead - kClockSlackMs)
+        return fail("the clock runs slower than the frames it shows (frame " +
+                    std::to_string(FFramesOfPlay) + ")");
+    FMostAhead = FFramesOfPlay > 1 ? std::max(FMostAhead, ahead) : ahead;
+    return true;
+}
+
+bool RoundPacer::finish(std::chrono::milliseconds longestPause) {
     // The round's clock runs 90 seconds of play from its first frame to its last; the rest of
     // that time it was paused.
     const double pausedMs =
-        static_cast<double>(lastPlayMs - firstPlayMs) - kRoundLengthDays * 86400000.0;
+        static_cast<double>(FLastPlayMs - FFirstPlayMs) - kRoundLengthDays * 86400000.0;
     if (longestPause.count() > 0 && pausedMs > static_cast<double>(longestPause.count()))
-        return "the round was paused for " + Duration(pausedMs) + " in all, longer than the " +
-               Duration(static_cast<double>(longestPause.count())) + " taken here";
-    return {};
+        return fail("the round was paused for " + Duration(pausedMs) + " in all, longer than the " +
+                    Duration(static_cast<double>(longestPause.count())) + " taken here");
+    return true;
+}
+
+} // namespace
+
+std::string CheckRoundPacing(const RoundAnswers& answers, std::chrono::milliseconds longestPause) {
+    // Every answer is read through to the end before the pacing is judged, so that a file whose
+    // answers no machine could give is refused for those, however early its pacing fails.
+    AnswerReader reader(answers);
+    RoundPacer pacer;
+    bool paced = true;
+    for (Answer answer; !reader.atEnd();) {
+        if (!reader.next(answer)) return reader.error();
+        paced = paced && pacer.take(answer);
+    }
+    if (!reader.allValuesRead()) return reader.error();
+    return paced && pacer.finish(longestPause) ? std::string() : pacer.fault();
 }
 
 } // namespace recording

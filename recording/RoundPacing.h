@@ -27,7 +27,8 @@ inline constexpr double kTickDriftPerSecondMs = 1.0;
 
 // Empty when the answers are well formed and paced as a machine paces them, and (where
 // `longestPause` is not zero) the round was paused for at most that long in all: its frames of
-// play span at most 90 seconds more on the clock. Otherwise why not.
+// play span at most 90 seconds more on the clock. Otherwise why not: a fault of the answers'
+// form (RoundAnswers.h) wherever it lies, before any fault of their pacing.
 std::string CheckRoundPacing(const RoundAnswers& answers,
                              std::chrono::milliseconds longestPause = {});
 

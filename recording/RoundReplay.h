@@ -70,9 +70,9 @@ struct ReplaySetup {
     std::function<void(TAAForm&, const ReplayResult&)> onEnded;
 };
 
-// Replays the round. A recording whose answers are not those of an honest machine, or whose
-// replay asks other questions, runs out, or ends otherwise than a round ends, fails with the
-// reason.
+// Replays the round. A recording whose name breaks the name rules, whose answers are not those
+// of an honest machine, or whose replay asks other questions, runs out, or ends otherwise than
+// a round ends, fails with the reason: the first of rules 5 to 8 of RecordingRules.h it breaks.
 ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup);
 
 // Replays the round without a window, sound or drawing, as fast as the machine allows: how a

@@ -15,6 +15,27 @@
 //   32  HMAC("ticket" all of the above)
 // The two signatures tell a ticket made up elsewhere (its nonce's signature fails) from one of
 // ours changed after issue (only the whole's fails).
+//
+// A round sent to the table (POST /api/v1/rounds) is checked in this order, and the first check
+// it fails is its answer: its body within kLargestSubmission bytes (413, before it is read); its
+// client within its rate (429); rules 1 to 4 of recording/RecordingRules.h, the file read
+// within kSentRoundLimits (422); then, before anything of the round costs work, the ticket
+// rules, each refused (422) with a reason of its own:
+//
+//   T1. Carried      the recording holds a ticket (its TCKT section).
+//   T2. Issued here  the text reads as one of this service's tickets: 156 lower-case hex
+//                    digits of version 1, its nonce's signature good.
+//   T3. Unaltered    the signature of the whole is good, and its kind one this program knows.
+//   T4. Unused       no entry was stored on it. Where one was, the same round (SameRound: a
+//                    copy, renamed, padded or claiming another score) is answered with that
+//                    entry (200) and stores nothing; another round is refused.
+//   T5. Not removed  no entry on it was taken off the table.
+//   T6. Unexpired    sent within kTicketLifetime of its issue, on the service's clock.
+//   T7. Its seed     the round's random state is the ticket's seed.
+//
+// Then rules 5 to 9 of RecordingRules.h (422), on the verification pool (503 while its queue is
+// full). When the entry is stored, a round on its ticket stored or removed meanwhile is
+// answered as T4 or T5 are.
 #include "server/UtcDays.h"
 
 #include <chrono>

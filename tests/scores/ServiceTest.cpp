@@ -267,6 +267,65 @@ TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
     EXPECT_EQ(Table(client).size(), 1u);
 }
 
+// The ticket rules of server/Tickets.h come between the file's rules and the round's own
+// (recording/RecordingRules.h), in their order: a round that breaks two is refused for the
+// earlier one. (Each fault alone is refused for its own reason above and below.)
+TEST(ScoreService, ARoundBreakingTwoRulesIsRefusedForTheEarlierOne) {
+    ServiceProcess service({}, "a-long-secret-token");
+    auto client = service.client();
+    ServiceProcess behind({"--db", service.database(), "--clock-offset", "-1860"},
+                          "a-long-secret-token");
+    auto late = behind.client();
+
+    const IssuedTicket ticket = AskTicket(client);
+    const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
+    const auto created = Submit(client, round);
+    ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
+    const IssuedTicket unused = AskTicket(client);
+    std::string altered = unused.text; // its seed changed, as above
+    altered[69] = altered[69] == '0' ? '1' : '0';
+    // A round stored on a ticket, then removed; the ticket has expired since.
+    const std::vector<uint8_t> removed = PlayOnTicket(AskTicket(late), "Late");
+    const auto stored = Submit(late, removed);
+    ASSERT_TRUE(stored && stored->status == 201) << (stored ? stored->body : "");
+    const std::string path = "/api/v1/rounds/" + json::parse(stored->body)["id"].dump();
+    ASSERT_EQ(late.Delete(path, {{"Authorization", "Bearer a-long-secret-token"}})->status, 204);
+
+    const std::string badName = "<img src=x>";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"answers flooded (4), without a ticket (T1)", FloodedRound(RenamedRound("Ada"), 8),
+         "MiB, more than the 2.0 MiB taken here"},
+        {"without a ticket (T1), a bad name (5)", RenamedRound(badName), "played without a ticket"},
+        {"a ticket made up (T2), a slowed clock (7)",
+         WithTicket(SlowedClockRound(round), std::string(156, 'a')), "not issued by this service"},
+        {"a ticket altered (T3), another seed (T7)", WithTicket(round, altered),
+         "has been altered"},
+        {"a ticket used (T4), another seed (T7)",
+         WithTicket(PlayOnTicket(unused, "Bo"), ticket.text), "used for another round"},
+        {"removed (T5), expired (T6)", removed, "taken off the table"},
+        {"expired (T6), another seed (T7)", WithTicket(round, AskTicket(late).text), "has expired"},
+        {"another seed (T7), a bad name (5)", WithTicket(RenamedRound(round, badName), unused.text),
+         "not played on its ticket's seed"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, error] = Refusal(Submit(client, c.bytes));
+        EXPECT_EQ(status, 422) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+
+    // A copy of the entry under a name the rules refuse is the entry's round on its ticket (T4):
+    // answered with the entry before its name is looked at, and stored nowhere.
+    const auto copy = Submit(client, RenamedRound(round, badName));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->status, 200) << copy->body;
+    EXPECT_EQ(json::parse(copy->body), json::parse(created->body));
+    EXPECT_EQ(Table(client).size(), 1u);
+}
+
 TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
     ServiceProcess service;
     auto client = service.client();
