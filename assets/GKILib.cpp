@@ -57,13 +57,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     const int32_t count = Le32(header + 4);
     if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
 
-    // On a stream that knows its length, a count or block that cannot fit ends early: that is
-    // the stream's read error, raised before the memory is asked for. On other streams the
-    // records are read one by one, so memory grows only with bytes that really arrive.
-    int64_t remaining = Remaining(stream);
-    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
-        throw EReadError();
-
+    RecordBlocks blocks(stream, count, kRecordBytes);
     std::vector<TImgHdr> images;
     for (int32_t i = 0; i < count; ++i) {
         TImgHdr image;
@@ -73,13 +67,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         if (image.Width < 0 || image.Height < 0) throw Exception(kBitsFailed);
         const int64_t bytes = PixelBytes(image.Width, image.Height);
         if (bytes > kMaxRequest) throw Exception(kBitsFailed);
-        if (remaining >= 0) {
-            remaining -= static_cast<int64_t>(kRecordBytes);
-            if (bytes > remaining) throw EReadError();
-            remaining -= bytes;
-        }
-        AllocateOrFail(kBitsFailed,
-                       [&] { ReadBlock(stream, image.Bits, static_cast<size_t>(bytes)); });
+        blocks.read(image.Bits, bytes, kBitsFailed);
         AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
     std::copy(header, header + 4, Magic);

@@ -106,6 +106,21 @@ void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count) {
     }
 }
 
+RecordBlocks::RecordBlocks(std::istream& in, int64_t count, size_t recordBytes)
+    : FIn(in), FRemaining(Remaining(in)), FRecordBytes(recordBytes) {
+    if (FRemaining >= 0 && count * static_cast<int64_t>(recordBytes) > FRemaining)
+        throw EReadError();
+}
+
+void RecordBlocks::read(std::vector<uint8_t>& out, int64_t bytes, const char* failed) {
+    if (FRemaining >= 0) {
+        FRemaining -= static_cast<int64_t>(FRecordBytes);
+        if (bytes > FRemaining) throw EReadError();
+        FRemaining -= bytes;
+    }
+    AllocateOrFail(failed, [&] { ReadBlock(FIn, out, static_cast<size_t>(bytes)); });
+}
+
 std::string ReadShortString(std::istream& in, size_t capacity) {
     const uint8_t length = ReadByte(in);
     std::vector<char> chars(capacity);

@@ -39,6 +39,24 @@ int64_t Remaining(std::istream& in);
 // the stream really holds before it ends with EReadError.
 void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count);
 
+// The records of a library file: a count of fixed parts of one size, each followed by a block
+// of its own size. On a stream that knows its length, a count or block that cannot fit ends
+// early: that is the stream's read error, raised before the memory is asked for. On other
+// streams the records are read one by one, so memory grows only with bytes that really arrive.
+class RecordBlocks {
+  public:
+    // Raises EReadError when `count` fixed parts of `recordBytes` alone do not fit.
+    RecordBlocks(std::istream& in, int64_t count, size_t recordBytes);
+    // After a record's fixed part: reads its block of `bytes` into `out`. EReadError when it
+    // cannot fit, Exception(`failed`) when its memory cannot be had.
+    void read(std::vector<uint8_t>& out, int64_t bytes, const char* failed);
+
+  private:
+    std::istream& FIn;
+    int64_t FRemaining; // -1: the stream cannot tell
+    size_t FRecordBytes;
+};
+
 // Reads a short string: one length byte, then `capacity` character bytes of which only the
 // first `length` count (a length above the capacity is cut to it).
 std::string ReadShortString(std::istream& in, size_t capacity);

@@ -41,13 +41,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         throw Exception("Not a valid Sound Library File");
     if (count < 0 || count > kMaxRequest / kEntryBytes) throw Exception(kEntriesFailed);
 
-    // On a stream that knows its length, a count or size that cannot fit ends early: that is
-    // the stream's read error, raised before the memory is asked for. On other streams the
-    // records are read one by one, so memory grows only with bytes that really arrive.
-    int64_t remaining = Remaining(stream);
-    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
-        throw EReadError();
-
+    RecordBlocks blocks(stream, count, kRecordBytes);
     std::vector<TSoundEntry> sounds;
     for (int32_t i = 0; i < count; ++i) {
         TSoundEntry sound;
@@ -64,13 +58,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         sound.Volume = ReadInt32(stream);
         const int32_t size = ReadInt32(stream);
         if (size < 0) throw Exception(kDataFailed);
-        if (remaining >= 0) {
-            remaining -= static_cast<int64_t>(kRecordBytes);
-            if (size > remaining) throw EReadError();
-            remaining -= size;
-        }
-        AllocateOrFail(kDataFailed,
-                       [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
+        blocks.read(sound.Data, size, kDataFailed);
         AllocateOrFail(kEntriesFailed, [&] { sounds.push_back(std::move(sound)); });
     }
     std::copy(magic, magic + 4, Magic);
