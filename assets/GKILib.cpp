@@ -23,11 +23,6 @@ constexpr int64_t kHeaderEntryBytes = 24;
 constexpr const char* kHeadersFailed = "TGKImage: GemMem Failed for FImages";
 constexpr const char* kBitsFailed = "TGKImage: GemMem Failed for ImgHdr.Bits";
 
-int32_t Le32(const uint8_t* bytes) {
-    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
 int64_t PixelBytes(int32_t width, int32_t height) {
     return ((int64_t{width} * 8 + 31) / 32) * 4 * height;
 }
@@ -54,7 +49,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     ReadExact(stream, header, sizeof header);
     if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
-    const int32_t count = Le32(header + 4);
+    const auto count = static_cast<int32_t>(Le32(header + 4));
     if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
 
     RecordBlocks blocks(stream, count, kRecordBytes);
@@ -71,7 +66,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
     std::copy(header, header + 4, Magic);
-    Reserved = Le32(header + 8);
+    Reserved = static_cast<int32_t>(Le32(header + 8));
     for (int i = 0; i < 256; ++i)
         Palette[i] = {header[12 + 4 * i], header[13 + 4 * i], header[14 + 4 * i],
                       header[15 + 4 * i]};

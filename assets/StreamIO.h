@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian reads and writes on standard streams for the library and table formats. A
-// short read raises EReadError, a failed write EInOutError.
+// Little-endian reads and writes on standard streams for the library and table formats, and of
+// numbers in memory for the formats read from bytes. A short read raises EReadError, a failed
+// write EInOutError.
 #include "engine/Exception.h"
 
 #include <cstdint>
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace stream_io {
+
+// The number in the 4 (2) bytes at `bytes`, lowest byte first; and a number put there.
+uint32_t Le32(const uint8_t* bytes);
+uint16_t Le16(const uint8_t* bytes);
+void PutLe32(uint8_t* bytes, uint32_t value);
+void PutLe16(uint8_t* bytes, uint16_t value);
+// A number's bytes, lowest first, appended to `out`.
+void AppendLe32(std::vector<uint8_t>& out, uint32_t value);
+void AppendLe16(std::vector<uint8_t>& out, uint16_t value);
 
 void ReadExact(std::istream& in, void* buffer, size_t count);
 int32_t ReadInt32(std::istream& in);
