@@ -1,23 +1,19 @@
 #include "assets/GKILib.h"
 
 #include "assets/AssignCopy.h"
+#include "assets/LibraryFile.h"
 #include "assets/StreamIO.h"
 #include "engine/ColourMatch.h"
 #include "engine/Exception.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <limits>
 
 using namespace stream_io;
 
 namespace {
 
-// The library's sizes are signed 32-bit, and its header table is laid out at 24 bytes per
-// image: a table or pixel block larger than one such size can express is a damaged header,
-// refused with the allocation message before anything is allocated.
-constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
+// The header table is laid out at 24 bytes per image.
 constexpr int64_t kHeaderEntryBytes = 24;
 
 constexpr const char* kHeadersFailed = "TGKImage: GemMem Failed for FImages";
@@ -34,7 +30,8 @@ void TGKImages::Clear() {
 }
 
 void TGKImages::Add(TImgHdr image) {
-    if (image.Width < 0 || image.Height < 0 || PixelBytes(image.Width, image.Height) > kMaxRequest)
+    if (image.Width < 0 || image.Height < 0 ||
+        PixelBytes(image.Width, image.Height) > kLargestLibrarySize)
         throw Exception(kBitsFailed);
     // Exactly one padded block per image, whatever the caller handed in.
     AllocateOrFail(kBitsFailed, [&] {
@@ -50,7 +47,8 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
     const auto count = static_cast<int32_t>(Le32(header + 4));
-    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
+    if (count < 0 || count > kLargestLibrarySize / kHeaderEntryBytes)
+        throw Exception(kHeadersFailed);
 
     RecordBlocks blocks(stream, count, kRecordBytes);
     std::vector<TImgHdr> images;
@@ -61,7 +59,7 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         image.Name = ReadShortString(stream, kNameCapacity);
         if (image.Width < 0 || image.Height < 0) throw Exception(kBitsFailed);
         const int64_t bytes = PixelBytes(image.Width, image.Height);
-        if (bytes > kMaxRequest) throw Exception(kBitsFailed);
+        if (bytes > kLargestLibrarySize) throw Exception(kBitsFailed);
         blocks.read(image.Bits, bytes, kBitsFailed);
         AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
@@ -92,9 +90,7 @@ void TGKImages::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKImages::LoadFromFile(const std::string& fileName) {
-    // Opened before anything is cleared: a path that cannot be opened leaves the images loaded.
-    std::ifstream file = OpenForReading(fileName);
-    LoadFromStream(file);
+    LoadContentsFromFile(*this, fileName);
 }
 
 void TGKImages::Assign(const TGKImages& source) {
@@ -126,12 +122,9 @@ void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X,
 }
 
 void TGKImageLib::LoadFromFile(const std::string& fileName) {
-    FFileName.clear();
-    FImages.LoadFromFile(fileName);
-    FFileName = fileName;
+    LoadKeepingFileName(FImages, fileName, FFileName);
 }
 
 void TGKImageLib::Reload() {
-    if (FFileName.empty()) throw Exception("LoadFromFile must be called first");
-    FImages.LoadFromFile(FFileName);
+    ReloadFromFileName(FImages, FFileName);
 }
