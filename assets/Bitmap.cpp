@@ -2,9 +2,13 @@
 
 #include "assets/PictureDelta.h"
 #include "assets/Resources.h"
+#include "assets/StreamIO.h"
 #include "engine/Exception.h"
 
 #include <cstring>
+
+using stream_io::AppendLe16;
+using stream_io::AppendLe32;
 
 namespace {
 
@@ -12,25 +16,18 @@ constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kInfoHeaderBytes = 40;
 constexpr int kMaxSide = 1 << 15;
 
-uint32_t Le32(std::span<const uint8_t> b, size_t at) {
+// The field at `at`; a field past the end is a damaged picture.
+uint32_t Le32At(std::span<const uint8_t> b, size_t at) {
     if (at + 4 > b.size()) throw EInvalidGraphic();
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+    return stream_io::Le32(&b[at]);
 }
-uint16_t Le16(std::span<const uint8_t> b, size_t at) {
+uint16_t Le16At(std::span<const uint8_t> b, size_t at) {
     if (at + 2 > b.size()) throw EInvalidGraphic();
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+    return stream_io::Le16(&b[at]);
 }
 
 size_t StrideOf(int width) {
     return (static_cast<size_t>(width) + 3) & ~size_t{3};
-}
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back(v >> 8);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -38,7 +35,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 void TBitmap::LoadFromBitmapFile(std::span<const uint8_t> file) {
     if (file.size() < kFileHeaderBytes + kInfoHeaderBytes || file[0] != 'B' || file[1] != 'M')
         throw EInvalidGraphic();
-    const uint32_t pixelOffset = Le32(file, 10);
+    const uint32_t pixelOffset = Le32At(file, 10);
     if (pixelOffset > file.size()) throw EInvalidGraphic();
     LoadDib(file.subspan(kFileHeaderBytes), file.subspan(pixelOffset), false);
 }
@@ -58,14 +55,14 @@ void TBitmap::LoadFromResourceName(std::string_view name) {
 
 void TBitmap::LoadDib(std::span<const uint8_t> dib, std::span<const uint8_t> pixelData,
                       bool pixelsFollowTable) {
-    const uint32_t headerSize = Le32(dib, 0);
+    const uint32_t headerSize = Le32At(dib, 0);
     if (headerSize < kInfoHeaderBytes || headerSize > dib.size()) throw EInvalidGraphic();
-    const int32_t width = static_cast<int32_t>(Le32(dib, 4));
-    const int32_t rawHeight = static_cast<int32_t>(Le32(dib, 8));
-    const uint16_t bitCount = Le16(dib, 14);
-    const uint32_t compression = Le32(dib, 16);
-    uint32_t colours = Le32(dib, 32);
-    if (Le16(dib, 12) != 1 || bitCount != 8 || compression != 0) throw EInvalidGraphic();
+    const int32_t width = static_cast<int32_t>(Le32At(dib, 4));
+    const int32_t rawHeight = static_cast<int32_t>(Le32At(dib, 8));
+    const uint16_t bitCount = Le16At(dib, 14);
+    const uint32_t compression = Le32At(dib, 16);
+    uint32_t colours = Le32At(dib, 32);
+    if (Le16At(dib, 12) != 1 || bitCount != 8 || compression != 0) throw EInvalidGraphic();
     if (colours == 0) colours = 256;
     if (colours > 256) throw EInvalidGraphic();
     const bool topDown = rawHeight < 0;
@@ -102,17 +99,17 @@ std::vector<uint8_t> EncodeDib(int width, int height, const TPalette& palette,
     const size_t stride = StrideOf(width);
     std::vector<uint8_t> out;
     out.reserve(kInfoHeaderBytes + 1024 + stride * height);
-    Put32(out, kInfoHeaderBytes);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);                                      // no compression
-    Put32(out, static_cast<uint32_t>(stride * height)); // image size
-    Put32(out, 2835);                                   // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 0); // 0 colours used: all 256
-    Put32(out, 0);
+    AppendLe32(out, kInfoHeaderBytes);
+    AppendLe32(out, static_cast<uint32_t>(width));
+    AppendLe32(out, static_cast<uint32_t>(height));
+    AppendLe16(out, 1);
+    AppendLe16(out, 8);
+    AppendLe32(out, 0);                                      // no compression
+    AppendLe32(out, static_cast<uint32_t>(stride * height)); // image size
+    AppendLe32(out, 2835);                                   // 72 dpi
+    AppendLe32(out, 2835);
+    AppendLe32(out, 0); // 0 colours used: all 256
+    AppendLe32(out, 0);
     for (const auto& e : palette) {
         out.push_back(e.peBlue);
         out.push_back(e.peGreen);
@@ -134,9 +131,9 @@ std::vector<uint8_t> EncodeBitmapFile(int width, int height, const TPalette& pal
     out.reserve(kFileHeaderBytes + dib.size());
     out.push_back('B');
     out.push_back('M');
-    Put32(out, static_cast<uint32_t>(kFileHeaderBytes + dib.size()));
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(kFileHeaderBytes + kInfoHeaderBytes + 1024));
+    AppendLe32(out, static_cast<uint32_t>(kFileHeaderBytes + dib.size()));
+    AppendLe32(out, 0);
+    AppendLe32(out, static_cast<uint32_t>(kFileHeaderBytes + kInfoHeaderBytes + 1024));
     out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }

@@ -1,18 +1,18 @@
 #include "assets/Cursor.h"
 
 #include "assets/Resources.h"
+#include "assets/StreamIO.h"
 #include "engine/Exception.h"
 
 #include <cstring>
 
 TCursorImage DecodeCursor(std::span<const uint8_t> bytes) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "ZCUR", 4) != 0) throw EInvalidGraphic();
-    const auto le16 = [&](size_t at) { return bytes[at] | (bytes[at + 1] << 8); };
     TCursorImage cursor;
-    cursor.Width = le16(4);
-    cursor.Height = le16(6);
-    cursor.HotX = le16(8);
-    cursor.HotY = le16(10);
+    cursor.Width = stream_io::Le16(&bytes[4]);
+    cursor.Height = stream_io::Le16(&bytes[6]);
+    cursor.HotX = stream_io::Le16(&bytes[8]);
+    cursor.HotY = stream_io::Le16(&bytes[10]);
     const size_t pixels = static_cast<size_t>(cursor.Width) * cursor.Height * 4;
     if (bytes.size() - 12 < pixels || cursor.HotX >= cursor.Width || cursor.HotY >= cursor.Height)
         throw EInvalidGraphic();

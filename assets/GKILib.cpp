@@ -1,32 +1,23 @@
 #include "assets/GKILib.h"
 
 #include "assets/AssignCopy.h"
+#include "assets/LibraryFile.h"
 #include "assets/StreamIO.h"
 #include "engine/ColourMatch.h"
 #include "engine/Exception.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <limits>
 
 using namespace stream_io;
 
 namespace {
 
-// The library's sizes are signed 32-bit, and its header table is laid out at 24 bytes per
-// image: a table or pixel block larger than one such size can express is a damaged header,
-// refused with the allocation message before anything is allocated.
-constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
+// The header table is laid out at 24 bytes per image.
 constexpr int64_t kHeaderEntryBytes = 24;
 
 constexpr const char* kHeadersFailed = "TGKImage: GemMem Failed for FImages";
 constexpr const char* kBitsFailed = "TGKImage: GemMem Failed for ImgHdr.Bits";
-
-int32_t Le32(const uint8_t* bytes) {
-    return static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
-}
 
 int64_t PixelBytes(int32_t width, int32_t height) {
     return ((int64_t{width} * 8 + 31) / 32) * 4 * height;
@@ -39,7 +30,8 @@ void TGKImages::Clear() {
 }
 
 void TGKImages::Add(TImgHdr image) {
-    if (image.Width < 0 || image.Height < 0 || PixelBytes(image.Width, image.Height) > kMaxRequest)
+    if (image.Width < 0 || image.Height < 0 ||
+        PixelBytes(image.Width, image.Height) > kLargestLibrarySize)
         throw Exception(kBitsFailed);
     // Exactly one padded block per image, whatever the caller handed in.
     AllocateOrFail(kBitsFailed, [&] {
@@ -54,16 +46,11 @@ void TGKImages::LoadFromStream(std::istream& stream) {
     ReadExact(stream, header, sizeof header);
     if (!SameLettersIgnoringCase(reinterpret_cast<const char*>(header), "IL10", 4))
         throw Exception("Not a valid Image Library File");
-    const int32_t count = Le32(header + 4);
-    if (count < 0 || count > kMaxRequest / kHeaderEntryBytes) throw Exception(kHeadersFailed);
+    const auto count = static_cast<int32_t>(Le32(header + 4));
+    if (count < 0 || count > kLargestLibrarySize / kHeaderEntryBytes)
+        throw Exception(kHeadersFailed);
 
-    // On a stream that knows its length, a count or block that cannot fit ends early: that is
-    // the stream's read error, raised before the memory is asked for. On other streams the
-    // records are read one by one, so memory grows only with bytes that really arrive.
-    int64_t remaining = Remaining(stream);
-    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
-        throw EReadError();
-
+    RecordBlocks blocks(stream, count, kRecordBytes);
     std::vector<TImgHdr> images;
     for (int32_t i = 0; i < count; ++i) {
         TImgHdr image;
@@ -72,18 +59,12 @@ void TGKImages::LoadFromStream(std::istream& stream) {
         image.Name = ReadShortString(stream, kNameCapacity);
         if (image.Width < 0 || image.Height < 0) throw Exception(kBitsFailed);
         const int64_t bytes = PixelBytes(image.Width, image.Height);
-        if (bytes > kMaxRequest) throw Exception(kBitsFailed);
-        if (remaining >= 0) {
-            remaining -= static_cast<int64_t>(kRecordBytes);
-            if (bytes > remaining) throw EReadError();
-            remaining -= bytes;
-        }
-        AllocateOrFail(kBitsFailed,
-                       [&] { ReadBlock(stream, image.Bits, static_cast<size_t>(bytes)); });
+        if (bytes > kLargestLibrarySize) throw Exception(kBitsFailed);
+        blocks.read(image.Bits, bytes, kBitsFailed);
         AllocateOrFail(kHeadersFailed, [&] { images.push_back(std::move(image)); });
     }
     std::copy(header, header + 4, Magic);
-    Reserved = Le32(header + 8);
+    Reserved = static_cast<int32_t>(Le32(header + 8));
     for (int i = 0; i < 256; ++i)
         Palette[i] = {header[12 + 4 * i], header[13 + 4 * i], header[14 + 4 * i],
                       header[15 + 4 * i]};
@@ -109,9 +90,7 @@ void TGKImages::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKImages::LoadFromFile(const std::string& fileName) {
-    // Opened before anything is cleared: a path that cannot be opened leaves the images loaded.
-    std::ifstream file = OpenForReading(fileName);
-    LoadFromStream(file);
+    LoadContentsFromFile(*this, fileName);
 }
 
 void TGKImages::Assign(const TGKImages& source) {
@@ -143,12 +122,9 @@ void TGKImageLib::Draw(TGKSurface& canvas, const TPalette& canvasPalette, int X,
 }
 
 void TGKImageLib::LoadFromFile(const std::string& fileName) {
-    FFileName.clear();
-    FImages.LoadFromFile(fileName);
-    FFileName = fileName;
+    LoadKeepingFileName(FImages, fileName, FFileName);
 }
 
 void TGKImageLib::Reload() {
-    if (FFileName.empty()) throw Exception("LoadFromFile must be called first");
-    FImages.LoadFromFile(FFileName);
+    ReloadFromFileName(FImages, FFileName);
 }

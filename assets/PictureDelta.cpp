@@ -1,5 +1,6 @@
 #include "assets/PictureDelta.h"
 
+#include "assets/StreamIO.h"
 #include "engine/Exception.h"
 
 #include <algorithm>
@@ -24,11 +25,7 @@ class Reader {
         FAt += count;
         return bytes;
     }
-    uint32_t Le32() {
-        uint32_t value = 0;
-        for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{Byte()} << shift;
-        return value;
-    }
+    uint32_t Le32() { return stream_io::Le32(Bytes(4).data()); }
     uint32_t Count() {
         uint32_t value = 0;
         for (int shift = 0; shift < 35; shift += 7) {
@@ -97,8 +94,7 @@ std::vector<uint8_t> EncodePictureDelta(std::string_view baseName,
     std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
     out.push_back(static_cast<uint8_t>(baseName.size()));
     out.insert(out.end(), baseName.begin(), baseName.end());
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<uint8_t>(pixels.size() >> shift));
+    stream_io::AppendLe32(out, static_cast<uint32_t>(pixels.size()));
 
     const auto same = [&](size_t i) { return basePixels[i] == pixels[i]; };
     size_t at = 0;

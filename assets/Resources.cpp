@@ -41,7 +41,3 @@ std::span<const uint8_t> FindResource(std::string_view name) {
     }
     return {found->second.get(), entry->Size};
 }
-
-bool HasResource(std::string_view name) {
-    return Lookup(name) != nullptr;
-}

@@ -10,6 +10,35 @@
 
 namespace stream_io {
 
+uint32_t Le32(const uint8_t* b) {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+uint16_t Le16(const uint8_t* b) {
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+void PutLe32(uint8_t* b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PutLe16(uint8_t* b, uint16_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t b[4];
+    PutLe32(b, value);
+    out.insert(out.end(), b, b + 4);
+}
+
+void AppendLe16(std::vector<uint8_t>& out, uint16_t value) {
+    uint8_t b[2];
+    PutLe16(b, value);
+    out.insert(out.end(), b, b + 2);
+}
+
 void ReadExact(std::istream& in, void* buffer, size_t count) {
     if (count == 0) return;
     in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
@@ -23,13 +52,13 @@ int32_t ReadInt32(std::istream& in) {
 uint32_t ReadUInt32(std::istream& in) {
     uint8_t b[4];
     ReadExact(in, b, 4);
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return Le32(b);
 }
 
 uint16_t ReadUInt16(std::istream& in) {
     uint8_t b[2];
     ReadExact(in, b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return Le16(b);
 }
 
 uint8_t ReadByte(std::istream& in) {
@@ -44,8 +73,8 @@ void WriteExact(std::ostream& out, const void* buffer, size_t count) {
 }
 
 void WriteUInt32(std::ostream& out, uint32_t v) {
-    const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                          static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4];
+    PutLe32(b, v);
     WriteExact(out, b, 4);
 }
 
@@ -54,7 +83,8 @@ void WriteInt32(std::ostream& out, int32_t v) {
 }
 
 void WriteUInt16(std::ostream& out, uint16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    uint8_t b[2];
+    PutLe16(b, v);
     WriteExact(out, b, 2);
 }
 
@@ -104,6 +134,21 @@ void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count) {
         out.resize(at + n);
         ReadExact(in, out.data() + at, n);
     }
+}
+
+RecordBlocks::RecordBlocks(std::istream& in, int64_t count, size_t recordBytes)
+    : FIn(in), FRemaining(Remaining(in)), FRecordBytes(recordBytes) {
+    if (FRemaining >= 0 && count * static_cast<int64_t>(recordBytes) > FRemaining)
+        throw EReadError();
+}
+
+void RecordBlocks::read(std::vector<uint8_t>& out, int64_t bytes, const char* failed) {
+    if (FRemaining >= 0) {
+        FRemaining -= static_cast<int64_t>(FRecordBytes);
+        if (bytes > FRemaining) throw EReadError();
+        FRemaining -= bytes;
+    }
+    AllocateOrFail(failed, [&] { ReadBlock(FIn, out, static_cast<size_t>(bytes)); });
 }
 
 std::string ReadShortString(std::istream& in, size_t capacity) {

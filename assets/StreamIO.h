@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian reads and writes on standard streams for the library and table formats. A
-// short read raises EReadError, a failed write EInOutError.
+// Little-endian reads and writes on standard streams for the library and table formats, and of
+// numbers in memory for the formats read from bytes. A short read raises EReadError, a failed
+// write EInOutError.
 #include "engine/Exception.h"
 
 #include <cstdint>
@@ -14,6 +15,15 @@
 #include <vector>
 
 namespace stream_io {
+
+// The number in the 4 (2) bytes at `bytes`, lowest byte first; and a number put there.
+uint32_t Le32(const uint8_t* bytes);
+uint16_t Le16(const uint8_t* bytes);
+void PutLe32(uint8_t* bytes, uint32_t value);
+void PutLe16(uint8_t* bytes, uint16_t value);
+// A number's bytes, lowest first, appended to `out`.
+void AppendLe32(std::vector<uint8_t>& out, uint32_t value);
+void AppendLe16(std::vector<uint8_t>& out, uint16_t value);
 
 void ReadExact(std::istream& in, void* buffer, size_t count);
 int32_t ReadInt32(std::istream& in);
@@ -38,6 +48,24 @@ int64_t Remaining(std::istream& in);
 // arrive, so a damaged size on a stream that cannot tell its length costs no more memory than
 // the stream really holds before it ends with EReadError.
 void ReadBlock(std::istream& in, std::vector<uint8_t>& out, size_t count);
+
+// The records of a library file: a count of fixed parts of one size, each followed by a block
+// of its own size. On a stream that knows its length, a count or block that cannot fit ends
+// early: that is the stream's read error, raised before the memory is asked for. On other
+// streams the records are read one by one, so memory grows only with bytes that really arrive.
+class RecordBlocks {
+  public:
+    // Raises EReadError when `count` fixed parts of `recordBytes` alone do not fit.
+    RecordBlocks(std::istream& in, int64_t count, size_t recordBytes);
+    // After a record's fixed part: reads its block of `bytes` into `out`. EReadError when it
+    // cannot fit, Exception(`failed`) when its memory cannot be had.
+    void read(std::vector<uint8_t>& out, int64_t bytes, const char* failed);
+
+  private:
+    std::istream& FIn;
+    int64_t FRemaining; // -1: the stream cannot tell
+    size_t FRecordBytes;
+};
 
 // Reads a short string: one length byte, then `capacity` character bytes of which only the
 // first `length` count (a length above the capacity is cut to it).

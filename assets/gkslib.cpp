@@ -1,22 +1,18 @@
 #include "assets/gkslib.h"
 
 #include "assets/AssignCopy.h"
+#include "assets/LibraryFile.h"
 #include "assets/StreamIO.h"
 #include "engine/Exception.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <limits>
 
 using namespace stream_io;
 
 namespace {
 
-// The library's sizes are signed 32-bit, and its entry table is laid out at 48 bytes per
-// sound: a table or sample block larger than one such size can express is a damaged header,
-// refused with the allocation message before anything is allocated.
-constexpr int64_t kMaxRequest = std::numeric_limits<int32_t>::max();
+// The entry table is laid out at 48 bytes per sound.
 constexpr int64_t kEntryBytes = 48;
 
 constexpr const char* kEntriesFailed = "TGKSounds: GemMem Failed for FSounds";
@@ -39,15 +35,9 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
     const int32_t count = ReadInt32(stream);
     if (!SameLettersIgnoringCase(magic, "SL10", 4))
         throw Exception("Not a valid Sound Library File");
-    if (count < 0 || count > kMaxRequest / kEntryBytes) throw Exception(kEntriesFailed);
+    if (count < 0 || count > kLargestLibrarySize / kEntryBytes) throw Exception(kEntriesFailed);
 
-    // On a stream that knows its length, a count or size that cannot fit ends early: that is
-    // the stream's read error, raised before the memory is asked for. On other streams the
-    // records are read one by one, so memory grows only with bytes that really arrive.
-    int64_t remaining = Remaining(stream);
-    if (remaining >= 0 && int64_t{count} * static_cast<int64_t>(kRecordBytes) > remaining)
-        throw EReadError();
-
+    RecordBlocks blocks(stream, count, kRecordBytes);
     std::vector<TSoundEntry> sounds;
     for (int32_t i = 0; i < count; ++i) {
         TSoundEntry sound;
@@ -64,13 +54,7 @@ void TGKSounds::LoadFromStream(std::istream& stream) {
         sound.Volume = ReadInt32(stream);
         const int32_t size = ReadInt32(stream);
         if (size < 0) throw Exception(kDataFailed);
-        if (remaining >= 0) {
-            remaining -= static_cast<int64_t>(kRecordBytes);
-            if (size > remaining) throw EReadError();
-            remaining -= size;
-        }
-        AllocateOrFail(kDataFailed,
-                       [&] { ReadBlock(stream, sound.Data, static_cast<size_t>(size)); });
+        blocks.read(sound.Data, size, kDataFailed);
         AllocateOrFail(kEntriesFailed, [&] { sounds.push_back(std::move(sound)); });
     }
     std::copy(magic, magic + 4, Magic);
@@ -98,9 +82,7 @@ void TGKSounds::SaveToStream(std::ostream& stream) const {
 }
 
 void TGKSounds::LoadFromFile(const std::string& fileName) {
-    // Opened before anything is cleared: a path that cannot be opened leaves the sounds loaded.
-    std::ifstream file = OpenForReading(fileName);
-    LoadFromStream(file);
+    LoadContentsFromFile(*this, fileName);
 }
 
 void TGKSounds::Assign(const TGKSounds& source) {
@@ -113,14 +95,11 @@ void TGKSounds::Assign(const TGKSounds& source) {
 }
 
 void TGKSoundLib::LoadFromFile(const std::string& fileName) {
-    FFileName.clear();
-    FSounds.LoadFromFile(fileName);
-    FFileName = fileName;
+    LoadKeepingFileName(FSounds, fileName, FFileName);
 }
 
 void TGKSoundLib::Reload() {
-    if (FFileName.empty()) throw Exception("LoadFromFile must be called first");
-    FSounds.LoadFromFile(FFileName);
+    ReloadFromFileName(FSounds, FFileName);
 }
 
 engine::SoundData TGKSoundLib::BufferData(int index) const {

@@ -47,9 +47,6 @@ void HeadlessBackend::movePointerAt(double t, int x, int y) {
 void HeadlessBackend::clickAt(double t, MouseButtonCode b) {
     schedule(t, [this, b] { click(b); });
 }
-void HeadlessBackend::wheelAt(double t, int steps) {
-    schedule(t, [this, steps] { wheel(steps); });
-}
 void HeadlessBackend::quitAt(double t) {
     schedule(t, [this] { requestQuit(); });
 }
@@ -218,11 +215,6 @@ void HeadlessBackend::setVolume(int level) {
 void HeadlessBackend::setAimSpeed(int step) {
     FAimSpeed = step;
     FSteering.setAimSpeed(step);
-}
-
-TPaletteEntry HeadlessBackend::shownColour(int x, int y) const {
-    const auto& frame = FFrames.back();
-    return frame.palette[frame.pixels[static_cast<size_t>(y) * kScreenWidth + x]];
 }
 
 } // namespace engine

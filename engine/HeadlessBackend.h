@@ -42,7 +42,6 @@ class HeadlessBackend : public Backend {
     void typeTextAt(double timeMs, const std::string& text);
     void movePointerAt(double timeMs, int x, int y);
     void clickAt(double timeMs, MouseButtonCode button);
-    void wheelAt(double timeMs, int steps);
     void quitAt(double timeMs);
     // The window losing focus (or being minimised) and getting it back.
     void focusLostAt(double timeMs);
@@ -93,8 +92,6 @@ class HeadlessBackend : public Backend {
     const std::vector<int>& volumeLevels() const { return FVolumeLevels; }
     Scaling scaling() const { return FScaling; }
     int aimSpeed() const { return FAimSpeed; }
-    // The colour a pixel of the last frame shows through its palette.
-    TPaletteEntry shownColour(int x, int y) const;
 
     static constexpr size_t kKeptFrames = 16;
     static constexpr size_t kKeptPalettes = 4096;

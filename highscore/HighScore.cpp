@@ -1,5 +1,6 @@
 #include "highscore/HighScore.h"
 
+#include "assets/StreamIO.h"
 #include "engine/AtomicFile.h"
 #include "engine/Exception.h"
 #include "engine/FilePath.h"
@@ -17,29 +18,19 @@ THighScoreEntry Fitted(const THighScoreEntry& entry) {
     return {entry.Name.substr(0, THighScore::kMaxNameLength), entry.Score};
 }
 
-void PutInt32(uint8_t* at, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-int32_t GetInt32(const uint8_t* at) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<int32_t>(bits);
-}
-
 THighScoreEntry DecodeEntry(const uint8_t* record) {
     // A length beyond the 30 name bytes cannot come from a writer of this format; read no
     // further than the name bytes.
     const size_t length = std::min<size_t>(record[0], THighScore::kMaxNameLength);
-    return {std::string(reinterpret_cast<const char*>(record + 1), length), GetInt32(record + 32)};
+    return {std::string(reinterpret_cast<const char*>(record + 1), length),
+            static_cast<int32_t>(stream_io::Le32(record + 32))};
 }
 
 void EncodeEntry(const THighScoreEntry& entry, uint8_t* record) {
     const size_t length = std::min(entry.Name.size(), THighScore::kMaxNameLength);
     record[0] = static_cast<uint8_t>(length);
     std::memcpy(record + 1, entry.Name.data(), length);
-    PutInt32(record + 32, entry.Score);
+    stream_io::PutLe32(record + 32, static_cast<uint32_t>(entry.Score));
 }
 
 } // namespace
@@ -111,7 +102,7 @@ void THighScore::Save(const std::string& FileName) const {
     // Bytes that carry no meaning (padding, name bytes after the name) are written as 0.
     std::vector<uint8_t> bytes(kHeaderBytes + kEntryBytes * FEntries.size(), 0);
     std::copy(std::begin(kMagic), std::end(kMagic), bytes.begin());
-    PutInt32(&bytes[4], Count());
+    stream_io::PutLe32(&bytes[4], static_cast<uint32_t>(Count()));
     for (size_t i = 0; i < FEntries.size(); ++i)
         EncodeEntry(FEntries[i], &bytes[kHeaderBytes + kEntryBytes * i]);
     if (const std::error_code error =

@@ -5,6 +5,8 @@
 // picture while the window has focus, input, time and SDL2_mixer sound. The window appears
 // with the first picture presented, so a display mode set before that is never seen changing.
 // The sound device is opened with the first sounds and only while the volume is above 0.
+// One class, its methods by job: the window and presenting in SdlVideo.cpp, events and input in
+// SdlInput.cpp, sound in SdlSound.cpp, its life and clock in SdlBackend.cpp.
 #include "engine/Backend.h"
 #include "engine/PointerSteering.h"
 #include "engine/StickResponse.h"
@@ -63,10 +65,10 @@ class SdlBackend : public engine::Backend {
     bool audioAvailable() const { return FAudioOpen; }
 
   private:
-    static int WatchEvents(void* self, SDL_Event* event);
-    static int TakeDisplayModeKeys(void* self, SDL_Event* event);
-    void translate(const SDL_Event& event);
-    TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
+    // --- the window and presenting (SdlVideo.cpp) ---
+    // The window, hidden, its renderer and the texture the pages are converted into.
+    void openWindow(const Options& options);
+    void closeWindow();
     void handleWindowEvent(const SDL_Event& event);
     // The picture's rectangle in the window's own coordinates (points on a high-density screen).
     TRect pictureInWindow(int windowWidth, int windowHeight) const;
@@ -74,9 +76,17 @@ class SdlBackend : public engine::Backend {
     bool fullscreen() const;
     void toggleFullscreen();
     void updatePointerConfinement();
+
+    // --- events, keys, the pointer, pads and touch (SdlInput.cpp) ---
+    static int WatchEvents(void* self, SDL_Event* event);
+    static int TakeDisplayModeKeys(void* self, SDL_Event* event);
+    void translate(const SDL_Event& event);
+    TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
     // The left stick and the arrow keys together.
     engine::Deflection steeringDeflection();
     void bringMouseToPointer(int windowWidth, int windowHeight);
+
+    // --- sound (SdlSound.cpp) ---
     void openAudio();
     void closeAudio();
     void makeChunks();
@@ -85,6 +95,7 @@ class SdlBackend : public engine::Backend {
     void freeChunks();
 
     Host& FHost;
+
     SDL_Window* FWindow = nullptr;
     SDL_Renderer* FRenderer = nullptr;
     SDL_Texture* FTexture = nullptr;
@@ -100,6 +111,7 @@ class SdlBackend : public engine::Backend {
     // The window's size when not on the whole screen, kept while it is.
     int FWindowedWidth = engine::kScreenWidth;
     int FWindowedHeight = engine::kScreenHeight;
+
     bool FQuit = false;
     std::deque<engine::Event> FPending;
     TPoint FLastPointer{320, 240};
@@ -111,6 +123,8 @@ class SdlBackend : public engine::Backend {
     engine::ArrowKeyStick FArrowKeys;
     uint32_t FLastSteeredMs = 0;
     bool FMouseBroughtBack = true;
+
+    // The clock (SdlBackend.cpp).
     uint64_t FStartCounter = 0;
     double FStartDays = 0;
 
@@ -119,7 +133,7 @@ class SdlBackend : public engine::Backend {
     std::vector<engine::SoundData> FSounds; // kept to make the chunks again once reopened
     std::vector<bool> FSoundNamed;          // named as one that cannot be played
     std::vector<Mix_Chunk*> FChunks;
-    std::vector<bool> FChunkTried;          // converted, or found unplayable
+    std::vector<bool> FChunkTried; // converted, or found unplayable
     std::vector<PanLevels> FPans;
 };
 

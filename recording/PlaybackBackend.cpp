@@ -22,7 +22,7 @@ const char* KindName(AnswerKind kind) {
 
 PlaybackBackend::PlaybackBackend(engine::Backend& output, const RoundAnswers& answers,
                                  double clockOrigin)
-    : FOutput(output), FReader(answers), FClockOrigin(clockOrigin) {}
+    : ForwardingBackend(output), FOutput(output), FReader(answers), FClockOrigin(clockOrigin) {}
 
 void PlaybackBackend::fail(const std::string& why) {
     if (FFailure.empty()) FFailure = why;

@@ -7,6 +7,7 @@
 // A replay that asks another question than the recording holds, asks for more answers than it
 // holds, or is stopped, sees a quit request: the game then unwinds as it does when the window
 // closes, and failure() says why.
+#include "engine/ForwardingBackend.h"
 #include "recording/RoundAnswers.h"
 
 #include <functional>
@@ -14,7 +15,7 @@
 
 namespace recording {
 
-class PlaybackBackend : public engine::Backend {
+class PlaybackBackend : public engine::ForwardingBackend {
   public:
     PlaybackBackend(engine::Backend& output, const RoundAnswers& answers, double clockOrigin);
 
@@ -44,27 +45,16 @@ class PlaybackBackend : public engine::Backend {
     static constexpr uint64_t kAnswersBetweenCalls = 1024;
     std::function<void()> onAnswers;
 
+    // The answers, from the recording while it plays; every other call goes to the output.
     void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
-    void pumpEvents() override { FOutput.pumpEvents(); }
     bool pollEvent(engine::Event& event) override;
     bool isKeyDown(int virtualKey) override;
     TPoint pointer() override;
     bool quitRequested() const override;
-    engine::DisplayMode displayMode() override { return FOutput.displayMode(); }
-    void setDisplayMode(const engine::DisplayMode& mode) override { FOutput.setDisplayMode(mode); }
     uint32_t tickMs() override;
     double now() override;
     void sleepMs(uint32_t milliseconds) override;
-    void createSoundBuffers(const std::vector<engine::SoundData>& sounds) override {
-        FOutput.createSoundBuffers(sounds);
-    }
     void playFromStart(int index) override;
-    void stopSounds() override { FOutput.stopSounds(); }
-    void vibrate(uint32_t milliseconds) override { FOutput.vibrate(milliseconds); }
-    bool padConnected() override { return FOutput.padConnected(); }
-    void setVolume(int level) override { FOutput.setVolume(level); }
-    void setScaling(engine::Scaling scaling) override { FOutput.setScaling(scaling); }
-    void setAimSpeed(int step) override { FOutput.setAimSpeed(step); }
 
   private:
     // The next answer, which must be of this kind; false (and the replay failing) otherwise.
@@ -72,7 +62,7 @@ class PlaybackBackend : public engine::Backend {
     bool take(AnswerKind first, AnswerKind second, Answer& answer);
     void fail(const std::string& why);
 
-    engine::Backend& FOutput;
+    engine::Backend& FOutput; // the backend passed on to: where pictures and sounds go
     AnswerReader FReader;
     double FClockOrigin;
     bool FPlaying = false;

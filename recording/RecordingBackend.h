@@ -3,6 +3,7 @@
 // the game meets the machine, so that every input device is recorded alike. Everything passes
 // through unchanged, except that the clock is read in whole milliseconds: the game sees exactly
 // the readings that the recording keeps.
+#include "engine/ForwardingBackend.h"
 #include "recording/RoundAnswers.h"
 
 #include <functional>
@@ -10,9 +11,9 @@
 
 namespace recording {
 
-class RecordingBackend : public engine::Backend {
+class RecordingBackend : public engine::ForwardingBackend {
   public:
-    explicit RecordingBackend(engine::Backend& inner) : FInner(inner) {}
+    explicit RecordingBackend(engine::Backend& inner) : ForwardingBackend(inner) {}
 
     // Starts a new round's answers (dropping any unfinished ones).
     void startRound();
@@ -26,32 +27,17 @@ class RecordingBackend : public engine::Backend {
     // Called after each page presented while a round is recorded.
     std::function<void()> onFrame;
 
+    // The answers, written down; every other call passes through.
     void present(const uint8_t* pixels, int pitch, const TPalette& palette) override;
-    void pumpEvents() override { FInner.pumpEvents(); }
     bool pollEvent(engine::Event& event) override;
     bool isKeyDown(int virtualKey) override;
     TPoint pointer() override;
-    bool quitRequested() const override { return FInner.quitRequested(); }
-    engine::DisplayMode displayMode() override { return FInner.displayMode(); }
-    void setDisplayMode(const engine::DisplayMode& mode) override { FInner.setDisplayMode(mode); }
     uint32_t tickMs() override;
     double now() override;
-    void sleepMs(uint32_t milliseconds) override { FInner.sleepMs(milliseconds); }
-    void createSoundBuffers(const std::vector<engine::SoundData>& sounds) override {
-        FInner.createSoundBuffers(sounds);
-    }
-    void playFromStart(int index) override { FInner.playFromStart(index); }
-    void stopSounds() override { FInner.stopSounds(); }
-    void vibrate(uint32_t milliseconds) override { FInner.vibrate(milliseconds); }
-    bool padConnected() override { return FInner.padConnected(); }
-    void setVolume(int level) override { FInner.setVolume(level); }
-    void setScaling(engine::Scaling scaling) override { FInner.setScaling(scaling); }
-    void setAimSpeed(int step) override { FInner.setAimSpeed(step); }
 
   private:
     void note(const Answer& answer);
 
-    engine::Backend& FInner;
     bool FRecording = false;
     RoundAnswers FAnswers;
     std::unique_ptr<AnswerWriter> FWriter;

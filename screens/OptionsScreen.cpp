@@ -11,6 +11,7 @@
 #include "screens/PictureScreen.h"
 #include "screens/PolledInput.h"
 #include "shell/MainUnit.h"
+#include "sprites/RectTools.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,12 +21,6 @@ namespace {
 
 // Rumble turned on gives a taste of it.
 constexpr uint32_t kRumbleSampleMs = 120;
-
-// The title pictures' label: at the right of the footer, on the line of the footer's words,
-// with a margin around the words for fingers.
-constexpr int32_t kFooterY = 456;
-constexpr int32_t kLabelRightMargin = 12;
-constexpr int32_t kLabelTouchMargin = 8;
 
 // The screen: a dark panel with a heading, one row per item and a hint at its foot.
 constexpr int32_t kPanelLeft = 24;
@@ -46,22 +41,12 @@ constexpr int32_t kGaugeCellWidth = 11;
 constexpr int32_t kGaugeGap = 3;
 constexpr int32_t kGaugeHeight = 18;
 
-// The keys and buttons that open the options or close them, and a finger's tap: the title
-// pictures wait until every one is let go.
-constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
-                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
-
 // Runs its action when the scope ends, also when an exception leaves it (the window closed).
 template <class Action> struct AtScopeEnd {
     Action action;
     ~AtScopeEnd() { action(); }
 };
 template <class Action> AtScopeEnd(Action) -> AtScopeEnd<Action>;
-
-bool Contains(const TRect& rect, TPoint point) {
-    return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top &&
-           point.Y < rect.Bottom;
-}
 
 // The row of an item: the width of the panel.
 TRect RowRect(int row) {
@@ -72,7 +57,7 @@ TRect RowRect(int row) {
 // The row under a point among `rows`, or -1.
 int RowAt(TPoint point, int rows) {
     for (int row = 0; row < rows; ++row)
-        if (Contains(RowRect(row), point)) return row;
+        if (RectContains(RowRect(row), point)) return row;
     return -1;
 }
 
@@ -214,54 +199,6 @@ void TAAForm::ChangeOptions(const TOptionValues& Values) {
         GKInput.SetAimSpeed(FAimSpeed);
     }
     FOnlineEnabled = Values.onlineEnabled;
-}
-
-// --- on the title pictures ---------------------------------------------------------------
-
-namespace {
-
-TRect LabelRect(TAAForm& form) {
-    const TPoint box = form.MeasureFooterText(OptionTexts(form.FLanguage).Label);
-    const int32_t left = form.FScreenWidth - kLabelRightMargin - box.X;
-    return {left, kFooterY, left + box.X, kFooterY + box.Y};
-}
-
-} // namespace
-
-void TAAForm::DrawOptionsLabel() {
-    const TRect words = LabelRect(*this);
-    DrawFooterText(words.Left, words.Top, OptionTexts(FLanguage).Label, kWhite);
-}
-
-void TAAForm::ShowTitlePicture(const std::string& Name) {
-    ShowPictureScreen(*this, Name, [this] { DrawOptionsLabel(); });
-}
-
-bool TAAForm::OptionsAsked() {
-    if (GKInput.IsKeyDown(vk::O) || GKInput.IsKeyDown(vk::PadY)) return true;
-    if (!GKInput.IsKeyDown(vk::LeftButton)) return false;
-    const TRect words = LabelRect(*this);
-    const TRect target{words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
-                       words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin};
-    return Contains(target, System.GetCursorPos());
-}
-
-bool TAAForm::OfferOptions(const std::string& Picture) {
-    if (!OptionsAsked()) return false;
-    RunOptions();
-    // Back to the same picture, in the language chosen there, under its own colours.
-    TPalette colours;
-    LoadPicture(Picture, false, colours);
-    GKScreen.SetPalette(colours);
-    LoadPicture(Picture, true, colours);
-    DrawOptionsLabel();
-    GKScreen.Flip();
-    // The press that closed the options (Escape would end the program on the second picture) is
-    // let go before the picture looks at its keys again.
-    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
-                       [this](int key) { return GKInput.IsKeyDown(key); }))
-        System.Sleep(kPollSleepMs);
-    return true;
 }
 
 // --- the screen ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The opening of every cycle: two title pictures, then either the end of the program or name
 // entry; the fade into the round's first frame follows (game/RoundLoop.cpp). Either picture
-// opens the options screen (screens/OptionsScreen.cpp) and comes back. Where an online table was
-// named, the second picture also offers the daily round (D, or the pad's X), and the round's
+// opens the options screen and comes back (screens/TitleOptionsLabel.cpp). Where an online table
+// was named, the second picture also offers the daily round (D, or the pad's X), and the round's
 // ticket is asked for as name entry opens.
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"

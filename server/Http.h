@@ -10,6 +10,8 @@
 
 namespace scores {
 
+inline constexpr char kPlainText[] = "text/plain; charset=utf-8";
+
 struct Request {
     std::string method; // "GET", "POST", ...
     std::string path;   // the target without its query, as sent

@@ -222,7 +222,7 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
                     // The service answers its own failures; this is a last resort.
                     response = Response{};
                     response.status = 500;
-                    response.setContent(failure.what(), "text/plain; charset=utf-8");
+                    response.setContent(failure.what(), kPlainText);
                 }
                 co_return;
             },
@@ -252,7 +252,7 @@ asio::awaitable<bool> HttpServer::State::send(Connection& connection, Response& 
             // Gone since it was chosen.
             head.result(http::status::not_found);
             head.erase(http::field::content_encoding);
-            head.set(http::field::content_type, "text/plain; charset=utf-8");
+            head.set(http::field::content_type, kPlainText);
             response.file.clear();
             response.body = "not found";
             size = response.body.size();

@@ -2,7 +2,8 @@
 // The HTTP API (docs/scores-api.md): tickets and the daily round, submitting a round played on a
 // ticket, reading the table and a day's table, fetching an entry's recording, the health check,
 // the admin's removal of an entry, CORS for the origins the service is told to allow, and the
-// page's files (--web).
+// page's files (--web). The route table and the small routes are in ScoresApi.cpp; a round's
+// submission in Submission.cpp, the page's files in StaticFiles.cpp.
 #include "server/AdminToken.h"
 #include "server/HttpServer.h"
 #include "server/RateLimiter.h"

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 
 namespace scores {
 namespace {
@@ -46,6 +48,42 @@ bool ParseNumber(const char* text, int lowest, int highest, int& value) {
     return failure == std::errc() && stop == end && value >= lowest && value <= highest;
 }
 
+// Puts an option's number into a field of the settings: a count, or a duration in the field's
+// own unit.
+template <auto Field> void SetField(Settings& settings, int number) {
+    using Value = std::remove_reference_t<decltype(settings.*Field)>;
+    settings.*Field = Value(number);
+}
+
+// The options that take a whole number, the numbers they take and where each goes.
+struct NumberOption {
+    std::string_view name;
+    int lowest;
+    int highest;
+    void (*set)(Settings&, int);
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"--port", 0, 65535, SetField<&Settings::port>},
+    {"--workers", 1, 256, SetField<&Settings::workers>},
+    {"--queue", 1, 100000, SetField<&Settings::queue>},
+    {"--http-threads", 1, 4096, SetField<&Settings::httpThreads>},
+    {"--connections", 1, 1000000, SetField<&Settings::connections>},
+    {"--client-connections", 0, 1000000, SetField<&Settings::connectionsPerClient>},
+    {"--rate-limit", 0, 1000000, SetField<&Settings::rateLimit>},
+    {"--read-limit", 0, 1000000, SetField<&Settings::readLimit>},
+    {"--replay-cpu-limit", 1, 600000, SetField<&Settings::replayCpuLimit>},
+    {"--table-cache", 0, 60000, SetField<&Settings::tableCacheLifetime>},
+    // Not in the usage: for tests.
+    {"--clock-offset", -1000000000, 1000000000, SetField<&Settings::clockOffset>},
+};
+
+const NumberOption* FindNumberOption(std::string_view name) {
+    for (const NumberOption& option : kNumberOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
 } // namespace
 
 recording::CheckLimits SubmissionLimits(const Settings& settings) {
@@ -81,56 +119,25 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
             return std::nullopt;
         }
         const char* value = argv[++i];
-        int number = 0;
-        const auto numberIn = [&](int lowest, int highest) {
-            if (ParseNumber(value, lowest, highest, number)) return true;
-            message = "zandrel-scores: " + option + " takes a number from " +
-                      std::to_string(lowest) + " to " + std::to_string(highest) + "\n";
-            return false;
-        };
-        if (option == "--bind") {
+        if (const NumberOption* numeric = FindNumberOption(option)) {
+            int number = 0;
+            if (!ParseNumber(value, numeric->lowest, numeric->highest, number)) {
+                message = "zandrel-scores: " + option + " takes a number from " +
+                          std::to_string(numeric->lowest) + " to " +
+                          std::to_string(numeric->highest) + "\n";
+                return std::nullopt;
+            }
+            numeric->set(settings, number);
+        } else if (option == "--bind") {
             settings.bind = value;
-        } else if (option == "--port") {
-            if (!numberIn(0, 65535)) return std::nullopt;
-            settings.port = number;
         } else if (option == "--db") {
             settings.database = value;
         } else if (option == "--postgres") {
             settings.postgres = value;
         } else if (option == "--web") {
             settings.webFolder = value;
-        } else if (option == "--workers") {
-            if (!numberIn(1, 256)) return std::nullopt;
-            settings.workers = number;
-        } else if (option == "--queue") {
-            if (!numberIn(1, 100000)) return std::nullopt;
-            settings.queue = number;
-        } else if (option == "--http-threads") {
-            if (!numberIn(1, 4096)) return std::nullopt;
-            settings.httpThreads = number;
-        } else if (option == "--connections") {
-            if (!numberIn(1, 1000000)) return std::nullopt;
-            settings.connections = number;
-        } else if (option == "--client-connections") {
-            if (!numberIn(0, 1000000)) return std::nullopt;
-            settings.connectionsPerClient = number;
-        } else if (option == "--rate-limit") {
-            if (!numberIn(0, 1000000)) return std::nullopt;
-            settings.rateLimit = number;
-        } else if (option == "--read-limit") {
-            if (!numberIn(0, 1000000)) return std::nullopt;
-            settings.readLimit = number;
         } else if (option == "--allow-origin") {
             settings.allowedOrigins.push_back(value);
-        } else if (option == "--replay-cpu-limit") {
-            if (!numberIn(1, 600000)) return std::nullopt;
-            settings.replayCpuLimit = std::chrono::milliseconds(number);
-        } else if (option == "--table-cache") {
-            if (!numberIn(0, 60000)) return std::nullopt;
-            settings.tableCacheLifetime = std::chrono::milliseconds(number);
-        } else if (option == "--clock-offset") { // not in the usage: for tests
-            if (!numberIn(-1000000000, 1000000000)) return std::nullopt;
-            settings.clockOffset = std::chrono::seconds(number);
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 namespace scores {
@@ -51,6 +52,18 @@ std::optional<std::string> NameInFolder(const std::string& path) {
     }
     if (name.empty() || name.back() == '/') name += "index.html";
     return name;
+}
+
+// A file of the page's folder (--web) that is a regular file inside it, symbolic links
+// followed to wherever they lead.
+bool IsFileInFolder(const std::filesystem::path& folder, const std::string& name,
+                    std::filesystem::path& real) {
+    std::error_code error;
+    real = std::filesystem::canonical(folder / name, error);
+    if (error || !std::filesystem::is_regular_file(real, error)) return false;
+    const auto [end, ignored] =
+        std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    return end == folder.end();
 }
 
 } // namespace
@@ -122,6 +135,41 @@ std::optional<StaticFile> ChooseStaticFile(std::string_view path, std::string_vi
         file.contentEncoding = "gzip";
     }
     return file;
+}
+
+void AnswerNoSuchFile(Response& response) {
+    response.status = 404;
+    response.setContent("not found", kPlainText);
+}
+
+void ServeStaticFile(const std::filesystem::path& folder, const Request& request,
+                     Response& response) {
+    std::filesystem::path real;
+    const std::optional<StaticFile> file = ChooseStaticFile(
+        request.path, request.header("Accept-Encoding"),
+        [&](const std::string& name) { return IsFileInFolder(folder, name, real); });
+    if (!file || !IsFileInFolder(folder, file->name, real)) {
+        AnswerNoSuchFile(response);
+        return;
+    }
+    if (file->hasVariants) response.setHeader("Vary", "Accept-Encoding");
+    // Browsers ask again every time and get "not modified" for a file they hold: the page's
+    // service worker then keeps a build's files without downloading them twice.
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(real, error);
+    const auto modified = std::filesystem::last_write_time(real, error);
+    const std::string etag =
+        EtagOf(size, modified.time_since_epoch().count(), file->contentEncoding);
+    response.setHeader("ETag", etag);
+    response.setHeader("Cache-Control", "no-cache");
+    if (MatchesEtag(request.header("If-None-Match"), etag)) {
+        response.status = 304;
+        return;
+    }
+    response.file = real;
+    response.setHeader("Content-Type", file->contentType);
+    if (!file->contentEncoding.empty())
+        response.setHeader("Content-Encoding", file->contentEncoding);
 }
 
 } // namespace scores

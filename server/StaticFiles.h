@@ -1,8 +1,12 @@
 #pragma once
 // Which file of the page's folder (--web) answers a request: the name taken from the path
 // (index.html for a folder), never a name that leaves the folder, and of a file with a
-// precompressed copy beside it (FILE.br, FILE.gz) the copy the client accepts, Brotli first.
+// precompressed copy beside it (FILE.br, FILE.gz) the copy the client accepts, Brotli first;
+// and the answer that sends it.
+#include "server/Http.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,5 +42,15 @@ bool MatchesEtag(std::string_view ifNoneMatch, std::string_view etag);
 // Whether an Accept-Encoding header accepts `coding` ("br", "gzip"): named, or covered by "*",
 // with a weight above 0.
 bool AcceptsEncoding(std::string_view acceptEncoding, std::string_view coding);
+
+// Answers a GET (or HEAD) of a path outside the API with the file of `folder` that
+// ChooseStaticFile picks, if it is a regular file inside the folder (symbolic links followed
+// to wherever they lead): "not modified" when the client's copy is current (ETag), otherwise
+// the file with its type and encoding. AnswerNoSuchFile where there is none.
+void ServeStaticFile(const std::filesystem::path& folder, const Request& request,
+                     Response& response);
+
+// 404 in plain text: no file of the page answers the path.
+void AnswerNoSuchFile(Response& response);
 
 } // namespace scores

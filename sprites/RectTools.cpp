@@ -11,3 +11,7 @@ void MoveRectTo(int32_t X, int32_t Y, TRect& R) {
 
 int32_t RectWidth(const TRect& R) { return R.Right - R.Left; }
 int32_t RectHeight(const TRect& R) { return R.Bottom - R.Top; }
+
+bool RectContains(const TRect& R, TPoint P) {
+    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}

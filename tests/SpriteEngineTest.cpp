@@ -526,3 +526,18 @@ TEST(RectTools, MoveRectToKeepsTheSizeAndInvertedRectanglesMeasureNegative) {
     EXPECT_EQ(RectWidth(TRect{10, 0, 4, 0}), -6);
     EXPECT_EQ(RectHeight(TRect{0, 9, 0, 2}), -7);
 }
+
+TEST(RectTools, ARectangleHoldsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
+    const TRect rect{10, 20, 30, 40};
+    struct Case {
+        TPoint point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{10, 20}, true}, {{29, 39}, true},  {{30, 25}, false}, {{15, 40}, false},
+        {{9, 25}, false}, {{15, 19}, false}, {{20, 30}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RectContains(rect, c.point), c.inside) << c.point.X << "," << c.point.Y;
+    EXPECT_FALSE(RectContains(TRect{10, 10, 10, 20}, {10, 15})); // no width, nothing inside
+}

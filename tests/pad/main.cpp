@@ -10,6 +10,7 @@
 //   where                      print the pointer's last place as the game read it:
 //                              "pointer X Y" on standard output
 #include "engine/AtomicFile.h"
+#include "engine/ForwardingBackend.h"
 #include "highscore/HighScore.h"
 #include "platform/FilesFolder.h"
 #include "platform/PreferredLanguages.h"
@@ -82,9 +83,9 @@ class CommandQueue {
 
 // The machine with the virtual controller beside it: before the game pumps events, the
 // controller's state is set as the commands say, so SDL reports it like a real pad's.
-class VirtualPadMachine : public engine::Backend {
+class VirtualPadMachine : public engine::ForwardingBackend {
   public:
-    explicit VirtualPadMachine(platform::SdlBackend& inner) : FInner(inner) {}
+    explicit VirtualPadMachine(platform::SdlBackend& inner) : ForwardingBackend(inner) {}
     ~VirtualPadMachine() override { unplug(); }
 
     void present(const uint8_t* p, int pitch, const TPalette& palette) override {
@@ -99,22 +100,11 @@ class VirtualPadMachine : public engine::Backend {
         drive();
         return FInner.pollEvent(event);
     }
-    bool isKeyDown(int virtualKey) override { return FInner.isKeyDown(virtualKey); }
     TPoint pointer() override { return FPointer = FInner.pointer(); }
-    bool quitRequested() const override { return FInner.quitRequested(); }
-    engine::DisplayMode displayMode() override { return FInner.displayMode(); }
-    void setDisplayMode(const engine::DisplayMode& mode) override { FInner.setDisplayMode(mode); }
-    uint32_t tickMs() override { return FInner.tickMs(); }
-    double now() override { return FInner.now(); }
     void sleepMs(uint32_t ms) override {
         drive();
         FInner.sleepMs(ms);
     }
-    void createSoundBuffers(const std::vector<engine::SoundData>& s) override {
-        FInner.createSoundBuffers(s);
-    }
-    void playFromStart(int index) override { FInner.playFromStart(index); }
-    void stopSounds() override { FInner.stopSounds(); }
     void vibrate(uint32_t ms) override {
         ++FVibrations;
         FInner.vibrate(ms);
@@ -210,7 +200,6 @@ class VirtualPadMachine : public engine::Backend {
         FReleases.clear();
     }
 
-    platform::SdlBackend& FInner;
     CommandQueue FCommands;
     SDL_Joystick* FJoystick = nullptr;
     std::deque<Release> FReleases;

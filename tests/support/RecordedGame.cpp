@@ -1,5 +1,6 @@
 #include "support/RecordedGame.h"
 
+#include "engine/ForwardingBackend.h"
 #include "engine/GKInput.h"
 #include "recording/RoundReplay.h"
 #include "support/Targets.h"
@@ -14,31 +15,17 @@ namespace {
 using engine::MouseButtonCode;
 
 // Reads the clock a little late now and then, as a busy machine does.
-class JitteryClock : public engine::Backend {
+class JitteryClock : public engine::ForwardingBackend {
   public:
-    JitteryClock(engine::Backend& inner, uint32_t seed) : FInner(inner), FRandom(seed) {}
+    JitteryClock(engine::Backend& inner, uint32_t seed) : ForwardingBackend(inner), FRandom(seed) {}
     void present(const uint8_t* p, int pitch, const TPalette& palette) override {
         FInner.present(p, pitch, palette);
         FLateMs = std::uniform_real_distribution<double>(0.0, 3.0)(FRandom);
     }
-    void pumpEvents() override { FInner.pumpEvents(); }
-    bool pollEvent(engine::Event& e) override { return FInner.pollEvent(e); }
-    bool isKeyDown(int key) override { return FInner.isKeyDown(key); }
-    TPoint pointer() override { return FInner.pointer(); }
-    bool quitRequested() const override { return FInner.quitRequested(); }
-    engine::DisplayMode displayMode() override { return FInner.displayMode(); }
-    void setDisplayMode(const engine::DisplayMode& m) override { FInner.setDisplayMode(m); }
     uint32_t tickMs() override { return FInner.tickMs() + static_cast<uint32_t>(FLateMs); }
     double now() override { return FInner.now() + FLateMs / 86400000.0; }
-    void sleepMs(uint32_t ms) override { FInner.sleepMs(ms); }
-    void createSoundBuffers(const std::vector<engine::SoundData>& s) override {
-        FInner.createSoundBuffers(s);
-    }
-    void playFromStart(int index) override { FInner.playFromStart(index); }
-    void stopSounds() override { FInner.stopSounds(); }
 
   private:
-    engine::Backend& FInner;
     std::mt19937 FRandom;
     double FLateMs = 0;
 };

@@ -2,12 +2,16 @@
 
 #include "assets/Bitmap.h"
 #include "assets/PictureDelta.h"
+#include "assets/StreamIO.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+using stream_io::AppendLe16;
+using stream_io::AppendLe32;
 
 namespace {
 
@@ -19,16 +23,6 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
-void Put16(std::vector<uint8_t>& out, int v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<uint8_t>& out, size_t v) {
-    Put16(out, static_cast<int>(v & 0xFFFF));
-    Put16(out, static_cast<int>((v >> 16) & 0xFFFF));
 }
 
 void WriteIcons(const std::vector<RgbaImage>& icons, const std::filesystem::path& dir) {
@@ -57,10 +51,10 @@ void WriteIcons(const std::vector<RgbaImage>& icons, const std::filesystem::path
 
 std::vector<uint8_t> EncodeCursor(const RgbaImage& image, int hotX, int hotY) {
     std::vector<uint8_t> out = {'Z', 'C', 'U', 'R'};
-    Put16(out, image.width);
-    Put16(out, image.height);
-    Put16(out, hotX);
-    Put16(out, hotY);
+    AppendLe16(out, image.width);
+    AppendLe16(out, image.height);
+    AppendLe16(out, hotX);
+    AppendLe16(out, hotY);
     out.insert(out.end(), image.pixels.begin(), image.pixels.end());
     return out;
 }
@@ -69,17 +63,17 @@ std::vector<uint8_t> EncodeIco(const std::vector<std::vector<uint8_t>>& pngFiles
                                const std::vector<int>& sizes) {
     constexpr size_t kHeaderBytes = 6, kEntryBytes = 16;
     std::vector<uint8_t> out;
-    Put16(out, 0); // reserved
-    Put16(out, 1); // an icon, not a cursor
-    Put16(out, static_cast<int>(pngFiles.size()));
+    AppendLe16(out, 0); // reserved
+    AppendLe16(out, 1); // an icon, not a cursor
+    AppendLe16(out, static_cast<int>(pngFiles.size()));
     size_t offset = kHeaderBytes + kEntryBytes * pngFiles.size();
     for (size_t i = 0; i < pngFiles.size(); ++i) {
         const auto side = static_cast<uint8_t>(sizes[i] >= 256 ? 0 : sizes[i]); // 0 stands for 256
         out.insert(out.end(), {side, side, 0, 0}); // no colour table, reserved
-        Put16(out, 1);                             // planes
-        Put16(out, 32);                            // bits per pixel
-        Put32(out, pngFiles[i].size());
-        Put32(out, offset);
+        AppendLe16(out, 1);                        // planes
+        AppendLe16(out, 32);                       // bits per pixel
+        AppendLe32(out, pngFiles[i].size());
+        AppendLe32(out, offset);
         offset += pngFiles[i].size();
     }
     for (const auto& png : pngFiles) out.insert(out.end(), png.begin(), png.end());

@@ -1,0 +1,66 @@
+// The title pictures' "Optionen"/"Options" label at the right of the footer, and the way from
+// a title picture to the options screen (screens/OptionsScreen.cpp) and back: O, a
+// controller's Y, or the label clicked or tapped.
+#include "screens/OptionTexts.h"
+#include "screens/PictureScreen.h"
+#include "shell/MainUnit.h"
+#include "sprites/RectTools.h"
+
+#include <algorithm>
+
+namespace {
+
+// The title pictures' label: at the right of the footer, on the line of the footer's words,
+// with a margin around the words for fingers.
+constexpr int32_t kFooterY = 456;
+constexpr int32_t kLabelRightMargin = 12;
+constexpr int32_t kLabelTouchMargin = 8;
+
+// The keys and buttons that open the options or close them, and a finger's tap: the title
+// pictures wait until every one is let go.
+constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
+                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
+
+TRect LabelRect(TAAForm& form) {
+    const TPoint box = form.MeasureFooterText(OptionTexts(form.FLanguage).Label);
+    const int32_t left = form.FScreenWidth - kLabelRightMargin - box.X;
+    return {left, kFooterY, left + box.X, kFooterY + box.Y};
+}
+
+} // namespace
+
+void TAAForm::DrawOptionsLabel() {
+    const TRect words = LabelRect(*this);
+    DrawFooterText(words.Left, words.Top, OptionTexts(FLanguage).Label, kWhite);
+}
+
+void TAAForm::ShowTitlePicture(const std::string& Name) {
+    ShowPictureScreen(*this, Name, [this] { DrawOptionsLabel(); });
+}
+
+bool TAAForm::OptionsAsked() {
+    if (GKInput.IsKeyDown(vk::O) || GKInput.IsKeyDown(vk::PadY)) return true;
+    if (!GKInput.IsKeyDown(vk::LeftButton)) return false;
+    const TRect words = LabelRect(*this);
+    const TRect target{words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
+                       words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin};
+    return RectContains(target, System.GetCursorPos());
+}
+
+bool TAAForm::OfferOptions(const std::string& Picture) {
+    if (!OptionsAsked()) return false;
+    RunOptions();
+    // Back to the same picture, in the language chosen there, under its own colours.
+    TPalette colours;
+    LoadPicture(Picture, false, colours);
+    GKScreen.SetPalette(colours);
+    LoadPicture(Picture, true, colours);
+    DrawOptionsLabel();
+    GKScreen.Flip();
+    // The press that closed the options (Escape would end the program on the second picture) is
+    // let go before the picture looks at its keys again.
+    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
+                       [this](int key) { return GKInput.IsKeyDown(key); }))
+        System.Sleep(kPollSleepMs);
+    return true;
+}

@@ -1,0 +1,43 @@
+#include "server/ApiAnswers.h"
+
+#include "server/RequestParsing.h"
+
+#include <chrono>
+
+namespace scores {
+
+void Reply(Response& response, int status, const nlohmann::json& body) {
+    response.status = status;
+    response.setContent(body.dump(), kJsonType);
+}
+
+void Refuse(Response& response, int status, const std::string& why) {
+    Reply(response, status, nlohmann::json{{"error", why}});
+}
+
+std::string Client(const Request& request, const Settings& settings) {
+    if (settings.trustForwardedFor) {
+        // Every X-Forwarded-For line, in order: the last value is the one the service's own
+        // proxy added, whatever lines the client sent before it.
+        if (auto forwarded = LastForwardedAddress(request.header("X-Forwarded-For")))
+            return ClientKey(*forwarded);
+    }
+    return ClientKey(request.clientAddress);
+}
+
+bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* what,
+                 Response& response) {
+    std::chrono::seconds retryAfter{};
+    if (limiter.allow(client, RateLimiter::Clock::now(), retryAfter)) return true;
+    response.setHeader("Retry-After", std::to_string(retryAfter.count()));
+    Refuse(response, 429, std::string("too many ") + what + " from this address; try again later");
+    return false;
+}
+
+int64_t SecondsSince1970(const Settings& settings) {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch() + settings.clockOffset)
+        .count();
+}
+
+} // namespace scores
