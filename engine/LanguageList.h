@@ -31,11 +31,8 @@ const char* TextLeftOut();
 // One T for each language, given in the order of TLanguage; too few or too many do not compile.
 template <typename T> class PerLanguage {
   public:
-    template <typename... Entries>
-    requires(std::same_as<Entries, T>&&...) constexpr explicit PerLanguage(
-        const Entries&... entries)
-        : entries_{entries...} {
-        static_assert(sizeof...(Entries) == kLanguageCount,
+    constexpr explicit PerLanguage(const std::same_as<T> auto&... entries) : entries_{entries...} {
+        static_assert(sizeof...(entries) == kLanguageCount,
                       "give one entry for every language, in the order of TLanguage");
     }
 
