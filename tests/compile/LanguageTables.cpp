@@ -3,6 +3,8 @@
 // when an entry leaves a text out or a language has no entry.
 #include "engine/LanguageList.h"
 
+#include <utility>
+
 namespace {
 
 struct Words {
@@ -10,19 +12,24 @@ struct Words {
     const char* farewell = TextLeftOut();
 };
 
-constexpr Words kGerman = {.greeting = "Hallo", .farewell = "Tsch\xFCss"};
+constexpr Words kGiven = {.greeting = "Hallo", .farewell = "Servus"};
 #ifdef LEAVE_OUT_A_TEXT
-constexpr Words kEnglish = {.greeting = "Hello"};
+constexpr Words kLast = {.greeting = "Hello"};
 #else
-constexpr Words kEnglish = {.greeting = "Hello", .farewell = "Goodbye"};
+constexpr Words kLast = {.greeting = "Hello", .farewell = "Goodbye"};
 #endif
+
+// kGiven for every language before the last, kLast for the last; whatever their number.
+template <size_t... Index> constexpr PerLanguage<Words> Table(std::index_sequence<Index...>) {
+    return PerLanguage<Words>(((void)Index, kGiven)..., kLast);
+}
 
 #ifdef LEAVE_OUT_A_LANGUAGE
-constexpr PerLanguage<Words> kWords(kGerman);
+constexpr PerLanguage<Words> kWords = Table(std::make_index_sequence<kLanguageCount - 2>());
 #else
-constexpr PerLanguage<Words> kWords(kGerman, kEnglish);
+constexpr PerLanguage<Words> kWords = Table(std::make_index_sequence<kLanguageCount - 1>());
 #endif
 
-static_assert(kWords[TLanguage::English].farewell[0] == 'G');
+static_assert(kWords[kAllLanguages.back()].farewell[0] == 'G');
 
 } // namespace
