@@ -10,7 +10,7 @@
 #include <cstddef>
 
 enum class TLanguage {
-    German, // the game's own: the other languages' pictures are stored as differences from its
+    German, // the game's own; the others' pictures are kept as differences from German's
     English,
     Count // not a language: how many there are; a new language goes before it
 };
