@@ -8,7 +8,6 @@ constexpr TGameTexts kGerman = {
     .Paused = "PAUSE",
     .PauseHint = "P / START: WEITER",
     .ReloadHint = "NACHLADEN",
-    .PictureSuffix = "",
     .OnlineRank = "Online: Platz ",
     .OnlineRefused = "Online: abgelehnt",
     .OnlineOtherVersion = "Online: Update n\xF6tig",
@@ -37,7 +36,6 @@ constexpr TGameTexts kEnglish = {
     .Paused = "PAUSE",
     .PauseHint = "P / START: CONTINUE",
     .ReloadHint = "RELOAD",
-    .PictureSuffix = ".en",
     .OnlineRank = "Online: rank ",
     .OnlineRefused = "Online: refused",
     .OnlineOtherVersion = "Online: other version",
@@ -60,12 +58,10 @@ constexpr TGameTexts kEnglish = {
     .GoOnHint = "Space = continue",
 };
 
+constexpr PerLanguage<TGameTexts> kTexts(kGerman, kEnglish);
+
 } // namespace
 
 const TGameTexts& GameTexts(TLanguage language) {
-    switch (language) {
-    case TLanguage::German: return kGerman;
-    case TLanguage::English: return kEnglish;
-    }
-    return kEnglish;
+    return kTexts[language];
 }

@@ -44,12 +44,10 @@ constexpr TOptionTexts kEnglish = {
     .Hint = "Arrows: choose and change  \x95  Enter: next  \x95  Esc: back",
 };
 
+constexpr PerLanguage<TOptionTexts> kTexts(kGerman, kEnglish);
+
 } // namespace
 
 const TOptionTexts& OptionTexts(TLanguage language) {
-    switch (language) {
-    case TLanguage::German: return kGerman;
-    case TLanguage::English: return kEnglish;
-    }
-    return kEnglish;
+    return kTexts[language];
 }

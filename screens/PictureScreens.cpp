@@ -1,6 +1,6 @@
 // Full-screen pictures with their own palettes, shown by a fade from black.
 #include "assets/Bitmap.h"
-#include "screens/GameTexts.h"
+#include "engine/LanguageList.h"
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -11,7 +11,7 @@
 // English. Only the picture shown is decoded.
 void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette) {
     TBitmap bitmap;
-    bitmap.LoadFromResourceName(Name + GameTexts(FLanguage).PictureSuffix);
+    bitmap.LoadFromResourceName(Name + kLanguageFacts[FLanguage].pictureSuffix);
     TPalette pictureColours;
     GetBitmapPalette(bitmap, pictureColours);
     CopyPalette(pictureColours, Palette);

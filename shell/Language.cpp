@@ -2,27 +2,7 @@
 
 #include "assets/StreamIO.h"
 
-#include <iterator>
-
 namespace {
-
-struct KnownLanguage {
-    TLanguage language;
-    std::string_view code;
-    std::string_view name;
-};
-
-const KnownLanguage kLanguages[] = {
-    {TLanguage::German, "de", "Deutsch"},
-    {TLanguage::English, "en", "English"},
-};
-
-// The language's place among the game's languages.
-size_t PlaceOf(TLanguage language) {
-    for (size_t i = 0; i < std::size(kLanguages); ++i)
-        if (kLanguages[i].language == language) return i;
-    return 0;
-}
 
 // "de" of "de-AT", "de_DE.UTF-8" or "de@euro".
 std::string_view PrimaryCode(std::string_view code) {
@@ -32,9 +12,9 @@ std::string_view PrimaryCode(std::string_view code) {
 // "de and en", or "de, en and fr".
 std::string KnownCodes() {
     std::string codes;
-    for (size_t i = 0; i < std::size(kLanguages); ++i) {
-        if (i > 0) codes += i + 1 == std::size(kLanguages) ? " and " : ", ";
-        codes += kLanguages[i].code;
+    for (size_t i = 0; i < kLanguageCount; ++i) {
+        if (i > 0) codes += i + 1 == kLanguageCount ? " and " : ", ";
+        codes += kLanguageFacts[kAllLanguages[i]].code;
     }
     return codes;
 }
@@ -47,23 +27,24 @@ std::string Complaint(std::string_view where, std::string_view value) {
 } // namespace
 
 std::optional<TLanguage> LanguageFromCode(std::string_view code) {
-    for (const KnownLanguage& known : kLanguages)
-        if (stream_io::SameLettersIgnoringCase(code, known.code)) return known.language;
+    for (const TLanguage language : kAllLanguages)
+        if (stream_io::SameLettersIgnoringCase(code, kLanguageFacts[language].code))
+            return language;
     return std::nullopt;
 }
 
 std::string_view LanguageCode(TLanguage language) {
-    return kLanguages[PlaceOf(language)].code;
+    return kLanguageFacts[language].code;
 }
 
 std::string_view LanguageName(TLanguage language) {
-    return kLanguages[PlaceOf(language)].name;
+    return kLanguageFacts[language].name;
 }
 
 TLanguage LanguageAfter(TLanguage language, int steps) {
-    const int count = static_cast<int>(std::size(kLanguages));
-    const int place = (static_cast<int>(PlaceOf(language)) + steps % count + count) % count;
-    return kLanguages[place].language;
+    const int count = static_cast<int>(kLanguageCount);
+    const int place = (static_cast<int>(language) + steps % count + count) % count;
+    return kAllLanguages[place];
 }
 
 TLanguage LanguageFromPreferences(const std::vector<std::string>& preferred) {

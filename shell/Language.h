@@ -1,13 +1,13 @@
 #pragma once
-// The languages the game speaks, and how one is chosen at start: the command line's
-// --language, else Language= in the settings file, else the languages the player prefers in
-// the system (or the browser).
+// The languages the game speaks (engine/LanguageList.h) by their codes, and how one is chosen
+// at start: the command line's --language, else Language= in the settings file, else the
+// languages the player prefers in the system (or the browser).
+#include "engine/LanguageList.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-enum class TLanguage { German, English };
 
 // The language of a code as the command line and the settings file give it ("de", "en",
 // letter case aside); nothing for any other text.

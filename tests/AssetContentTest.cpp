@@ -8,6 +8,7 @@
 #include "assets/Resources.h"
 #include "assets/gkslib.h"
 #include "engine/Exception.h"
+#include "engine/LanguageList.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kOutputFiles = {
-    "Images.il10",       "Sounds.sl10",         "Layer0.bmp",    "Layer1.bmp",
-    "Layer2.bmp",        "Layer3.bmp",          "Title1.dib",    "Title2.dib",
-    "Name.dib",          "HighScore.dib",       "AIM.cur",       "icons/zandrel.ico",
-    "Title1.en.delta",   "Title2.en.delta",     "Name.en.delta", "HighScore.en.delta",
-    "Title2Daily.delta", "Title2Daily.en.delta"};
+// The full-screen pictures of every language; each but German's is named by its suffix
+// ("Title1.en").
+constexpr const char* kFullScreenPictures[] = {"Title1", "Title2", "Title2Daily", "Name",
+                                               "HighScore"};
+
+// The pictures' suffixes of every language: "" for German, ".en" for English.
+std::vector<std::string> PictureSuffixes() {
+    std::vector<std::string> suffixes;
+    for (const TLanguage language : kAllLanguages)
+        suffixes.push_back(kLanguageFacts[language].pictureSuffix);
+    return suffixes;
+}
+
+// What the generator writes: the German pictures whole; the second title picture with the daily
+// round and every other language's pictures as their differences from the German ones.
+std::vector<std::string> OutputFiles() {
+    std::vector<std::string> files = {
+        "Images.il10", "Sounds.sl10",       "Layer0.bmp",       "Layer1.bmp", "Layer2.bmp",
+        "Layer3.bmp",  "Title1.dib",        "Title2.dib",       "Name.dib",   "HighScore.dib",
+        "AIM.cur",     "icons/zandrel.ico", "Title2Daily.delta"};
+    for (const std::string& suffix : PictureSuffixes())
+        if (!suffix.empty())
+            for (const char* picture : kFullScreenPictures)
+                files.push_back(picture + suffix + ".delta");
+    return files;
+}
+
 // The desktop icons' sizes, each in icons/hicolor/NxN/apps/zandrel.png.
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
@@ -148,7 +170,8 @@ TEST(AssetFiles, AreTheSameOnEveryRun) {
     const std::string command =
         std::string("\"") + ZANDREL_ASSET_GENERATOR + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<fs::path> files(kOutputFiles.begin(), kOutputFiles.end());
+    const std::vector<std::string> written = OutputFiles();
+    std::vector<fs::path> files(written.begin(), written.end());
     for (int size : kIconSizes) files.push_back(HicolorIcon(size));
     for (const fs::path& name : files)
         EXPECT_TRUE(ReadBytes(dir / name) == ReadBytes(Generated(name)))
@@ -174,6 +197,14 @@ TEST(EmbeddedResources, UnpackToTheGeneratedFilesOnce) {
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         EXPECT_EQ(FindResource(otherCase).data(), bytes.data());
     }
+}
+
+// The build embeds the pictures of the languages it reads from the list of languages; the game
+// looks them up by the suffixes it has from the same list.
+TEST(EmbeddedResources, HoldEveryLanguagesFullScreenPictures) {
+    for (const std::string& suffix : PictureSuffixes())
+        for (const char* picture : kFullScreenPictures)
+            EXPECT_NO_THROW(FindResource(picture + suffix)) << picture << suffix;
 }
 
 TEST(EmbeddedResources, ThatDoNotUnpackToTheirSizeAreNamedDamaged) {
@@ -579,7 +610,7 @@ int BrightnessSpread(const TBitmap& picture, int left, int top, int right, int b
 TEST_F(AssetContent, TextAreasAreCalm) {
     // Where the game writes the typed name and the table rows, the picture is one calm colour,
     // in every language.
-    for (const std::string language : {"", ".en"}) {
+    for (const std::string& language : PictureSuffixes()) {
         const TBitmap name = Picture("Name" + language);
         EXPECT_LE(BrightnessSpread(name, 200, 250, 600, 280), 12) << language;
         const TBitmap highScore = Picture("HighScore" + language);
@@ -593,15 +624,18 @@ TEST_F(AssetContent, TextAreasAreCalm) {
 // A translated picture is its German picture with other words: the same palette, and changed
 // pixels only around the texts (less than a quarter of the picture), so it costs little.
 TEST_F(AssetContent, TranslatedPicturesShareTheGermanPaletteAndChangeLittle) {
-    for (const std::string name : {"Title1", "Title2", "Name", "HighScore"}) {
-        const TBitmap german = Picture(name);
-        const TBitmap english = Picture(name + ".en");
-        EXPECT_TRUE(english.Palette() == german.Palette()) << name;
-        size_t changed = 0;
-        for (size_t i = 0; i < german.Pixels().size(); ++i)
-            changed += german.Pixels()[i] != english.Pixels()[i];
-        EXPECT_GT(changed, 1000u) << name;
-        EXPECT_LT(changed, german.Pixels().size() / 4) << name;
+    for (const std::string& suffix : PictureSuffixes()) {
+        if (suffix.empty()) continue; // German's own
+        for (const std::string name : {"Title1", "Title2", "Name", "HighScore"}) {
+            const TBitmap german = Picture(name);
+            const TBitmap translated = Picture(name + suffix);
+            EXPECT_TRUE(translated.Palette() == german.Palette()) << name << suffix;
+            size_t changed = 0;
+            for (size_t i = 0; i < german.Pixels().size(); ++i)
+                changed += german.Pixels()[i] != translated.Pixels()[i];
+            EXPECT_GT(changed, 1000u) << name << suffix;
+            EXPECT_LT(changed, german.Pixels().size() / 4) << name << suffix;
+        }
     }
 }
 
@@ -609,7 +643,7 @@ TEST_F(AssetContent, TranslatedPicturesShareTheGermanPaletteAndChangeLittle) {
 // picture otherwise, in every language.
 TEST_F(AssetContent, TheDailyRoundsPictureIsTheSecondWithARowMoreInItsPanel) {
     constexpr int kPanelTop = 398; // with its shadow
-    for (const std::string language : {"", ".en"}) {
+    for (const std::string& language : PictureSuffixes()) {
         const TBitmap plain = Picture("Title2" + language);
         const TBitmap daily = Picture("Title2Daily" + language);
         EXPECT_TRUE(daily.Palette() == plain.Palette()) << language;

@@ -378,7 +378,7 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
 // Under the table, in the footer, the round's result: also when it did not make the table, and
 // in the player's language.
 TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
-    for (const TLanguage language : {TLanguage::German, TLanguage::English})
+    for (const TLanguage language : kAllLanguages)
         for (const int32_t score : {560, -25}) {
             fs::remove(file());
             form.FLanguage = language;
@@ -395,7 +395,7 @@ TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
             int different = 0, drawn = 0;
             TBitmap picture;
             picture.LoadFromResourceName(std::string("HighScore") +
-                                         GameTexts(language).PictureSuffix);
+                                         kLanguageFacts[language].pictureSuffix);
             for (int y = 446; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) {
                     different += shown[y * 640 + x] != expected.Row(y)[x];
@@ -419,11 +419,12 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
         engine::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
         engine::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
         engine::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
-    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+    for (const TLanguage language : kAllLanguages) {
         form.FLanguage = language;
         const TGameTexts& texts = GameTexts(language);
         TBitmap picture;
-        picture.LoadFromResourceName(std::string("HighScore") + texts.PictureSuffix);
+        picture.LoadFromResourceName(std::string("HighScore") +
+                                     kLanguageFacts[language].pictureSuffix);
         const TRoundResult result{-1500, 250, 125};
         const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, result)).X;
         for (const std::optional<engine::ScoreAnswer>& answer : answers) {

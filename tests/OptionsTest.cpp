@@ -20,6 +20,11 @@ using Item = TOptionItem;
 
 namespace {
 
+// The languages one step on and one step back from German, the first: back goes round to the
+// last.
+constexpr TLanguage kStepOn = kAllLanguages[1];
+constexpr TLanguage kStepBack = kAllLanguages.back();
+
 // --- the menu ------------------------------------------------------------------------------
 
 struct StepCase {
@@ -67,7 +72,8 @@ TEST(OptionsMenu, ItemsFollowThePadAndTheTableAndTheFocusStaysOnItsItem) {
 TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
     const auto volume = [](int v) { return [v](TOptionValues& o) { o.volume = v; }; };
     const auto aim = [](int v) { return [v](TOptionValues& o) { o.aimSpeed = v; }; };
-    const auto english = [](TOptionValues& o) { o.language = TLanguage::English; };
+    const auto stepBack = [](TOptionValues& o) { o.language = kStepBack; };
+    const auto stepOn = [](TOptionValues& o) { o.language = kStepOn; };
     const auto window = [](TOptionValues& o) { o.fullscreen = false; };
     const auto fill = [](TOptionValues& o) { o.scaling = Scaling::Fill; };
     const auto noRumble = [](TOptionValues& o) { o.rumble = false; };
@@ -77,8 +83,8 @@ TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
         {Item::Volume, 0, volume(10), volume(0)},  {Item::Volume, -1, volume(0), volume(0)},
         {Item::Volume, 0, volume(0), volume(1)},   {Item::AimSpeed, +1, aim(3), aim(4)},
         {Item::AimSpeed, +1, aim(5), aim(5)},      {Item::AimSpeed, -1, aim(1), aim(1)},
-        {Item::AimSpeed, 0, aim(5), aim(1)},       {Item::Language, -1, nullptr, english},
-        {Item::Language, +1, english, nullptr},    {Item::Language, 0, nullptr, english},
+        {Item::AimSpeed, 0, aim(5), aim(1)},       {Item::Language, -1, nullptr, stepBack},
+        {Item::Language, +1, stepBack, nullptr},   {Item::Language, 0, nullptr, stepOn},
         {Item::Display, +1, nullptr, window},      {Item::Display, -1, window, nullptr},
         {Item::Scaling, 0, nullptr, fill},         {Item::Scaling, +1, fill, nullptr},
         {Item::Rumble, -1, nullptr, noRumble},     {Item::OnlineTable, 0, nullptr, offline},
@@ -206,6 +212,7 @@ class OptionsScreen : public ::testing::Test {
 struct DeviceCase {
     const char* label;
     Steps steps;
+    TLanguage reached; // kStepOn or kStepBack
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* out) {
@@ -221,24 +228,31 @@ TEST_P(EveryDevice, ChangesTheLanguageAndLeaves) {
     form.FLanguage = TLanguage::German;
     Run(GetParam().steps);
     EXPECT_FALSE(run.ranOut) << "the screen did not close by itself";
-    EXPECT_EQ(form.FLanguage, TLanguage::English);
+    EXPECT_EQ(form.FLanguage, GetParam().reached);
     EXPECT_NE(run.frames.front(), run.titleFrame) << "the picture is dimmed under the options";
     EXPECT_EQ(form.FPhase, phTitle);
-    EXPECT_EQ(SettingsText(), "[Zandrel]\nLanguage=en\n");
+    EXPECT_EQ(SettingsText(),
+              std::string("[Zandrel]\nLanguage=") + kLanguageFacts[GetParam().reached].code + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, EveryDevice,
     ::testing::Values(
         DeviceCase{"ArrowsAndEscape",
-                   Then({Idle(), Tap(vk::Down), Tap(vk::Right), Tap(vk::Escape)})},
-        DeviceCase{"EnterAndTheBackItem", Then({Idle(), Tap(vk::Down), Tap(vk::Return), Tap(vk::Up),
-                                                Tap(vk::Up), Tap(vk::Return)})},
-        DeviceCase{"DPadAndB", Then({Idle(), Tap(vk::PadDown), Tap(vk::PadLeft), Tap(vk::PadB)})},
-        DeviceCase{"StickAndA", Then({Idle(), Tap(vk::PadStickDown), Tap(vk::PadStickRight),
-                                      Tap(vk::PadUp), Tap(vk::PadUp), Tap(vk::PadA)})},
-        DeviceCase{"Clicks", Then({Idle(), Click(Row(1)), Idle(), Click(Row(5))})},
-        DeviceCase{"WheelAndBack", Then({Idle(), Wheel(Row(1), -1), Idle(), Tap(vk::PadBack)})}),
+                   Then({Idle(), Tap(vk::Down), Tap(vk::Right), Tap(vk::Escape)}), kStepOn},
+        DeviceCase{"EnterAndTheBackItem",
+                   Then({Idle(), Tap(vk::Down), Tap(vk::Return), Tap(vk::Up), Tap(vk::Up),
+                         Tap(vk::Return)}),
+                   kStepOn},
+        DeviceCase{"DPadAndB", Then({Idle(), Tap(vk::PadDown), Tap(vk::PadLeft), Tap(vk::PadB)}),
+                   kStepBack},
+        DeviceCase{"StickAndA",
+                   Then({Idle(), Tap(vk::PadStickDown), Tap(vk::PadStickRight), Tap(vk::PadUp),
+                         Tap(vk::PadUp), Tap(vk::PadA)}),
+                   kStepOn},
+        DeviceCase{"Clicks", Then({Idle(), Click(Row(1)), Idle(), Click(Row(5))}), kStepOn},
+        DeviceCase{"WheelAndBack", Then({Idle(), Wheel(Row(1), -1), Idle(), Tap(vk::PadBack)}),
+                   kStepBack}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // What each item does at once, and what the settings file keeps of it.

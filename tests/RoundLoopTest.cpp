@@ -55,7 +55,7 @@ class RoundLoop : public ::testing::Test {
 // An empty magazine blinks its hint in its place, in the glyph font and the player's language:
 // on while the clock's milliseconds are 500 or more, the first half of each second it counts.
 TEST_F(RoundLoop, AnEmptyMagazineBlinksTheReloadHintInItsPlace) {
-    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+    for (const TLanguage language : kAllLanguages) {
         form.FLanguage = language;
         for (const int32_t shotsLeft : {0, 1}) {
             form.FShotsLeft = shotsLeft;

@@ -12,20 +12,22 @@
 //   zandrel-replay --table-picture TABLE LANGUAGE RECORDING OUT
 //                                       draws the high score screen as the game shows it after
 //                                       the round of RECORDING, with the table file TABLE
-//                                       (Highscore.dat) in LANGUAGE (de, en), and writes it to
-//                                       OUT as a PPM picture: what the real-window and browser
-//                                       tests compare their screenshots with
+//                                       (Highscore.dat) in LANGUAGE (its code: de, en), and
+//                                       writes it to OUT as a PPM picture: what the real-window
+//                                       and browser tests compare their screenshots with
 #include "ZandrelVersion.h"
 #include "engine/AtomicFile.h"
 #include "highscore/ZandrelHighScore.h"
 #include "recording/RecordingRules.h"
 #include "recording/RoundReplay.h"
+#include "shell/Language.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 #include "support/WholeGameReplay.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -40,9 +42,15 @@ int TablePicture(const std::string& table, const std::string& language,
                      round.error.c_str());
         return 1;
     }
+    const std::optional<TLanguage> spoken = LanguageFromCode(language);
+    if (!spoken) {
+        std::fprintf(stderr, "zandrel-replay: the game speaks no language \"%s\"\n",
+                     language.c_str());
+        return 1;
+    }
     testing_support::GameWorld world(true, 1);
     TAAForm& form = *world.form;
-    form.FLanguage = language == "en" ? TLanguage::English : TLanguage::German;
+    form.FLanguage = *spoken;
     TZandrelHighScore scores(5);
     try {
         scores.Load(table);

@@ -2,9 +2,12 @@
 // German one: the picture tests check that every text stays inside its frame.
 #include "assets/PictureWords.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
-const PictureWords kGerman = {
+constexpr PictureWords kGerman = {
     .tagline = "Die Jagd in der Tiefsee",
     .pressSpace = "Leertaste drücken",
 
@@ -42,7 +45,7 @@ const PictureWords kGerman = {
     .spaceGoesOn = "Leertaste = weiter",
 };
 
-const PictureWords kEnglish = {
+constexpr PictureWords kEnglish = {
     .tagline = "The hunt in the deep sea",
     .pressSpace = "Press Space",
 
@@ -80,10 +83,17 @@ const PictureWords kEnglish = {
     .spaceGoesOn = "Space = continue",
 };
 
-const PictureLanguage kLanguages[] = {
-    {"", kGerman},
-    {".en", kEnglish},
-};
+constexpr PerLanguage<PictureWords> kWords(kGerman, kEnglish);
+
+// Each language's picture suffix beside its words.
+template <size_t... Index>
+constexpr std::array<PictureLanguage, kLanguageCount> Languages(std::index_sequence<Index...>) {
+    return {PictureLanguage{kLanguageFacts[kAllLanguages[Index]].pictureSuffix,
+                            kWords[kAllLanguages[Index]]}...};
+}
+
+constexpr std::array<PictureLanguage, kLanguageCount> kLanguages =
+    Languages(std::make_index_sequence<kLanguageCount>());
 
 } // namespace
 

@@ -1,51 +1,65 @@
 #pragma once
 // The words painted into the full-screen pictures, one table per language. The pictures are
-// drawn from one layout (Pictures.cpp); only these words differ between the languages.
+// drawn from one layout (Pictures.cpp); only these words differ between the languages. Every
+// text must be given: one left out does not compile (engine/LanguageList.h).
+#include "engine/LanguageList.h"
+
 #include <span>
-#include <string>
 
 struct PictureWords {
     // "Title1"
-    std::string tagline;
-    std::string pressSpace;
+    const char* tagline = TextLeftOut();
+    const char* pressSpace = TextLeftOut();
 
     // "Title2", the page that says how to play: the controls in a table, a column for each way
     // of playing, then the points, then the keys that go on from this picture.
-    std::string howToPlay;
-    std::string mouse, keyboard, controller; // the columns' headings
+    const char* howToPlay = TextLeftOut();
+    // the columns' headings
+    const char* mouse = TextLeftOut();
+    const char* keyboard = TextLeftOut();
+    const char* controller = TextLeftOut();
     struct Control {
-        std::string action, mouse, keyboard, controller;
+        const char* action = TextLeftOut();
+        const char* mouse = TextLeftOut();
+        const char* keyboard = TextLeftOut();
+        const char* controller = TextLeftOut();
     };
     Control controls[6]; // aim, shoot, reload, pause, end the round, abandon it
+    // A row that is the same for every way of playing, across the columns.
     struct Row {
-        std::string action, how; // the same for every way of playing: across the columns
+        const char* action = TextLeftOut();
+        const char* how = TextLeftOut();
     };
     Row scroll, time;
-    std::string points;
-    std::string pointsHint;
-    std::string spaceKey, start; // start: on to name entry and the round
-    std::string escapeKey, quit;
+    const char* points = TextLeftOut();
+    const char* pointsHint = TextLeftOut();
+    const char* spaceKey = TextLeftOut();
+    const char* start = TextLeftOut(); // on to name entry and the round
+    const char* escapeKey = TextLeftOut();
+    const char* quit = TextLeftOut();
     // "Title2Daily": a third row, the online table's daily round (D, or a gamepad's X)
-    std::string dailyKey, dailyRound;
+    const char* dailyKey = TextLeftOut();
+    const char* dailyRound = TextLeftOut();
 
     // "Name"
-    std::string whoHunts;
-    std::string enterYourName;
-    std::string nameLabel; // left of the field where the game writes the name
-    std::string enterGoesOn;
-    std::string backspaceDeletes;
+    const char* whoHunts = TextLeftOut();
+    const char* enterYourName = TextLeftOut();
+    const char* nameLabel = TextLeftOut(); // left of the field where the game writes the name
+    const char* enterGoesOn = TextLeftOut();
+    const char* backspaceDeletes = TextLeftOut();
 
     // "HighScore"
-    std::string bestList;
-    std::string bestHunters;
-    std::string nameColumn;
-    std::string pointsColumn; // above the scores, which the game writes at x = 500
-    std::string spaceGoesOn;
+    const char* bestList = TextLeftOut();
+    const char* bestHunters = TextLeftOut();
+    const char* nameColumn = TextLeftOut();
+    const char* pointsColumn = TextLeftOut(); // above the scores, which the game writes at x = 500
+    const char* spaceGoesOn = TextLeftOut();
 };
 
-// A language of the pictures: the suffix of its resource names ("Title1" + suffix) and its
-// words. German, the game's own language, comes first and has no suffix; the others are drawn
-// in the German pictures' palettes and stored as their differences from them.
+// A language of the pictures: the suffix of its resource names ("Title1" + suffix, from
+// kLanguageFacts) and its words. German, the game's own language, comes first and has no
+// suffix; the others are drawn in the German pictures' palettes and stored as their differences
+// from them.
 struct PictureLanguage {
     const char* suffix;
     const PictureWords& words;

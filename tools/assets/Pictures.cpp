@@ -311,8 +311,8 @@ DrawnPicture InstructionPage(const PictureWords& words, bool daily) {
     // the picture's edge: each row holds its letters' descenders too.
     Panel(cr, 100, 400, 440, 77);
     const struct {
-        const std::string& key;
-        const std::string& does;
+        const char* key;
+        const char* does;
     } rows[] = {{words.spaceKey, words.start},
                 {words.dailyKey, words.dailyRound},
                 {words.escapeKey, words.quit}};
