@@ -1,8 +1,9 @@
 #pragma once
 // Which of a browser's animation frames start the game's next frame. The browser calls back once
 // per display refresh, 60, 120, 144 or more times a second; the game runs at 60. The slots form
-// a fixed 60 Hz grid, so a 144 Hz display still gives exactly 60 frames a second (alternately two
-// and three refreshes apart) and a 60 Hz display gives every refresh.
+// a fixed 60 Hz grid, so a 144 Hz display still gives exactly 60 frames a second (five frames in
+// every twelve refreshes, 3, 2, 3, 2 and 2 refreshes apart) and a 60 Hz display gives every
+// refresh.
 namespace platform {
 
 class AnimationFrameSlots {

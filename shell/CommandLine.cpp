@@ -59,7 +59,7 @@ std::string UsageText() {
            "two among the languages the system prefers, else English.\n"
            "  --server URL     send every round that reaches its end to the online score\n"
            "                   table at URL (else Server= in the settings file's [Online])\n"
-           "  --play FILE      watch a recorded round (F: four times as fast, Escape: stop)\n"
+           "  --play FILE      watch a recorded round (F held: four times as fast, Escape: stop)\n"
            "  --verify FILE    replay a recorded round without a window and print its result\n"
            "                   as one line of JSON\n"
            "  --help           show this help and exit\n"
