@@ -813,21 +813,29 @@ async function storageThatFails(browser, url, pictures, stored) {
 }
 
 // The page where the program cannot come or cannot run: a message in place of the picture,
-// never "Loading" for ever nor "The game has ended".
+// never "Loading" for ever nor "The game has ended". Each page in a browser context of its own,
+// where no service worker of the page runs: one that an earlier page registered fetches and
+// keeps the program itself (request interception never sees a worker's fetches), and would
+// serve it past the refusal.
 async function failuresShown(browser, url, pictures) {
   console.log('== failures are shown on the page');
   const failing = async (what, prepare, provoke) => {
-    const { page } = await openPage(browser, prepare && prepare.inPage);
-    if (prepare && prepare.refuse) {
-      await page.setRequestInterception(true);
-      page.on('request', (request) => (request.url().endsWith(prepare.refuse)
-        ? request.respond({ status: 404, body: '' }) : request.continue()));
+    const context = await browser.createBrowserContext();
+    let shown = null;
+    try {
+      const { page } = await openPage(context, prepare && prepare.inPage);
+      if (prepare && prepare.refuse) {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => (request.url().endsWith(prepare.refuse)
+          ? request.respond({ status: 404, body: '' }) : request.continue()));
+      }
+      await page.goto(url);
+      if (provoke) await provoke(page);
+      shown = await waitForOverlay(page);
+      await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
+    } finally {
+      await context.close();
     }
-    await page.goto(url);
-    if (provoke) await provoke(page);
-    const shown = await waitForOverlay(page);
-    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
-    await page.close();
     check(shown && shown.text !== ENDED && what.test(shown.text) && shown.focused,
       'the page shows ' + what + ' with its button in focus: ' + JSON.stringify(shown && shown.text));
   };
@@ -1349,11 +1357,7 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    // In a context of its own, where no service worker of the page runs: the files must come
-    // from the network to be refused there.
-    const failureContext = await browser.createBrowserContext();
-    await failuresShown(failureContext, url, pictures);
-    await failureContext.close();
+    await failuresShown(browser, url, pictures);
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
