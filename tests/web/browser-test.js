@@ -1438,7 +1438,9 @@ async function main() {
   process.exitCode = failed ? 1 : 0;
 }
 
+// An error that stops the test ends it: the static host, or a browser still open, would keep Node
+// running for ever.
 main().catch((error) => {
   console.error(error);
-  process.exitCode = 1;
+  process.exit(1);
 });
