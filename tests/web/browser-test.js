@@ -1060,6 +1060,15 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
   return times;
 }
 
+// The next visit in a browser context after PAGE: its tab opens before PAGE closes. Chromium
+// takes a context's window down with its last tab, and a tab asked for while that goes on fails
+// to open ("Session with given id not found"), as it did on a loaded two-core machine.
+async function nextVisit(context, page) {
+  const next = await openPage(context);
+  await page.close();
+  return next;
+}
+
 // The zip for game portals, unpacked and served under a sub-path as a portal does: index.html at
 // its root, few files, the licences, only relative addresses; a whole cycle plays there and the
 // files are saved, with no online table. Then a new build is put in its place: the visit after it
@@ -1100,7 +1109,7 @@ async function portalZipAndNewBuild(browser, pictures) {
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
     const kept = buildOf(first).version;
     check(await keptBuild(page, kept), 'its files are kept');
-    await page.close();
+    ({ page, problems } = await nextVisit(context, page));
 
     console.log('== a new build in place of the kept one');
     // The next build: the page changed, and its service worker written as the build writes it.
@@ -1120,15 +1129,12 @@ async function portalZipAndNewBuild(browser, pictures) {
     const programIsNext = (visited) => visited.evaluate(async (name) =>
       WebAssembly.Module.customSections(await window.keptProgram, name).length === 1, MARK_SECTION);
 
-    ({ page, problems } = await openPage(context));
     await page.goto(url);
     await waitForGame(page);
     check(!(await isNext(page)) && !(await programIsNext(page)) && (await shotUntil(page, 'kept-build-title', pictures.isTitle1)),
       'the visit after the new build starts the kept one at once, its program too');
     check(await keptBuild(page, next), 'meanwhile the new build is fetched, checked and takes over');
-    await page.close();
-
-    ({ page, problems } = await openPage(context));
+    ({ page, problems } = await nextVisit(context, page));
     await page.goto(url);
     await waitForGame(page);
     check(await isNext(page) && await programIsNext(page) && (await shotUntil(page, 'new-build-title', pictures.isTitle1)),
