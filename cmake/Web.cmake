@@ -34,8 +34,9 @@ function(zandrel_web_program target environment)
   # which drops no function, and with its functions' names kept: the list is the libraries'
   # functions among them.
   set(trial ${target}-asyncify-trial)
-  get_target_property(sources ${target} SOURCES)
-  add_executable(${trial} EXCLUDE_FROM_ALL ${sources})
+  # The program's sources and settings as the build ends up with them, whatever is added to it
+  # after this call.
+  add_executable(${trial} EXCLUDE_FROM_ALL "$<TARGET_PROPERTY:${target},SOURCES>")
   foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
     set_property(TARGET ${trial} PROPERTY ${property} "$<TARGET_PROPERTY:${target},${property}>")
   endforeach()
