@@ -6,40 +6,64 @@ add_compile_options(-fexceptions -msimd128)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/StdCompat.h>")
 add_link_options(-fexceptions)
 
-# The functions of the third-party libraries, which Asyncify leaves uninstrumented
+# The third-party libraries, whose functions Asyncify leaves uninstrumented
 # (cmake/AsyncifyRemoveList.cmake says why).
-set(ZANDREL_ASYNCIFY_REMOVE_LIST ${CMAKE_BINARY_DIR}/asyncify-remove-list.txt)
-set(archives)
+set(ZANDREL_WEB_LIBRARIES)
 foreach(library SDL2 SDL2_mixer SDL2_ttf freetype z)
-  list(APPEND archives ${ZANDREL_THIRD_PARTY}/lib/lib${library}.a)
+  list(APPEND ZANDREL_WEB_LIBRARIES ${ZANDREL_THIRD_PARTY}/lib/lib${library}.a)
 endforeach()
-list(JOIN archives "," archive_list)
-add_custom_command(OUTPUT ${ZANDREL_ASYNCIFY_REMOVE_LIST}
-  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVES=${archive_list}
-          -DOUTPUT=${ZANDREL_ASYNCIFY_REMOVE_LIST} -P ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
-  DEPENDS ${archives} ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
-  COMMENT "Listing the third-party functions that never suspend the game")
-add_custom_target(zandrel-asyncify-remove-list DEPENDS ${ZANDREL_ASYNCIFY_REMOVE_LIST})
+find_program(ZANDREL_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 # Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
 # for programs run on the command line (the whole-game replay).
 function(zandrel_web_program target environment)
-  target_link_options(${target} PRIVATE
+  set(options
     "-sENVIRONMENT=${environment}"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     # WebGL's extensions are not all switched on when the context is made (a twentieth of a
     # second at the start): SDL's renderer draws the picture with WebGL 1 alone.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+
+  # Asyncify's remove list names only the functions that the program still has when Asyncify
+  # runs: the linker drops what nothing calls, the optimizer inlines and merges, two thirds of
+  # the libraries' functions in all, and Asyncify warns of every name the program lacks, which
+  # filled the build's log with warnings that said nothing. Only a link tells which are left, so
+  # the program is linked and optimised once more as it is (a few seconds), without Asyncify,
+  # which drops no function, and with its functions' names kept: the list is the libraries'
+  # functions among them.
+  set(trial ${target}-asyncify-trial)
+  # The program's sources and settings as the build ends up with them, whatever is added to it
+  # after this call.
+  add_executable(${trial} EXCLUDE_FROM_ALL "$<TARGET_PROPERTY:${target},SOURCES>")
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    set_property(TARGET ${trial} PROPERTY ${property} "$<TARGET_PROPERTY:${target},${property}>")
+  endforeach()
+  target_link_libraries(${trial} PRIVATE "$<TARGET_PROPERTY:${target},LINK_LIBRARIES>")
+  target_link_options(${trial} PRIVATE ${options} --profiling-funcs)
+  set_target_properties(${trial} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${trial}
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
+  set(remove_list ${CMAKE_CURRENT_BINARY_DIR}/${trial}/asyncify-remove-list.txt)
+  list(JOIN ZANDREL_WEB_LIBRARIES "," archives)
+  add_custom_command(OUTPUT ${remove_list}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DWASM_OPT=${ZANDREL_WASM_OPT} -DARCHIVES=${archives}
+            -DPROGRAM=$<TARGET_FILE_DIR:${trial}>/${trial}.wasm -DOUTPUT=${remove_list}
+            -P ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
+    DEPENDS ${trial} ${ZANDREL_WEB_LIBRARIES} ${CMAKE_SOURCE_DIR}/cmake/AsyncifyRemoveList.cmake
+    COMMENT "Listing the third-party functions of ${target} that never suspend the game")
+  add_custom_target(${target}-asyncify-remove-list DEPENDS ${remove_list})
+
+  target_link_options(${target} PRIVATE ${options}
     # A sleep or a present suspends the game and hands the browser its thread (Asyncify), so
     # the blocking screens (waits, fades, name entry) run as they are.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
-    -sASYNCIFY_REMOVE=@${ZANDREL_ASYNCIFY_REMOVE_LIST}
-    "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+    -sASYNCIFY_REMOVE=@${remove_list})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js
-               ${ZANDREL_ASYNCIFY_REMOVE_LIST})
-  add_dependencies(${target} zandrel-asyncify-remove-list)
+               ${remove_list})
+  add_dependencies(${target} ${target}-asyncify-remove-list)
   if(environment STREQUAL "node")
     # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
     target_link_options(${target} PRIVATE -sSINGLE_FILE=1)

@@ -71,15 +71,21 @@ locked() {
     flock "$BUILD/.lock" "$@"
 }
 
-build() {
+# Configures the native build with the given CMake options.
+configure() {
     locked cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# Configures the native build with the given CMake options and builds all of it.
+build() {
+    configure "$@"
     locked cmake --build "$BUILD"
 }
 
 # The build-time programs (asset generator, resource embedder) of the native build, which cross
 # builds run: they take -DZANDREL_HOST_TOOLS_DIR="$BUILD/tools".
 build_host_tools() {
-    locked cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    configure >/dev/null
     locked cmake --build "$BUILD" --target zandrel-assets zandrel-embed
 }
 

@@ -753,13 +753,21 @@ TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
             const auto answer = Submit(client, rounds[i]);
             return answer ? answer->status : 0;
         }));
-    // The stop comes while the submissions are being checked, one after the other.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The stop comes while the submissions are being checked, one after the other: once the
+    // first is answered, however long this machine takes for it, the others wait for the worker.
+    const auto longest = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (bool answered = false; !answered && std::chrono::steady_clock::now() < longest;)
+        for (auto& answer : answers)
+            answered = answered ||
+                       answer.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
     EXPECT_EQ(service.stop(), 0);
+    int taken = 0;
     for (auto& answer : answers) {
         const int status = answer.get();
         // Every submission the service had taken is answered as if no stop came; one it had
         // not yet taken finds the door closed.
         EXPECT_TRUE(status == 201 || status == 0) << status;
+        taken += status == 201;
     }
+    EXPECT_GE(taken, 1);
 }

@@ -26,16 +26,29 @@ start_x_session
 
 pad() { echo "$*" >&4; }
 pad_press() { pad hold "$1" 250; }
-# The pointer's place as the game last read it: "X Y".
+# The pointer's place as the game last read it: "X Y", once the game has answered (at its next
+# frame), or the last answer before when it does not within 5 s.
 where() {
-    pad where; sleep 0.5
+    local answers
+    answers=$(grep -c '^pointer ' "$work/output.txt")
+    pad where
+    for _ in $(seq 50); do
+        [ "$(grep -c '^pointer ' "$work/output.txt")" -gt "$answers" ] && break
+        sleep 0.1
+    done
     sed -n 's/^pointer //p' "$work/output.txt" | tail -1
 }
-# Fails unless the pointer's X lies in LOW ... HIGH.
+# Waits until the pointer's X lies in LOW ... HIGH, or fails after about 5 s: the game reads the
+# pointer a frame after it moved, and a loaded machine takes longer for a frame.
+#   expect_x LOW HIGH WHAT
 expect_x() {
     local at x
-    at=$(where); x=${at%% *}
-    [ -n "$x" ] && [ "$x" -ge "$1" ] && [ "$x" -le "$2" ] || fail "$3: the pointer is at ${at:-nowhere}, not in $1 ... $2"
+    for _ in $(seq 25); do
+        at=$(where); x=${at%% *}
+        [ -n "$x" ] && [ "$x" -ge "$1" ] && [ "$x" -le "$2" ] && return 0
+        sleep 0.2
+    done
+    fail "$3: the pointer is at ${at:-nowhere}, not in $1 ... $2"
 }
 # One step in the name picker: a tap, and time for the screen to take it.
 tap() { pad hold "$1" 120; sleep 0.35; }
@@ -55,14 +68,15 @@ press_until_changed pad_press a || fail "A left the second picture"; settle     
 shot name-entry
 before=$(look)
 tap down                                         # the first touch shows the picker, only that
-[ "$(look)" != "$before" ] || fail "the pad's first touch did not show the picker"
+changed_from "$before" || fail "the pad's first touch did not show the picker"
 # B deletes (there is no remembered name on a first start: nothing to delete).
 for _ in $(seq 3); do tap b; done
 tap left; tap a                                           # P: left of A, the first row wraps
 tap down; for _ in 1 2 3 4 5; do tap left; done; tap a     # a: under f, five to the left
 for _ in 1 2 3; do tap right; done; tap a                # d
 shot name-picker
-pad hold start 200; sleep 3                                  # Start ends: fades into the round
+pad hold start 200                                           # Start ends: fades into the round
+wait_for_round || fail "Start did not start the round"
 
 # The round: aim with the stick, fire, reload, scroll at the edges.
 pad stick 1 0 1500; sleep 2                                 # to the right edge: the view scrolls
@@ -80,10 +94,12 @@ pad hold x 150; sleep 0.5                                  # the magazine was em
 shot round
 pad unplug; sleep 1; settle; shot unplugged                # unplugged: the round pauses
 [ "$(brightness unplugged)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "unplugging did not pause the round"
-pad plug; sleep 1
-pad hold start 200; sleep 1                                # Start goes on
+# Start goes on, once the game has opened the pad again: pressed until the still picture moves.
+pad plug
+press_until_changed pad_press start || fail "Start did not go on after the pad was plugged in again"
 pad hold start 200; sleep 1; settle; shot pause            # and pauses again
-pad hold start 200; sleep 1
+[ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "Start did not pause the round"
+press_until_changed pad_press start || fail "Start did not go on after a pause"
 # Play to the end of the round's 90 seconds, then the table shows. Only the trigger fires
 # here: A would go on from the table, should the round end before the loop does.
 end=$((SECONDS + 100))

@@ -73,7 +73,8 @@ press_until_changed hold space || fail "Space left the second picture"; settle  
 shot name-entry
 # Name entry takes one character a frame: slow enough for a loaded machine under Wine too.
 xdotool type --delay 300 "$name"; sleep 0.5
-press_until_changed hold Return || fail "Enter did not start the round"; sleep 2.5  # -> the round
+press_until_changed hold Return || fail "Enter did not start the round"            # -> the round
+wait_for_round || fail "the round did not fade in"
 xdotool mousemove 640 480; sleep 0.5
 for x in 300 500 700 900; do
     xdotool mousemove "$x" 400 click 1; sleep 0.3

@@ -27,7 +27,8 @@ for _ in $(seq 40); do
     [ "$(colours "$out/replay.png")" -ge 16 ] && break
 done
 [ "$(colours "$out/replay.png")" -ge 16 ] || fail "the replay shows no picture"
-sleep 1; shot replay # faded in
+wait_for_round || fail "the replay's round did not fade in"
+shot replay
 xdotool keydown f; sleep 1; xdotool keyup f
 # The round's end: its last frame, dimmed, with the result, until a key.
 for _ in $(seq 5); do

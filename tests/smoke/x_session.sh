@@ -9,7 +9,9 @@ cleanup() {
     [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
 }
 
-# Starts the server on a free display number, chosen by the server itself, and openbox on it.
+# Starts the server on a free display number, chosen by the server itself, and openbox on it;
+# returns once openbox manages the screen (it says how many desktops there are), so that the
+# game's window is a managed one from the start.
 start_x_session() {
     exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
     x_pid=$!
@@ -17,7 +19,11 @@ start_x_session() {
     export DISPLAY=":$display"
     openbox >/dev/null 2>&1 &
     wm_pid=$!
-    sleep 1
+    for _ in $(seq 150); do
+        xdotool get_num_desktops >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
 }
 
 # A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
@@ -55,8 +61,19 @@ wait_for_exit() {
 }
 
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
-# What the screen shows now, as a digest.
-look() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# What the screen shows now, or the part GEOMETRY (WxH+X+Y) of it, as a digest.
+#   look [GEOMETRY]
+look() { import -window root ${1:+-crop "$1"} -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# Waits until the screen differs from DIGEST (a loaded machine draws later), for LOOKS looks
+# 0.3 s apart (20 by default).
+#   changed_from DIGEST [LOOKS]
+changed_from() {
+    for _ in $(seq "${2:-20}"); do
+        sleep 0.3
+        [ "$(look)" != "$1" ] && return 0
+    done
+    return 1
+}
 # Waits until the picture stands still (a fade has ended); gives up after about 12 s.
 settle() {
     local before after
@@ -76,10 +93,32 @@ press_until_changed() {
     before=$(look)
     for _ in 1 2 3 4 5; do
         "$@"
-        for _ in $(seq 10); do
-            sleep 0.3
-            [ "$(look)" != "$before" ] && return 0
-        done
+        changed_from "$before" 10 && return 0
+    done
+    return 1
+}
+# Where a round's magazine stands on the screen, as WxH+X+Y: the game's 640x480 page fills its
+# window (on this 4:3 screen, in full screen too), and its cartridges at 544,399 (96x80) are
+# drawn over everything else of a round.
+magazine_place() {
+    local WIDTH HEIGHT X Y WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name '^Zandrel$' | head -1)")"
+    echo "$((96 * WIDTH / 640))x$((80 * HEIGHT / 480))+$((X + 544 * WIDTH / 640))+$((Y + 399 * HEIGHT / 480))"
+}
+# Waits until a round shows, faded in: its magazine stands still, in many colours. During the
+# fades every frame changes it, and the round's opening frame under a black palette has one
+# colour. A machine that draws slowly (Wine) stretches the fades: up to 30 s.
+wait_for_round() {
+    local place before after
+    place=$(magazine_place)
+    before=$(look "$place")
+    for _ in $(seq 100); do
+        sleep 0.3
+        after=$(look "$place")
+        [ "$after" = "$before" ] &&
+            [ "$(import -window root -crop "$place" png:- 2>/dev/null | identify -format %k - 2>/dev/null)" -ge 16 ] &&
+            return 0
+        before=$after
     done
     return 1
 }

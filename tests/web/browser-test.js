@@ -448,7 +448,7 @@ async function saveNewestRecording(page, name) {
   if (listed.length > 0) {
     await page.click('#recordings a[download]');
     const arrived = path.join(folder, listed[0]);
-    const deadline = Date.now() + 20000;
+    const deadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!fs.existsSync(arrived) && Date.now() < deadline) await sleep(100);
     if (fs.existsSync(arrived)) {
       saved = path.join(outDir, name);
@@ -526,7 +526,7 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const { page, problems } = await openServedPage(browser);
   await page.goto(serviceUrl);
   await waitForGame(page);
-  await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+  await page.waitForSelector('#online', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
   check(await page.$eval('#online', (element) => !element.hidden), 'the page shows the online table');
   const pictures = { ...titlePictures, isTitle2: titlePictures.isTitle2WithDaily };
   const player = 'M\u00fcller'; // a name with an umlaut, as the table shows it
@@ -570,7 +570,7 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
 // After a round on its ticket: the page offers it; sent, it shows on the table `list` marked as
 // the player's, under `name`, and the status line passes `saidWell`. True when it did.
 async function sendOffered(page, list, name, saidWell) {
-  await page.waitForSelector('#online-offer', { visible: true, timeout: 10000 }).catch(() => {});
+  await page.waitForSelector('#online-offer', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
   const offered = await page.$eval('#online-offer', (element) => !element.hidden);
   check(offered, 'the page offers to send the round played on its ticket');
   if (!offered) return false;
@@ -609,46 +609,71 @@ async function playToTable(page, pictures, name, prefix, keptName = '') {
 // A standard-layout gamepad in the test's hand, installed before the page's scripts: the
 // browser reports it from navigator.getGamepads() while it is plugged in, announces plugging
 // and unplugging, and stamps every change with a new time, as a browser does for a real pad.
+// It counts the game's looks at it since its last change: SDL looks only at a pad the game has
+// opened, once a frame.
 function installScriptedPad() {
   const pad = {
     id: 'Scripted Gamepad (STANDARD GAMEPAD)', index: 0, mapping: 'standard', connected: false,
     timestamp: 0, axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
   };
-  const announce = (type) => {
+  let looksSinceChange = 0;
+  const changed = () => {
     pad.timestamp = performance.now();
+    looksSinceChange = 0;
+  };
+  const announce = (type) => {
+    changed();
     const event = new Event(type);
     Object.defineProperty(event, 'gamepad', { value: pad });
     window.dispatchEvent(event);
   };
-  navigator.getGamepads = () => [pad.connected ? pad : null];
+  navigator.getGamepads = () => {
+    if (pad.connected) looksSinceChange += 1;
+    return [pad.connected ? pad : null];
+  };
   window.scriptedPad = {
     plug() { pad.connected = true; announce('gamepadconnected'); },
     unplug() { pad.connected = false; announce('gamepaddisconnected'); },
     button(index, down) {
       pad.buttons[index] = { pressed: down, touched: down, value: down ? 1 : 0 };
-      pad.timestamp = performance.now();
+      changed();
     },
     stick(x, y) {
       pad.axes[0] = x;
       pad.axes[1] = y;
-      pad.timestamp = performance.now();
+      changed();
     },
+    seen() { return looksSinceChange > 0; },
   };
 }
 
 // The standard layout's buttons.
 const PAD = { a: 0, b: 1, x: 2, y: 3, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
+// Until the game has looked at the pad since its last change: plugged in, it has opened it; held,
+// it has seen the press, however long a loaded machine takes for a frame.
+async function padSeen(page) {
+  await page.waitForFunction(() => window.scriptedPad.seen(), { timeout: PATIENCE_SECONDS * 1000, polling: 20 })
+    .catch(() => {});
+}
+
+async function padPlug(page) {
+  await page.evaluate(() => window.scriptedPad.plug());
+  await padSeen(page);
+}
+
 async function padHold(page, button, ms = 200) {
   await page.evaluate((index) => window.scriptedPad.button(index, true), PAD[button]);
   await sleep(ms);
+  await padSeen(page);
   await page.evaluate((index) => window.scriptedPad.button(index, false), PAD[button]);
 }
 
 async function padStick(page, x, y, ms) {
   await page.evaluate((sx, sy) => window.scriptedPad.stick(sx, sy), x, y);
   await sleep(ms);
+  await padSeen(page);
   await page.evaluate(() => window.scriptedPad.stick(0, 0));
 }
 
@@ -673,9 +698,8 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     await page.goto(url);
     await waitForGame(page);
     check(await shotUntil(page, 'pad-title', isTitle1), 'the title');
-    // SDL opens a pad a frame after it is plugged in: a press before that is not seen.
-    await page.evaluate(() => window.scriptedPad.plug());
-    await sleep(1000);
+    // The game opens a pad a frame after it is plugged in: a press before that is not seen.
+    await padPlug(page);
     check(await pressUntil(page, 'pad-second-title', () => padHold(page, 'a'), isTitle2),
       'plugged in while the game runs, A: the second title picture');
     check(await pressUntil(page, 'pad-name-entry', () => padHold(page, 'a'), isNameEntry), 'A: name entry');
@@ -710,8 +734,7 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     await page.evaluate(() => window.scriptedPad.unplug());
     check(await shotUntil(page, 'pad-unplugged', (rgb) => brightness(rgb) < playing * 0.7),
       'unplugging the pad pauses the round');
-    await page.evaluate(() => window.scriptedPad.plug());
-    await sleep(1000);
+    await padPlug(page);
     await padHold(page, 'start');
     check(await shotUntil(page, 'pad-plugged-again', (rgb) => brightness(rgb) > playing * 0.8),
       'plugged in again, Start goes on');
@@ -813,21 +836,29 @@ async function storageThatFails(browser, url, pictures, stored) {
 }
 
 // The page where the program cannot come or cannot run: a message in place of the picture,
-// never "Loading" for ever nor "The game has ended".
+// never "Loading" for ever nor "The game has ended". Each page in a browser context of its own,
+// where no service worker of the page runs: one that an earlier page registered fetches and
+// keeps the program itself (request interception never sees a worker's fetches), and would
+// serve it past the refusal.
 async function failuresShown(browser, url, pictures) {
   console.log('== failures are shown on the page');
   const failing = async (what, prepare, provoke) => {
-    const { page } = await openPage(browser, prepare && prepare.inPage);
-    if (prepare && prepare.refuse) {
-      await page.setRequestInterception(true);
-      page.on('request', (request) => (request.url().endsWith(prepare.refuse)
-        ? request.respond({ status: 404, body: '' }) : request.continue()));
+    const context = await browser.createBrowserContext();
+    let shown = null;
+    try {
+      const { page } = await openPage(context, prepare && prepare.inPage);
+      if (prepare && prepare.refuse) {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => (request.url().endsWith(prepare.refuse)
+          ? request.respond({ status: 404, body: '' }) : request.continue()));
+      }
+      await page.goto(url);
+      if (provoke) await provoke(page);
+      shown = await waitForOverlay(page);
+      await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
+    } finally {
+      await context.close();
     }
-    await page.goto(url);
-    if (provoke) await provoke(page);
-    const shown = await waitForOverlay(page);
-    await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
-    await page.close();
     check(shown && shown.text !== ENDED && what.test(shown.text) && shown.focused,
       'the page shows ' + what + ' with its button in focus: ' + JSON.stringify(shown && shown.text));
   };
@@ -953,7 +984,7 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     let { page, problems } = await openServedPage(browser, recordFirstFrame);
     await page.goto(serviceUrl);
     times.firstVisitMs = await firstFrameAt(page);
-    await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+    await page.waitForSelector('#online', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
     check(await keptBuild(page, buildOf(webDir).version), 'after one visit every file of the build is kept');
     await page.close();
 
@@ -1013,7 +1044,7 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     check(await playToTable(page, pictures, 'Offline', 'offline'), 'with the network off the game starts and plays a round to the table');
     const scores = await storedFile(page, 'Highscore.dat');
     check(scores && occurrences(scores, 'Offline') === 1, 'the round\'s entry is kept in Highscore.dat');
-    await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
+    await page.waitForSelector('#online', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
     const table = await page.$eval('#online', (panel) => ({
       shown: !panel.hidden,
       said: document.getElementById('online-status').textContent,
@@ -1027,6 +1058,15 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   return times;
+}
+
+// The next visit in a browser context after PAGE: its tab opens before PAGE closes. Chromium
+// takes a context's window down with its last tab, and a tab asked for while that goes on fails
+// to open ("Session with given id not found"), as it did on a loaded two-core machine.
+async function nextVisit(context, page) {
+  const next = await openPage(context);
+  await page.close();
+  return next;
 }
 
 // The zip for game portals, unpacked and served under a sub-path as a portal does: index.html at
@@ -1069,7 +1109,7 @@ async function portalZipAndNewBuild(browser, pictures) {
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
     const kept = buildOf(first).version;
     check(await keptBuild(page, kept), 'its files are kept');
-    await page.close();
+    ({ page, problems } = await nextVisit(context, page));
 
     console.log('== a new build in place of the kept one');
     // The next build: the page changed, and its service worker written as the build writes it.
@@ -1089,15 +1129,12 @@ async function portalZipAndNewBuild(browser, pictures) {
     const programIsNext = (visited) => visited.evaluate(async (name) =>
       WebAssembly.Module.customSections(await window.keptProgram, name).length === 1, MARK_SECTION);
 
-    ({ page, problems } = await openPage(context));
     await page.goto(url);
     await waitForGame(page);
     check(!(await isNext(page)) && !(await programIsNext(page)) && (await shotUntil(page, 'kept-build-title', pictures.isTitle1)),
       'the visit after the new build starts the kept one at once, its program too');
     check(await keptBuild(page, next), 'meanwhile the new build is fetched, checked and takes over');
-    await page.close();
-
-    ({ page, problems } = await openPage(context));
+    ({ page, problems } = await nextVisit(context, page));
     await page.goto(url);
     await waitForGame(page);
     check(await isNext(page) && await programIsNext(page) && (await shotUntil(page, 'new-build-title', pictures.isTitle1)),
@@ -1184,7 +1221,7 @@ async function main() {
     check(button.id === 'fullscreen' && button.outline !== 'none',
       'Tab three times: the full screen button has the focus, with a visible ring: ' + JSON.stringify(button));
     await hold(page, 'Space');
-    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 }).catch(() => {});
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
     const fullscreen = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
     await waitFrames(page, 30);
     check(fullscreen === 'stage' && isTitle1(await shot(page)),
@@ -1259,10 +1296,11 @@ async function main() {
     await replaceStoredFile(page, 'Highscore.dat', storedTable);
 
     console.log('== a reload keeps the name and the table');
-    // The program held back: the saved files are read before it is there, as on a quick visit
-    // from the kept files.
+    // The program held back until the page has read the saved files, as on a quick visit from
+    // the kept files.
+    const filesRead = () => page.evaluate(() => Promise.resolve(window.keptFiles).then(() => true));
     const holdBack = (request) => (request.url().endsWith('/zandrel.wasm')
-      ? sleep(1500).then(() => request.continue()) : request.continue());
+      ? filesRead().catch(() => {}).then(() => request.continue()) : request.continue());
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on('request', holdBack);
@@ -1324,7 +1362,7 @@ async function main() {
     await session.detach();
     // Cleared once the browser lists no database of the site: the game's is closed then.
     await page.waitForFunction(async () => (await indexedDB.databases()).length === 0,
-      { timeout: 10000 }).catch(() => {});
+      { timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
     await hold(page, 'F12');
     check(await shotUntil(page, 'last-table', hasYellow), 'F12: the table');
     check(/nicht mehr gespeichert/.test(await noticeLine(page, /gespeichert/)), 'the page says that the table could not be saved');
@@ -1349,11 +1387,7 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    // In a context of its own, where no service worker of the page runs: the files must come
-    // from the network to be refused there.
-    const failureContext = await browser.createBrowserContext();
-    await failuresShown(failureContext, url, pictures);
-    await failureContext.close();
+    await failuresShown(browser, url, pictures);
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
@@ -1410,7 +1444,9 @@ async function main() {
   process.exitCode = failed ? 1 : 0;
 }
 
+// An error that stops the test ends it: the static host, or a browser still open, would keep Node
+// running for ever.
 main().catch((error) => {
   console.error(error);
-  process.exitCode = 1;
+  process.exit(1);
 });
