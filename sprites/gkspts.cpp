@@ -144,6 +144,8 @@ void TGKSpriteMgr::MoveSprites() {
 void TGKSpriteMgr::DrawSprites(int32_t Layer) {
     if (!GKScreen) return;
     TGKSurface& back = GKScreen->BackSurface();
+    // A page nobody sees: looking up every figure's picture would be all the work.
+    if (!back.Drawing()) return;
     for (int32_t i = Sprites.Count() - 1; i >= 0; --i) {
         const TGKSprite* sprite = Sprites.Items(i);
         if (!sprite->Visible || sprite->Layer != Layer) continue;
