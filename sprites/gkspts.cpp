@@ -34,8 +34,7 @@ const TGKFrameSequence& SequenceOf(const TGKAnimation& animation, int32_t direct
 const std::array<int32_t, 32> DirectionX = MakeDirectionTable(true);
 const std::array<int32_t, 32> DirectionY = MakeDirectionTable(false);
 
-int32_t RoundHalfEven(double r) {
-    // The result keeps the low 32 bits, as assigning a rounded value to an integer does.
+int32_t RoundHalfEvenOfLarge(double r) {
     // Values beyond 64 bits (and NaN) must not reach the undefined float-to-int conversion.
     const double rounded = std::nearbyint(r);
     if (std::isnan(rounded)) return 0;

@@ -6,6 +6,7 @@
 #include "engine/PaletteTypes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,8 +25,18 @@ class TObject {
 extern const std::array<int32_t, 32> DirectionX;
 extern const std::array<int32_t, 32> DirectionY;
 
-// Round(r) as the game does everywhere: to nearest, ties to even.
-int32_t RoundHalfEven(double r);
+// Round(r) as the game does everywhere: to nearest, ties to even. The result keeps the low 32
+// bits, as assigning a rounded value to an integer does.
+int32_t RoundHalfEvenOfLarge(double r); // 2^51 or more in size, infinite or NaN
+inline int32_t RoundHalfEven(double r) {
+    // Below 2^51 in size, r + 1.5 x 2^52 has no bits below the units: the addition itself
+    // rounds r to an integer, to nearest with ties to even, and the subtraction is exact.
+    if (std::fabs(r) < 0x1p51) {
+        const double rounded = (r + 0x1.8p52) - 0x1.8p52;
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded)));
+    }
+    return RoundHalfEvenOfLarge(r);
+}
 
 // The sum of two 16.16 values, wrapping around at 32 bits: a position far off the scene wraps
 // the same way on every machine instead of overflowing into undefined behaviour.
