@@ -201,6 +201,110 @@ TEST(ExtendedReal, HardProductsRoundAsTheFpuRounds) {
     }
 }
 
+struct AddToDoubleCase {
+    const char* what;
+    double value;
+    ExtendedReal amount;
+    double stored;
+};
+// Either side of where the quick way ends (62 places apart, +0, subnormals, negative values,
+// the largest doubles) and sums that the register's rounding changes.
+const AddToDoubleCase kAddsToDouble[] = {
+    {"+0 + 0.1", 0.0, {false, -67, kOneTenth.significand}, 0x1.999999999999ap-4},
+    {"-0 + 0.1", -0.0, {false, -67, kOneTenth.significand}, 0x1.999999999999ap-4},
+    {"+0 + -0", 0.0, {true, 0, 0x0000000000000000u}, 0.0},
+    {"-0 + -0", -0.0, {true, 0, 0x0000000000000000u}, -0.0},
+    {"1 + (2^-53 + 2^-64): a tie in the register, then in the double",
+     1.0,
+     {false, -116, 0x8010000000000000u},
+     0x1p+0},
+    {"1 + (2^-53 + 2^-63): above the tie",
+     1.0,
+     {false, -116, 0x8020000000000000u},
+     0x1.0000000000001p+0},
+    {"1 + (2^-53 + 2^-65): rounded once it would be 1 + 2^-52",
+     1.0,
+     {false, -116, 0x8008000000000000u},
+     0x1p+0},
+    {"(2 - 2^-52) + 2^-53: up to 2 in both", 0x1.fffffffffffffp+0, {false, -116, kTop}, 2.0},
+    {"(2 - 2^-52) + 2^-54: stays", 0x1.fffffffffffffp+0, {false, -117, kTop}, 0x1.fffffffffffffp+0},
+    {"0.3 + 0.1: just below 0.4",
+     0x1.3333333333333p-2,
+     {false, -67, kOneTenth.significand},
+     0x1.9999999999999p-2},
+    {"the smallest normal double + 2^-1084, 62 places below",
+     0x1p-1022,
+     {false, -1147, kTop},
+     0x1p-1022},
+    {"1 + (1 - 2^-64): carries to 2 in the register", 1.0, {false, -64, 0xFFFFFFFFFFFFFFFFu}, 2.0},
+    {"62 places apart, the amount above", 0x1p-100, {false, -101, 0x8000000000000001u}, 0x1p-38},
+    {"63 places apart, the amount above", 0x1p-100, {false, -100, 0x8000000000000001u}, 0x1p-37},
+    {"62 places apart, the amount below", 1.0, {false, -125, 0xFFFFFFFFFFFFFFFFu}, 0x1p+0},
+    {"63 places apart, the amount below", 1.0, {false, -126, 0xFFFFFFFFFFFFFFFFu}, 0x1p+0},
+    {"a subnormal + 0.1",
+     0x0.0000000000001p-1022,
+     {false, -67, kOneTenth.significand},
+     0x1.999999999999ap-4},
+    {"-0.3 + 0.1",
+     -0x1.3333333333333p-2,
+     {false, -67, kOneTenth.significand},
+     -0x1.9999999999999p-3},
+    {"0.3 - 0.1", 0x1.3333333333333p-2, {true, -67, kOneTenth.significand}, 0x1.9999999999999p-3},
+    {"0.1 - 0.1 in the register: the double's 0.1 is above it",
+     0x1.999999999999ap-4,
+     {true, -67, kOneTenth.significand},
+     0x1.998p-58},
+    {"2^977 + 2^963: the largest values taken quickly",
+     0x1p+977,
+     {false, 900, kTop},
+     0x1.0004p+977},
+    {"2^978 + 2^963", 0x1p+978, {false, 900, kTop}, 0x1.0002p+978},
+    {"2^977 + 2^964", 0x1p+977, {false, 901, kTop}, 0x1.0008p+977},
+    {"the largest double + 2^970: infinity",
+     0x1.fffffffffffffp+1023,
+     {false, 907, kTop},
+     kInfinity},
+};
+
+TEST(ExtendedReal, AddingToADoubleRoundsTwiceAsTheFpuDoes) {
+    for (const AddToDoubleCase& c : kAddsToDouble) {
+        const double stored = extended::AddToDouble(c.value, c.amount);
+        EXPECT_EQ(std::bit_cast<uint64_t>(stored), std::bit_cast<uint64_t>(c.stored))
+            << c.what << ": " << std::hexfloat << stored << " instead of " << c.stored;
+    }
+}
+
+// The quick way against the three steps it stands for, on any CPU: doubles of every kind and
+// amounts of either sign up to 70 places above or below them.
+TEST(ExtendedReal, AddingToADoubleIsLoadAddAndStore) {
+    std::mt19937_64 random(20270104);
+    int differences = 0;
+    for (int i = 0; i < 2'000'000; ++i) {
+        double value = 0;
+        switch (i % 4) {
+        case 0: value = std::uniform_real_distribution<double>(0, 2)(random); break;
+        case 1:
+            value = std::ldexp(1.0 + static_cast<double>(random() % 16) / 16,
+                               static_cast<int>(random() % 2200) - 1100);
+            break;
+        case 2: value = -std::uniform_real_distribution<double>(0, 2)(random); break;
+        default:
+            do value = std::bit_cast<double>(random());
+            while (!std::isfinite(value));
+        }
+        const ExtendedReal loaded = extended::FromDouble(value);
+        const int32_t around = loaded.significand != 0 ? loaded.exponent : -67;
+        const ExtendedReal amount{
+            random() % 4 == 0, around - 70 + static_cast<int32_t>(random() % 141), random() | kTop};
+        const double quick = extended::AddToDouble(value, amount);
+        const double steps = extended::ToDouble(extended::Add(loaded, amount));
+        if (std::bit_cast<uint64_t>(quick) != std::bit_cast<uint64_t>(steps) && ++differences <= 10)
+            ADD_FAILURE() << std::hexfloat << value << " + " << Text(amount) << ": " << quick
+                          << " instead of " << steps;
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 #ifdef ZANDREL_NATIVE_EXTENDED
 
 using testing_support::FromNative;
@@ -255,6 +359,10 @@ TEST_F(ExtendedRealAgainstX87, TheHardCasesAreTheFpusOwn) {
             << c.factor;
         CheckProduct(c.factor, c.value);
     }
+    for (const AddToDoubleCase& c : kAddsToDouble)
+        EXPECT_EQ(std::bit_cast<uint64_t>(static_cast<double>(c.value + ToNative(c.amount))),
+                  std::bit_cast<uint64_t>(c.stored))
+            << c.what;
     EXPECT_EQ(differences, 0);
 }
 
