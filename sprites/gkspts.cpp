@@ -181,21 +181,6 @@ void TGKSprite::InitSprite() {
     if (Manager && Manager->GKScreen) Limits = Manager->GKScreen->ClipRect();
 }
 
-int16_t TGKSprite::GetX() const {
-    return static_cast<int16_t>((X >> 16) + ((X & 0xFFFF) >= 0x8000 ? 1 : 0));
-}
-
-int16_t TGKSprite::GetY() const {
-    return static_cast<int16_t>((Y >> 16) + ((Y & 0xFFFF) >= 0x8000 ? 1 : 0));
-}
-
-void TGKSprite::SetX(int16_t V) {
-    X = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
-}
-void TGKSprite::SetY(int16_t V) {
-    Y = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
-}
-
 void TGKSprite::SetSpeedX(double R) {
     SpeedX = ToFixed(R);
 }
@@ -282,15 +267,8 @@ void TGKSprite::Animate(uint32_t Tick) {
     TakeFrameSize();
 }
 
-void TGKSprite::Accelerate() {
-    if (Speed == MaxSpeed) return;
+void TGKSprite::SpeedUp() {
     Speed = AddFixed(Speed, Acceleration);
     if (Speed > MaxSpeed) Speed = MaxSpeed;
     RecomputeVelocity();
-}
-
-void TGKSprite::MoveFollower(int32_t DX, int32_t DY) {
-    if (!Follower) return;
-    Follower->X = AddFixed(Follower->X, DX);
-    Follower->Y = AddFixed(Follower->Y, DY);
 }
