@@ -11,7 +11,6 @@
 // callers: the movement rules use them for every figure in every frame.
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 struct ExtendedReal {
     bool negative = false;
@@ -57,7 +56,9 @@ constexpr ExtendedReal Zero(bool negative) {
 // Rounding to nearest, ties to even: whether `kept` goes up by one, given the bits dropped below
 // it (`rest`) and the value of half its last place (`half`).
 constexpr bool RoundsUp(uint64_t kept, uint64_t rest, uint64_t half) {
-    return rest > half || (rest == half && (kept & 1u) != 0);
+    // Bitwise, not || and &&: which way a sum rounds is as good as random, and a mispredicted
+    // branch costs more than the sum.
+    return (rest > half) | ((rest == half) & ((kept & 1u) != 0));
 }
 
 // w without its lowest `dropped` bits (1 ... 64), rounded: at most 64 bits are left, or 0 where
@@ -198,15 +199,13 @@ constexpr double AddToDouble(double value, const ExtendedReal& amount) {
     if (field < 1 || field > 2000 || amount.negative || amount.significand == 0 || apart < -62 ||
         apart > 62 || amount.exponent > 900)
         return ToDouble(Add(FromDouble(value), amount));
-    uint64_t larger = bits << 11 | uint64_t{1} << 63, smaller = amount.significand;
-    int32_t exponent = amount.exponent;
-    int shift = apart;
-    if (apart < 0) {
-        std::swap(larger, smaller);
-        exponent = valueExponent;
-        shift = -apart;
-    }
-    detail::Wide sum{shift == 0 ? 0 : larger >> (64 - shift), larger << shift};
+    const uint64_t valueSignificand = bits << 11 | uint64_t{1} << 63;
+    const bool valueIsLarger = apart >= 0;
+    const uint64_t larger = valueIsLarger ? valueSignificand : amount.significand;
+    const uint64_t smaller = valueIsLarger ? amount.significand : valueSignificand;
+    int32_t exponent = valueIsLarger ? amount.exponent : valueExponent;
+    const int shift = valueIsLarger ? apart : -apart;
+    detail::Wide sum{(larger >> 1) >> (63 - shift), larger << shift}; // 0 <= shift <= 62
     sum.low += smaller;
     sum.high += sum.low < smaller;
     // To the register's 64 bits (the sum has 65 to 127), then to the double's 53.
