@@ -11,11 +11,7 @@
 
 namespace {
 
-// The library's own function `name`, of the type of the declaration that stands in for it.
-template <typename Function> Function* Real(const char* name) {
-    static engine::LazyLibrary curl("libcurl.so.4");
-    return curl.function<Function>(name);
-}
+engine::LazyLibrary libcurl("libcurl.so.4");
 
 // Any function, as libcurl takes callbacks through its variable arguments.
 using AnyFunction = void (*)();
@@ -26,19 +22,19 @@ using AnyFunction = void (*)();
 // arguments at every call.
 
 CURLcode(curl_global_init)(long flags) {
-    static const auto real = Real<decltype(curl_global_init)>("curl_global_init");
+    static const auto real = libcurl.function<decltype(curl_global_init)>("curl_global_init");
     return real ? real(flags) : CURLE_FAILED_INIT;
 }
 
 CURL*(curl_easy_init)(void) {
-    static const auto real = Real<decltype(curl_easy_init)>("curl_easy_init");
+    static const auto real = libcurl.function<decltype(curl_easy_init)>("curl_easy_init");
     return real ? real() : nullptr;
 }
 
 // The option's number says what its value is (CURLOPTTYPE_* in curl.h), and the value is passed
 // on as libcurl itself reads it.
 CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
-    static const auto real = Real<decltype(curl_easy_setopt)>("curl_easy_setopt");
+    static const auto real = libcurl.function<decltype(curl_easy_setopt)>("curl_easy_setopt");
     if (!real) return CURLE_FAILED_INIT;
     va_list value;
     va_start(value, option);
@@ -58,13 +54,13 @@ CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
 }
 
 CURLcode(curl_easy_perform)(CURL* curl) {
-    static const auto real = Real<decltype(curl_easy_perform)>("curl_easy_perform");
+    static const auto real = libcurl.function<decltype(curl_easy_perform)>("curl_easy_perform");
     return real ? real(curl) : CURLE_FAILED_INIT;
 }
 
 // Every kind of information is asked for with a pointer to where it goes.
 CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
-    static const auto real = Real<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
+    static const auto real = libcurl.function<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
     if (!real) return CURLE_FAILED_INIT;
     va_list where;
     va_start(where, info);
@@ -74,21 +70,21 @@ CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
 }
 
 void(curl_easy_cleanup)(CURL* curl) {
-    static const auto real = Real<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
+    static const auto real = libcurl.function<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
     if (real) real(curl);
 }
 
 const char*(curl_easy_strerror)(CURLcode code) {
-    static const auto real = Real<decltype(curl_easy_strerror)>("curl_easy_strerror");
+    static const auto real = libcurl.function<decltype(curl_easy_strerror)>("curl_easy_strerror");
     return real ? real(code) : "libcurl cannot be loaded";
 }
 
 curl_slist*(curl_slist_append)(curl_slist* list, const char* text) {
-    static const auto real = Real<decltype(curl_slist_append)>("curl_slist_append");
+    static const auto real = libcurl.function<decltype(curl_slist_append)>("curl_slist_append");
     return real ? real(list, text) : nullptr;
 }
 
 void(curl_slist_free_all)(curl_slist* list) {
-    static const auto real = Real<decltype(curl_slist_free_all)>("curl_slist_free_all");
+    static const auto real = libcurl.function<decltype(curl_slist_free_all)>("curl_slist_free_all");
     if (real) real(list);
 }

@@ -8,42 +8,34 @@
 
 namespace {
 
-engine::LazyLibrary& Library() {
-    static engine::LazyLibrary mixer("libSDL2_mixer-2.0.so.0");
-    return mixer;
-}
-
-// The library's own function `name`, of the type of the declaration that stands in for it.
-template <typename Function> Function* Real(const char* name) {
-    return Library().function<Function>(name);
-}
+engine::LazyLibrary mixer("libSDL2_mixer-2.0.so.0");
 
 // Says why, as SDL's functions do, and gives their -1.
 int Missing() {
-    return SDL_SetError("%s", Library().error().c_str());
+    return SDL_SetError("%s", mixer.error().c_str());
 }
 
 } // namespace
 
 int Mix_OpenAudioDevice(int frequency, Uint16 format, int channels, int chunksize,
                         const char* device, int allowed_changes) {
-    static const auto real = Real<decltype(Mix_OpenAudioDevice)>("Mix_OpenAudioDevice");
+    static const auto real = mixer.function<decltype(Mix_OpenAudioDevice)>("Mix_OpenAudioDevice");
     if (!real) return Missing();
     return real(frequency, format, channels, chunksize, device, allowed_changes);
 }
 
 void Mix_CloseAudio(void) {
-    static const auto real = Real<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
+    static const auto real = mixer.function<decltype(Mix_CloseAudio)>("Mix_CloseAudio");
     if (real) real();
 }
 
 int Mix_AllocateChannels(int numchans) {
-    static const auto real = Real<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
+    static const auto real = mixer.function<decltype(Mix_AllocateChannels)>("Mix_AllocateChannels");
     return real ? real(numchans) : 0;
 }
 
 Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
-    static const auto real = Real<decltype(Mix_LoadWAV_RW)>("Mix_LoadWAV_RW");
+    static const auto real = mixer.function<decltype(Mix_LoadWAV_RW)>("Mix_LoadWAV_RW");
     if (real) return real(src, freesrc);
     if (freesrc && src) SDL_RWclose(src);
     Missing();
@@ -51,31 +43,31 @@ Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
 }
 
 void Mix_FreeChunk(Mix_Chunk* chunk) {
-    static const auto real = Real<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
+    static const auto real = mixer.function<decltype(Mix_FreeChunk)>("Mix_FreeChunk");
     if (real) real(chunk);
 }
 
 int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
-    static const auto real = Real<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
+    static const auto real = mixer.function<decltype(Mix_PlayChannel)>("Mix_PlayChannel");
     return real ? real(channel, chunk, loops) : -1;
 }
 
 int Mix_HaltChannel(int channel) {
-    static const auto real = Real<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
+    static const auto real = mixer.function<decltype(Mix_HaltChannel)>("Mix_HaltChannel");
     return real ? real(channel) : 0;
 }
 
 int Mix_SetPanning(int channel, Uint8 left, Uint8 right) {
-    static const auto real = Real<decltype(Mix_SetPanning)>("Mix_SetPanning");
+    static const auto real = mixer.function<decltype(Mix_SetPanning)>("Mix_SetPanning");
     return real ? real(channel, left, right) : 0;
 }
 
 int Mix_Volume(int channel, int volume) {
-    static const auto real = Real<decltype(Mix_Volume)>("Mix_Volume");
+    static const auto real = mixer.function<decltype(Mix_Volume)>("Mix_Volume");
     return real ? real(channel, volume) : 0;
 }
 
 int Mix_VolumeChunk(Mix_Chunk* chunk, int volume) {
-    static const auto real = Real<decltype(Mix_VolumeChunk)>("Mix_VolumeChunk");
+    static const auto real = mixer.function<decltype(Mix_VolumeChunk)>("Mix_VolumeChunk");
     return real ? real(chunk, volume) : 0;
 }
