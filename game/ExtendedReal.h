@@ -137,7 +137,10 @@ constexpr ExtendedReal Add(const ExtendedReal& a, const ExtendedReal& b) {
     if (a.significand == 0) return b;
     // Copies, not references to one or the other: the compiler keeps them in registers.
     ExtendedReal larger = a, smaller = b;
-    if (detail::CompareMagnitudes(a, b) < 0) larger = b, smaller = a;
+    if (detail::CompareMagnitudes(a, b) < 0) {
+        larger = b;
+        smaller = a;
+    }
     // 66 or more binary places apart, the smaller one is less than a quarter of the larger's
     // last place: the sum rounds back to the larger.
     const int32_t apart = larger.exponent - smaller.exponent;
