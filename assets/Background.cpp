@@ -13,6 +13,12 @@ void TGKBackgroundImageItem::CreateSurface() {
     std::unique_ptr<TGKSurface> surface = std::move(Surface);
     if (!surface || surface->Width() != width || surface->Height() != height)
         surface = std::make_unique<TGKSurface>(width, height);
+    surface->SetColorKey(0);
+    // Pages that nobody sees (a replay that only checks a round) never show the layer's pixels.
+    if (!Screen->BackSurface().Drawing()) {
+        Surface = std::move(surface);
+        return;
+    }
     // Each picture colour becomes the display palette entry nearest to it at this moment.
     // Black always becomes index 0, the colour key, so that the black of a transparent layer
     // shows what lies behind it.
@@ -31,7 +37,6 @@ void TGKBackgroundImageItem::CreateSurface() {
             for (int x = 0; x < width; ++x) row[x] = map[source[x]];
         }
     }
-    surface->SetColorKey(0);
     Surface = std::move(surface);
 }
 

@@ -35,7 +35,9 @@ void TAAForm::GKSpriteMgrSpriteMoved(TGKSprite* Sprite) {
     TGKSprite& s = *Sprite;
     s.OffsetY = FView.Top;
     int32_t sway = 0;
-    auto* data = dynamic_cast<TSpriteData*>(s.Data.get());
+    // The game gives its figures no other data than TSpriteData (the crosshair and the dot
+    // none).
+    auto* data = static_cast<TSpriteData*>(s.Data.get());
     if (data) {
         TSpriteData& d = *data;
         switch (s.Kind) {

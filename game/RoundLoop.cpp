@@ -118,8 +118,9 @@ void TAAForm::PlayFrame(bool Opening) {
 }
 
 void TAAForm::DrawRoundDisplays() {
-    // The magazine: one cartridge per shot left, right-aligned along the bottom edge.
     TGKSurface& back = GKScreen.BackSurface();
+    if (!back.Drawing()) return; // nobody sees the page: the texts need not be made
+    // The magazine: one cartridge per shot left, right-aligned along the bottom edge.
     const TGKSurface& cartridge = GKScreen.ImageSurface(kCartridgeImage);
     for (int32_t i = 1; i <= FShotsLeft; ++i)
         back.Draw(FScreenWidth - i * (cartridge.Width() + 2),

@@ -4,7 +4,7 @@
 
 double AdvanceProgress(double progress, const ExtendedReal& amount) {
     if (!std::isfinite(progress)) return progress; // infinity and NaN absorb any finite amount
-    return extended::ToDouble(extended::Add(extended::FromDouble(progress), amount));
+    return extended::AddToDouble(progress, amount);
 }
 
 bool SinkingStepDue(int32_t layer, double progress) {

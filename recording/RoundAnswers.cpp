@@ -100,7 +100,8 @@ bool AnswerReader::next(Answer& answer) {
     ++FNext;
     answer = Answer{};
     answer.kind = static_cast<AnswerKind>(kind);
-    const std::string truncated = "the recording's values end early";
+    // A string only once it fails: this runs for every answer.
+    const char* const truncated = "the recording's values end early";
     switch (answer.kind) {
     case AnswerKind::NoEvent:
     case AnswerKind::Frame: break;

@@ -95,9 +95,9 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     application.PreferredLanguages = setup.preferredLanguages;
     TAAForm form(application, setup.filesFolder, setup.filesFolder);
     form.savesSettings = false;
+    form.GKScreen.SetDrawing(setup.draw); // before the background's layers are prepared
     form.FormShow();
     form.GKScreen.Initialize();
-    form.GKScreen.SetDrawing(setup.draw);
     if (setup.draw && setup.drawOver)
         form.GKScreen.OnFlip = [&] {
             form.GKScreenFlip();

@@ -1,5 +1,6 @@
 #include "server/VerificationPool.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,6 +14,16 @@ constexpr int kWorkerNiceness = 10;
 void LowerThisThreadsPriority() {
     const auto thread = static_cast<id_t>(syscall(SYS_gettid));
     setpriority(PRIO_PROCESS, thread, kWorkerNiceness);
+}
+
+// A replay allocates and frees the game's pictures, sounds and pages, some 9 MB, and glibc keeps
+// what a thread has freed for that thread's next allocations: a pool that has once replayed
+// rounds on every core would hold that much per worker for good. Given back only once the
+// submissions pause: within a burst every replay would take the pages back from the system.
+constexpr auto kRestBeforeGivingBack = std::chrono::seconds(1);
+
+void GiveBackFreeMemory() {
+    malloc_trim(0); // the free pages of every arena
 }
 
 } // namespace
@@ -46,11 +57,20 @@ VerificationPool::submit(std::vector<uint8_t> recording) {
 
 void VerificationPool::work() {
     LowerThisThreadsPriority();
+    bool replayedSinceGivingBack = false;
     for (;;) {
         Job job;
         {
             std::unique_lock lock(FLock);
-            FWaiting.wait(lock, [&] { return FStopping || !FQueue.empty(); });
+            const auto workOrStop = [&] { return FStopping || !FQueue.empty(); };
+            if (replayedSinceGivingBack &&
+                !FWaiting.wait_for(lock, kRestBeforeGivingBack, workOrStop)) {
+                lock.unlock();
+                GiveBackFreeMemory();
+                replayedSinceGivingBack = false;
+                lock.lock();
+            }
+            FWaiting.wait(lock, workOrStop);
             // What was queued is still answered: its submitter waits for the verdict.
             if (FQueue.empty()) return;
             job = std::move(FQueue.front());
@@ -61,6 +81,7 @@ void VerificationPool::work() {
         } catch (...) {
             job.verdict.set_exception(std::current_exception());
         }
+        replayedSinceGivingBack = true;
     }
 }
 

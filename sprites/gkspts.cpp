@@ -34,8 +34,7 @@ const TGKFrameSequence& SequenceOf(const TGKAnimation& animation, int32_t direct
 const std::array<int32_t, 32> DirectionX = MakeDirectionTable(true);
 const std::array<int32_t, 32> DirectionY = MakeDirectionTable(false);
 
-int32_t RoundHalfEven(double r) {
-    // The result keeps the low 32 bits, as assigning a rounded value to an integer does.
+int32_t RoundHalfEvenOfLarge(double r) {
     // Values beyond 64 bits (and NaN) must not reach the undefined float-to-int conversion.
     const double rounded = std::nearbyint(r);
     if (std::isnan(rounded)) return 0;
@@ -144,6 +143,8 @@ void TGKSpriteMgr::MoveSprites() {
 void TGKSpriteMgr::DrawSprites(int32_t Layer) {
     if (!GKScreen) return;
     TGKSurface& back = GKScreen->BackSurface();
+    // A page nobody sees: looking up every figure's picture would be all the work.
+    if (!back.Drawing()) return;
     for (int32_t i = Sprites.Count() - 1; i >= 0; --i) {
         const TGKSprite* sprite = Sprites.Items(i);
         if (!sprite->Visible || sprite->Layer != Layer) continue;
@@ -178,21 +179,6 @@ void TGKSprite::InitSprite() {
     Animation = 0;
     Follower = nullptr;
     if (Manager && Manager->GKScreen) Limits = Manager->GKScreen->ClipRect();
-}
-
-int16_t TGKSprite::GetX() const {
-    return static_cast<int16_t>((X >> 16) + ((X & 0xFFFF) >= 0x8000 ? 1 : 0));
-}
-
-int16_t TGKSprite::GetY() const {
-    return static_cast<int16_t>((Y >> 16) + ((Y & 0xFFFF) >= 0x8000 ? 1 : 0));
-}
-
-void TGKSprite::SetX(int16_t V) {
-    X = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
-}
-void TGKSprite::SetY(int16_t V) {
-    Y = static_cast<int32_t>(static_cast<uint32_t>(V) << 16);
 }
 
 void TGKSprite::SetSpeedX(double R) {
@@ -281,15 +267,8 @@ void TGKSprite::Animate(uint32_t Tick) {
     TakeFrameSize();
 }
 
-void TGKSprite::Accelerate() {
-    if (Speed == MaxSpeed) return;
+void TGKSprite::SpeedUp() {
     Speed = AddFixed(Speed, Acceleration);
     if (Speed > MaxSpeed) Speed = MaxSpeed;
     RecomputeVelocity();
-}
-
-void TGKSprite::MoveFollower(int32_t DX, int32_t DY) {
-    if (!Follower) return;
-    Follower->X = AddFixed(Follower->X, DX);
-    Follower->Y = AddFixed(Follower->Y, DY);
 }

@@ -6,6 +6,7 @@
 #include "engine/PaletteTypes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,8 +25,18 @@ class TObject {
 extern const std::array<int32_t, 32> DirectionX;
 extern const std::array<int32_t, 32> DirectionY;
 
-// Round(r) as the game does everywhere: to nearest, ties to even.
-int32_t RoundHalfEven(double r);
+// Round(r) as the game does everywhere: to nearest, ties to even. The result keeps the low 32
+// bits, as assigning a rounded value to an integer does.
+int32_t RoundHalfEvenOfLarge(double r); // 2^51 or more in size, infinite or NaN
+inline int32_t RoundHalfEven(double r) {
+    // Below 2^51 in size, r + 1.5 x 2^52 has no bits below the units: the addition itself
+    // rounds r to an integer, to nearest with ties to even, and the subtraction is exact.
+    if (std::fabs(r) < 0x1p51) {
+        const double rounded = (r + 0x1.8p52) - 0x1.8p52;
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded)));
+    }
+    return RoundHalfEvenOfLarge(r);
+}
 
 // The sum of two 16.16 values, wrapping around at 32 bits: a position far off the scene wraps
 // the same way on every machine instead of overflowing into undefined behaviour.
@@ -169,11 +180,11 @@ class TGKSprite {
     int32_t Layer = 0;
 
     // Integer part, plus 1 when the fraction is one half or more.
-    int16_t GetX() const;
-    int16_t GetY() const;
+    int16_t GetX() const { return PixelOf(X); }
+    int16_t GetY() const { return PixelOf(Y); }
     // V becomes the integer part; the fraction is cleared.
-    void SetX(int16_t V);
-    void SetY(int16_t V);
+    void SetX(int16_t V) { X = FixedOf(V); }
+    void SetY(int16_t V) { Y = FixedOf(V); }
     void SetSpeedX(double R);
     void SetSpeedY(double R);
     void SetMinSpeed(double R);
@@ -186,16 +197,31 @@ class TGKSprite {
     void SetAnimation(int32_t A);
     void SetDirection(int32_t D);
     void Animate(uint32_t Tick);
-    void Accelerate();
+    // Asked at every move: a sprite at its top speed already (every figure of the game, which
+    // the engine itself never moves) returns at once.
+    void Accelerate() {
+        if (Speed != MaxSpeed) SpeedUp();
+    }
     void Hide() { Visible = false; }
     void Disable() { Enabled = false; }
-    void MoveFollower(int32_t DX, int32_t DY);
+    void MoveFollower(int32_t DX, int32_t DY) {
+        if (!Follower) return;
+        Follower->X = AddFixed(Follower->X, DX);
+        Follower->Y = AddFixed(Follower->Y, DY);
+    }
 
   protected:
     // The base initialisation; Manager must be set first.
     void InitSprite();
 
   private:
+    void SpeedUp();
+    static int16_t PixelOf(int32_t fixed) {
+        return static_cast<int16_t>((fixed >> 16) + ((fixed & 0xFFFF) >= 0x8000 ? 1 : 0));
+    }
+    static int32_t FixedOf(int16_t pixel) {
+        return static_cast<int32_t>(static_cast<uint32_t>(pixel) << 16);
+    }
     void RecomputeVelocity();
     void TakeFrameSize();
 };

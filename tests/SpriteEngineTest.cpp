@@ -141,14 +141,32 @@ TEST(FixedPoint, SpeedSettersStoreTheRealRoundedTiesToEven) {
 }
 
 TEST(FixedPoint, RoundHalfEvenKeepsHugeValuesAwayFromUndefinedConversions) {
-    EXPECT_EQ(RoundHalfEven(0.5), 0);
-    EXPECT_EQ(RoundHalfEven(1.5), 2);
-    EXPECT_EQ(RoundHalfEven(-2.5), -2);
-    // Beyond 32 bits the low 32 bits stay, as in an integer assignment.
-    EXPECT_EQ(RoundHalfEven(4294967296.0 + 7), 7);
-    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
-    EXPECT_EQ(RoundHalfEven(1e300), INT32_MAX);
-    EXPECT_EQ(RoundHalfEven(-1e300), INT32_MIN);
+    const std::pair<double, int32_t> cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {-2.5, -2},
+        {-0.5, 0},
+        {-0.0, 0},
+        {0.49999999999999994, 0}, // the double below 0.5, which adding 0.5 would round up
+        {-1.5000000000000002, -2},
+        {2.5000000000000004, 3},
+        {1.0 / 65536 * 32768, 0}, // half a fixed-point unit's 2^16 steps
+        // Beyond 32 bits the low 32 bits stay, as in an integer assignment.
+        {4294967296.0 + 7, 7},
+        {-4294967296.0 - 7, -7},
+        // Either side of 2^51, where the quick rounding stops.
+        {0x1p51 - 0.5, 0},
+        {0x1p51 - 1.5, -2},
+        {0x1p51 + 1, 1},
+        {-0x1p51 - 1, -1},
+        {0x1p52 + 3, 3},
+        {std::nan(""), 0},
+        {1e300, INT32_MAX},
+        {-1e300, INT32_MIN},
+        {-HUGE_VAL, INT32_MIN},
+    };
+    for (const auto& [real, rounded] : cases)
+        EXPECT_EQ(RoundHalfEven(real), rounded) << std::hexfloat << real;
 }
 
 TEST(FixedPoint, DirectionTablesFollowTheirFormulasAndTheListedRows) {

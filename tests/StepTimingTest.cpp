@@ -2,13 +2,13 @@
 // with the FPU's own 80-bit type over everything the game can produce and millions of random
 // values.
 #include "game/StepTiming.h"
+#include "support/NativeExtended.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -101,19 +101,11 @@ TEST(StepTiming, RoundingTiesAndTheEdgesOfTheRange) {
     EXPECT_TRUE(std::isnan(AdvanceProgress(std::nan(""), kProgressPerFrame)));
 }
 
-#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+#ifdef ZANDREL_NATIVE_EXTENDED
 
 // The FPU's own 80-bit numbers, the reference for everything above.
 
-ExtendedReal FromNative(long double value) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &value, sizeof value);
-    uint64_t significand = 0;
-    std::memcpy(&significand, bytes, 8);
-    const int signAndExponent = bytes[8] | bytes[9] << 8;
-    if (significand == 0) return {(signAndExponent & 0x8000) != 0, 0, 0};
-    return {(signAndExponent & 0x8000) != 0, (signAndExponent & 0x7FFF) - 16383 - 63, significand};
-}
+using testing_support::FromNative;
 
 double NativeAdvance(double progress, long double amount) {
     return static_cast<double>(static_cast<long double>(progress) + amount);

@@ -1,8 +1,9 @@
-// zandrel-scores-rounds PORT OUTDIR VALID INVALID: writes the recordings scripts/load-scores
-// sends to the service listening on 127.0.0.1:PORT, each round played headless on a ticket of
-// that service, as the game plays one; one process a core plays them.
+// zandrel-scores-rounds PORT OUTDIR VALID INVALID [whole]: writes the recordings
+// scripts/load-scores sends to the service listening on 127.0.0.1:PORT, each round played
+// headless on a ticket of that service, as the game plays one; one process a core plays them.
 // valid-NNNN.zrec: VALID distinct rounds that verify, "Load NNNN" each, on tickets of their own:
-// in turn a whole round of 40 shots and eight rounds of other shots and lengths. copy-NNNN.zrec:
+// in turn a whole round of 40 shots and eight rounds of other shots and lengths; with `whole`,
+// every one a whole 90-second round of 40 shots (what a round costs the service). copy-NNNN.zrec:
 // copies of every fifth of them (at most INVALID / 2), renamed "Load copy NNNN", claiming
 // another score and carrying a section of padding, which the service answers with the first
 // entry and never stores. invalid-NNNN.zrec: the rest of INVALID, files the service must refuse:
@@ -26,9 +27,9 @@ using namespace scores_testing;
 
 namespace {
 
-testing_support::RoundPlan Plan(int valid) {
+testing_support::RoundPlan Plan(int valid, bool wholeRoundsOnly) {
     const int k = valid % 9;
-    if (k == 0) return {.shots = 40};
+    if (k == 0 || wholeRoundsOnly) return {.shots = 40};
     return {.shots = 10 + 5 * k, .endWithF12AtFrame = k % 2 == 0 ? 0 : 1200 + 400 * k};
 }
 
@@ -40,7 +41,8 @@ bool Write(const std::string& folder, const char* kind, int i, const std::vector
 
 // The files of worker `worker` of `workers`: the valid rounds i with i % workers == worker, their
 // copies, and every workers-th invalid file, made from this worker's rounds.
-bool Make(int port, const std::string& folder, int valid, int invalid, int worker, int workers) {
+bool Make(int port, const std::string& folder, int valid, int invalid, bool wholeRoundsOnly,
+          int worker, int workers) {
     httplib::Client service("127.0.0.1", port);
     const int copies = std::min((valid + 4) / 5, invalid / 2);
     std::vector<std::vector<uint8_t>> rounds;
@@ -48,7 +50,7 @@ bool Make(int port, const std::string& folder, int valid, int invalid, int worke
     try {
         for (int i = worker; i < valid; i += workers) {
             std::snprintf(name, sizeof name, "Load %04d", i);
-            rounds.push_back(PlayOnTicket(AskTicket(service), name, Plan(i)));
+            rounds.push_back(PlayOnTicket(AskTicket(service), name, Plan(i, wholeRoundsOnly)));
             if (!Write(folder, "valid", i, rounds.back())) return false;
             if (i % 5 != 0 || i / 5 >= copies) continue;
             std::snprintf(name, sizeof name, "Load copy %04d", i);
@@ -86,20 +88,22 @@ bool Make(int port, const std::string& folder, int valid, int invalid, int worke
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "Usage: zandrel-scores-rounds PORT OUTDIR VALID INVALID\n");
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "whole")) {
+        std::fprintf(stderr, "Usage: zandrel-scores-rounds PORT OUTDIR VALID INVALID [whole]\n");
         return 2;
     }
+    const bool wholeRoundsOnly = argc == 6;
     const int port = std::atoi(argv[1]), valid = std::atoi(argv[3]), invalid = std::atoi(argv[4]);
     const std::string folder = argv[2];
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     std::vector<pid_t> others;
     for (int worker = 1; worker < workers; ++worker) {
         const pid_t child = fork();
-        if (child == 0) _exit(Make(port, folder, valid, invalid, worker, workers) ? 0 : 1);
+        if (child == 0)
+            _exit(Make(port, folder, valid, invalid, wholeRoundsOnly, worker, workers) ? 0 : 1);
         if (child > 0) others.push_back(child);
     }
-    bool made = Make(port, folder, valid, invalid, 0, workers);
+    bool made = Make(port, folder, valid, invalid, wholeRoundsOnly, 0, workers);
     for (const pid_t child : others) {
         int status = 0;
         made = waitpid(child, &status, 0) == child && WIFEXITED(status) &&

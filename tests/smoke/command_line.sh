@@ -27,6 +27,18 @@ run --help; status=$?
 grep -q '^Usage: zandrel' "$out/stdout" || fail "--help prints no usage"
 [ -s "$out/stderr" ] && fail "--help writes to standard error"
 
+# The kept round verifies to its result; and a native Linux build loads no library for sound,
+# text or the network to do it (they are opened when first used: engine/LazyLibrary.h).
+kept=$(dirname "$0")/../data/round
+run --verify "$kept.zrec"; status=$?
+[ "$status" -eq 0 ] || fail "--verify exits with $status: $(cat "$out/stderr")"
+[ "$(cat "$out/stdout")" = "$(cat "$kept.json")" ] || fail "--verify prints '$(cat "$out/stdout")'"
+if [ -z "$emulator" ] && [ "$(uname -s)" = Linux ]; then
+    LD_DEBUG=files "$game" --verify "$kept.zrec" >/dev/null 2>"$out/loaded"
+    loaded=$(grep -oE 'file=lib(SDL2_mixer|SDL2_ttf|curl)[^ ]*' "$out/loaded" | sort -u)
+    [ -z "$loaded" ] || fail "--verify loads $loaded"
+fi
+
 for wrong in --bogus -h extra --language; do
     run "$wrong"; status=$?
     [ "$status" -eq 2 ] || fail "$wrong exits with $status: $(cat "$out/stderr")"
