@@ -18,6 +18,15 @@ struct TGameTexts {
     const char* OnlineLater;         // not sent now; it goes with the next round
     const char* OnlineNotUnderstood; // the answer was not the service's; it goes again later
     const char* OnlineNoTicket;      // played without the service's ticket: not sent
+    // A daily round's answer in its place: "Heute: Rang " 3 " von " 41; where that crowds the
+    // result, "Heute: " 3 "/" 41.
+    const char* OnlineDayRank;
+    const char* OnlineDayOf;
+    const char* OnlineDayShort;
+    // On name entry before today's round, where the name has played it: the name (or NoName for
+    // the empty one), PlayedToday, its score and PointOne or PointMany.
+    const char* PlayedToday; // " hat heute schon gespielt: "
+    const char* NoName;      // "(ohne Namen)"
     // The name picker's actions, in the outlined font (Windows-1252).
     const char* PickerSpace;
     const char* PickerDelete;
