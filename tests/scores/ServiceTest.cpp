@@ -210,7 +210,7 @@ TEST(ScoreService, TicketsAreIssuedForTheAskingAndNothingElse) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << body;
     }
-    EXPECT_TRUE(Table(client).empty()) << "issuing stores nothing";
+    EXPECT_TRUE(Table(client).empty()) << "issuing puts nothing on the table";
 }
 
 // Downloaded, renamed, padded, respelled, with another summary or on another ticket, and posted
