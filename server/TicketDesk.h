@@ -2,8 +2,8 @@
 // How the service deals a client its tickets, so that every ticket is an attempt and shopping
 // for seeds pays nothing. A program that could hold the seeds of several tickets at once would
 // play each of them through in a few milliseconds and send only the best: choosing between two
-// seeds alone raises the scripted player's mean score by 7 %, among twenty by 23 %. So a client
-// (an address, as the limits count them) holds one seed at a time:
+// seeds alone raises the scripted player's mean score by 7 to 8 %, among twenty by 25 %. So a
+// client (an address, as the limits count them) holds one seed at a time:
 //
 //   - All of a client's unexpired, unused normal tickets carry one seed, its open seed. Asking
 //     again while it holds one gives a ticket on that seed: a new ticket (a second player
