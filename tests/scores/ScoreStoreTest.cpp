@@ -5,6 +5,7 @@
 // (scripts/test-scores starts one).
 #include "server/ScoreStore.h"
 #include "server/Schema.h"
+#include "server/TicketDesk.h"
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -302,6 +304,35 @@ TEST_P(StoreTest, TicketsAreKeptAndCountedAsAttempts) {
     EXPECT_EQ(counts.dayAttempts, 1);
     EXPECT_EQ(counts.attempts, 7);
     EXPECT_EQ(counts.rounds, 1);
+}
+
+// A client's deals run one at a time, whichever connection or process makes them: dealt from
+// many threads at once, and two stores as two processes would, a client's unused tickets all
+// carry one seed.
+TEST_P(StoreTest, AClientsDealsRunOneAtATime) {
+    auto store = open();
+    auto otherProcess = open();
+    const TicketOffice office(std::vector<uint8_t>(32, 7));
+    constexpr int64_t kNow = 1765800000;
+    constexpr int kThreads = 8, kEach = 5;
+    std::vector<std::thread> threads;
+    std::mutex seedsLock;
+    std::set<uint32_t> seeds;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ScoreStore& dealer = t % 2 ? *store : *otherProcess;
+            for (int i = 0; i < kEach; ++i) {
+                const KeptTicket ticket =
+                    dealer.deal("198.51.100.7", false, kNow, [&](const ClientTickets& held) {
+                        return DealtTicket(ChooseDeal(held, kNow), office, kNow);
+                    });
+                std::lock_guard lock(seedsLock);
+                seeds.insert(ticket.seed);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(seeds.size(), 1u);
+    EXPECT_EQ(store->attempts(kNow / 86400).dayAttempts, kThreads * kEach);
 }
 
 TEST_P(StoreTest, TheTicketSecretIsMadeOnceAndTheSameForEveryProcess) {
