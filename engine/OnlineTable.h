@@ -6,7 +6,10 @@
 // A ticket, asked for before a round, deals the seed the round is played on and goes into the
 // round's recording, which the table then takes once. The game asks as name entry opens and
 // waits for it at most until the round begins, and never longer than kLongestTicketWaitMs after
-// asking; a round without one is played, kept and not sent.
+// asking; a round without one is played, kept and not sent. A ticket that took no round (the
+// round was abandoned, or the ticket came too late for it) serves the next round of its kind.
+// Before a daily round the game asks whether the name has played today's (the table keeps each
+// name's first daily round of the day), and after it shows the name's rank of the day.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,11 +17,31 @@
 namespace engine {
 
 inline constexpr uint32_t kLongestTicketWaitMs = 2000;
+// A ticket is good for 30 minutes from its issue: one that took no round serves another for
+// two thirds of that, which leaves a round and its pauses the rest.
+inline constexpr uint32_t kLongestSpareTicketMs = 20 * 60 * 1000;
 
 struct Ticket {
     std::string text; // opaque: the service reads it back from the recording
     uint32_t seed = 0;
     std::string day; // a daily round's day, "YYYY-MM-DD"; empty for the others
+};
+
+// A name's first daily round today, the one on the day's table.
+struct DayStanding {
+    int32_t score = 0;
+    int32_t rank = 0;    // on the day's table, 1 for the best
+    int32_t entries = 0; // on the day's table
+};
+
+// Whether a name has played today's daily round; asked without blocking, as often as the caller
+// likes.
+class StandingRequest {
+  public:
+    enum class State { Waiting, Played, NotPlayed, Failed };
+    virtual ~StandingRequest() = default;
+    virtual State state() = 0;
+    virtual DayStanding standing() = 0; // once Played
 };
 
 // One ticket on its way; asked without blocking, as often as the caller likes.
@@ -39,6 +62,12 @@ class TicketSource {
     virtual bool available() = 0;
     // Starts asking for a ticket for the next round; `daily`: today's round, the same for all.
     virtual std::unique_ptr<TicketRequest> ask(bool daily) = 0;
+    // Starts asking whether `name` (Windows-1252) has played today's round; null where the
+    // table cannot be asked.
+    virtual std::unique_ptr<StandingRequest> askStanding(const std::string& name) {
+        (void)name;
+        return nullptr;
+    }
 };
 
 // What the online score table answered for a round: the game shows it on the high score screen.
@@ -58,6 +87,8 @@ struct ScoreAnswer {
     int32_t rank = 0;
     int32_t score = 0;
     std::string reason;
+    // A daily round on the table: its name's standing of the day (entries 0 for another round).
+    DayStanding today;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

@@ -1,7 +1,8 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
 // saved and shown with the new entry in yellow until Space or Escape is held. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
-// to an online table, its answer appears beside it when it comes.
+// to an online table, its answer appears beside it when it comes: its rank, or for a daily
+// round its name's rank of the day.
 #include "engine/Exception.h"
 #include "highscore/HighScore.h"
 #include "highscore/ZandrelHighScore.h"
@@ -24,6 +25,8 @@ constexpr int32_t kRowHeight = 40;
 constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
+// The least room between the result and the online answer.
+constexpr int32_t kFooterGap = 12;
 
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
@@ -93,13 +96,25 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
                    RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
 }
 
-// The shown table again, with the online answer in its footer; the palette stays.
+// The shown table again, with the online answer in its footer; the palette stays. A daily
+// round's answer is how its name stands today, which is what its day's table shows: in whole
+// words where they leave room beside the round's result.
 void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
                                const engine::ScoreAnswer& Answer) {
     TPalette picture;
     LoadPicture("HighScore", true, picture);
     DrawHighScoreTable(Table, Place);
-    const std::string line = OnlineLine(GameTexts(FLanguage), Answer);
+    const TGameTexts& texts = GameTexts(FLanguage);
+    std::string line = OnlineLine(texts, Answer);
+    if (Answer.outcome == engine::ScoreAnswer::Outcome::OnTheTable && Answer.today.entries > 0) {
+        const std::string rank = std::to_string(Answer.today.rank);
+        const std::string entries = std::to_string(Answer.today.entries);
+        const int32_t room =
+            kFooterRight - kFooterLeft - kFooterGap -
+            MeasureFooterText(RoundResultLine(texts, {FScore, FShotsFired, FHits})).X;
+        line = texts.OnlineDayRank + rank + texts.OnlineDayOf + entries;
+        if (MeasureFooterText(line).X > room) line = texts.OnlineDayShort + rank + "/" + entries;
+    }
     DrawFooterText(kFooterRight - MeasureFooterText(line).X, kFooterY, line, kWhite);
     GKScreen.Flip();
 }

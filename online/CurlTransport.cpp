@@ -21,20 +21,32 @@ class CurlTransport final : public HttpTransport {
 
     HttpAnswer post(const std::string& url, const std::string& contentType,
                     const std::string& body) override {
+        return exchange(url, &contentType, body);
+    }
+
+    HttpAnswer get(const std::string& url) override { return exchange(url, nullptr, {}); }
+
+  private:
+    // A POST of `body` as `contentType`, or without one a GET.
+    HttpAnswer exchange(const std::string& url, const std::string* contentType,
+                        const std::string& body) {
         const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                        curl_easy_cleanup);
         if (!curl) return {0, {}, "libcurl failed to start"};
-        const std::string header = "Content-Type: " + contentType;
+        const std::string header = contentType ? "Content-Type: " + *contentType : "";
         const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-            curl_slist_append(nullptr, header.c_str()), curl_slist_free_all);
+            contentType ? curl_slist_append(nullptr, header.c_str()) : nullptr,
+            curl_slist_free_all);
         HttpAnswer answer;
         CURL* request = curl.get();
         curl_easy_setopt(request, CURLOPT_URL, url.c_str());
         curl_easy_setopt(request, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(request, CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(request, CURLOPT_POSTFIELDS, body.data());
-        curl_easy_setopt(request, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(body.size()));
+        if (contentType) {
+            curl_easy_setopt(request, CURLOPT_HTTPHEADER, headers.get());
+            curl_easy_setopt(request, CURLOPT_POSTFIELDS, body.data());
+            curl_easy_setopt(request, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size()));
+        }
         curl_easy_setopt(request, CURLOPT_WRITEFUNCTION, KeepAnswer);
         curl_easy_setopt(request, CURLOPT_WRITEDATA, &answer.body);
         curl_easy_setopt(request, CURLOPT_CONNECTTIMEOUT_MS, FTimeouts.connectMs);
@@ -46,7 +58,6 @@ class CurlTransport final : public HttpTransport {
         return answer;
     }
 
-  private:
     ScoreClientTimeouts FTimeouts;
 };
 

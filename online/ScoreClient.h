@@ -20,6 +20,10 @@ class ScoreClient {
     virtual engine::ScoreAnswer submit(const std::vector<uint8_t>& recording) = 0;
     // A ticket for the next round (`daily`: today's round), or nothing with `why` set.
     virtual std::optional<engine::Ticket> ticket(bool daily, std::string& why) = 0;
+    // Whether `name` (Windows-1252) has played today's round (Played, with its `standing`),
+    // has not, or the service did not say (Failed).
+    virtual engine::StandingRequest::State standing(const std::string& name,
+                                                    engine::DayStanding& standing) = 0;
 };
 
 struct ScoreClientTimeouts {

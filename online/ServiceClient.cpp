@@ -1,8 +1,11 @@
 #include "online/ServiceClient.h"
 
+#include "engine/Windows1252.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 namespace online {
@@ -31,6 +34,17 @@ bool IsString(const json& object, const char* key) {
     return object.contains(key) && object[key].is_string();
 }
 
+// The standing of the day in a `daily` or `played` object: its whole numbers, each in range.
+bool ReadDayStanding(const json& object, engine::DayStanding& standing) {
+    if (!object.is_object()) return false;
+    for (const char* key : {"score", "rank", "entries"})
+        if (!object.contains(key) || !IsInt32(object[key])) return false;
+    standing.score = object["score"].get<int32_t>();
+    standing.rank = object["rank"].get<int32_t>();
+    standing.entries = object["entries"].get<int32_t>();
+    return standing.rank > 0 && standing.entries >= standing.rank;
+}
+
 } // namespace
 
 ServiceClient::ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport)
@@ -56,6 +70,29 @@ std::optional<Ticket> ServiceClient::ticket(bool daily, std::string& why) {
     return ReadTicket(answer.status, answer.body, why);
 }
 
+engine::StandingRequest::State ServiceClient::standing(const std::string& name,
+                                                       engine::DayStanding& standing) {
+    const HttpAnswer answer =
+        FTransport->get(FApi + "daily?name=" + QueryText(engine::Windows1252ToUtf8(name)));
+    if (!answer.failure.empty()) return engine::StandingRequest::State::Failed;
+    return ReadStanding(answer.status, answer.body, standing);
+}
+
+std::string QueryText(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string query;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80)
+            query += c;
+        else if (c == '-' || c == '.' || c == '_' || c == '~')
+            query += c;
+        else
+            query += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+    return query;
+}
+
 ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
     using Outcome = ScoreAnswer::Outcome;
     const json answer = json::parse(body, nullptr, false);
@@ -63,11 +100,16 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
     if (status == 200 || status == 201) {
         if (isObject && answer.contains("rank") && IsInt32(answer["rank"]) &&
             answer["rank"].get<int32_t>() > 0 && answer.contains("score") &&
-            IsInt32(answer["score"]))
-            return {Outcome::OnTheTable,
-                    answer["rank"].get<int32_t>(),
-                    answer["score"].get<int32_t>(),
-                    {}};
+            IsInt32(answer["score"])) {
+            ScoreAnswer onTheTable{Outcome::OnTheTable,
+                                   answer["rank"].get<int32_t>(),
+                                   answer["score"].get<int32_t>(),
+                                   {}};
+            // A daily round's standing of the day, where the service says it plainly.
+            if (answer.contains("daily") && !ReadDayStanding(answer["daily"], onTheTable.today))
+                onTheTable.today = {};
+            return onTheTable;
+        }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};
     }
     if (status == 429 || status == 503)
@@ -81,6 +123,15 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
     }
     // A proxy's error page, a web server's, a redirect, a service that broke.
     return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};
+}
+
+engine::StandingRequest::State ReadStanding(long status, const std::string& body,
+                                            engine::DayStanding& standing) {
+    using State = engine::StandingRequest::State;
+    const json answer = json::parse(body, nullptr, false);
+    if (status != 200 || !answer.is_object() || !IsString(answer, "day")) return State::Failed;
+    if (!answer.contains("played")) return State::NotPlayed;
+    return ReadDayStanding(answer["played"], standing) ? State::Played : State::Failed;
 }
 
 std::optional<Ticket> ReadTicket(long status, const std::string& body, std::string& why) {

@@ -26,6 +26,8 @@ class HttpTransport {
     // POSTs `body` to `url` within the transport's timeouts; redirects are not followed.
     virtual HttpAnswer post(const std::string& url, const std::string& contentType,
                             const std::string& body) = 0;
+    // GETs `url` alike.
+    virtual HttpAnswer get(const std::string& url) = 0;
 };
 
 class ServiceClient final : public ScoreClient {
@@ -33,14 +35,22 @@ class ServiceClient final : public ScoreClient {
     ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport);
     engine::ScoreAnswer submit(const std::vector<uint8_t>& recording) override;
     std::optional<engine::Ticket> ticket(bool daily, std::string& why) override;
+    engine::StandingRequest::State standing(const std::string& name,
+                                            engine::DayStanding& standing) override;
 
   private:
     std::string FApi; // the address, ending in "api/v1/"
     std::unique_ptr<HttpTransport> FTransport;
 };
 
-// The service's answer to a submitted round, and to a ticket's request.
+// The service's answer to a submitted round, to a ticket's request, and to the question whether
+// a name has played today's round.
 engine::ScoreAnswer ReadScoreAnswer(long status, const std::string& body);
 std::optional<engine::Ticket> ReadTicket(long status, const std::string& body, std::string& why);
+engine::StandingRequest::State ReadStanding(long status, const std::string& body,
+                                            engine::DayStanding& standing);
+
+// `text` as it goes into a URL's query: everything but letters, digits and "-._~" as %XX.
+std::string QueryText(const std::string& text);
 
 } // namespace online

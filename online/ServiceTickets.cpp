@@ -4,6 +4,8 @@
 
 namespace online {
 
+using engine::DayStanding;
+using engine::StandingRequest;
 using engine::Ticket;
 using engine::TicketRequest;
 
@@ -50,12 +52,46 @@ class HeldRequest final : public TicketRequest {
     std::shared_ptr<SharedRequest> FRequest;
 };
 
+// Whether a name has played today, as the asking thread found it.
+class SharedStanding final : public StandingRequest {
+  public:
+    State state() override {
+        std::lock_guard lock(FLock);
+        return FState;
+    }
+    DayStanding standing() override {
+        std::lock_guard lock(FLock);
+        return FStanding;
+    }
+    void finish(State state, DayStanding standing) {
+        std::lock_guard lock(FLock);
+        FState = state;
+        FStanding = standing;
+    }
+
+  private:
+    std::mutex FLock;
+    State FState = State::Waiting;
+    DayStanding FStanding;
+};
+
+class HeldStanding final : public StandingRequest {
+  public:
+    explicit HeldStanding(std::shared_ptr<SharedStanding> request) : FRequest(std::move(request)) {}
+    State state() override { return FRequest->state(); }
+    DayStanding standing() override { return FRequest->standing(); }
+
+  private:
+    std::shared_ptr<SharedStanding> FRequest;
+};
+
 } // namespace
 
 ServiceTickets::ServiceTickets(std::unique_ptr<ScoreClient> client) : FClient(std::move(client)) {}
 
 ServiceTickets::~ServiceTickets() {
     if (FAsking.joinable()) FAsking.join();
+    if (FAskingStanding.joinable()) FAskingStanding.join();
 }
 
 std::unique_ptr<TicketRequest> ServiceTickets::ask(bool daily) {
@@ -68,6 +104,17 @@ std::unique_ptr<TicketRequest> ServiceTickets::ask(bool daily) {
         request->finish(std::move(ticket), std::move(why));
     });
     return std::make_unique<HeldRequest>(request);
+}
+
+std::unique_ptr<StandingRequest> ServiceTickets::askStanding(const std::string& name) {
+    if (FAskingStanding.joinable()) FAskingStanding.join();
+    auto request = std::make_shared<SharedStanding>();
+    FAskingStanding = std::thread([client = FClient.get(), request, name] {
+        DayStanding standing;
+        const StandingRequest::State state = client->standing(name, standing);
+        request->finish(state, standing);
+    });
+    return std::make_unique<HeldStanding>(request);
 }
 
 } // namespace online

@@ -1,7 +1,7 @@
 #pragma once
-// Tickets from the service the player named, each asked for on a thread of its own so that the
-// game never waits on the network. A request the game stopped waiting for ends by itself within
-// the client's timeouts.
+// Tickets from the service the player named, and whether a name has played today's round, each
+// asked for on a thread of its own so that the game never waits on the network. A request the
+// game stopped waiting for ends by itself within the client's timeouts.
 #include "engine/OnlineTable.h"
 #include "online/ScoreClient.h"
 
@@ -20,10 +20,13 @@ class ServiceTickets final : public engine::TicketSource {
 
     bool available() override { return true; }
     std::unique_ptr<engine::TicketRequest> ask(bool daily) override;
+    // Asked again only once the request before has answered (name entry waits for it).
+    std::unique_ptr<engine::StandingRequest> askStanding(const std::string& name) override;
 
   private:
     std::unique_ptr<ScoreClient> FClient;
     std::thread FAsking;
+    std::thread FAskingStanding;
 };
 
 // The timeouts of a ticket's request: the game waits no longer.

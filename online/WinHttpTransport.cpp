@@ -42,6 +42,15 @@ class WinHttpTransport final : public HttpTransport {
 
     HttpAnswer post(const std::string& url, const std::string& contentType,
                     const std::string& body) override {
+        return exchange(url, &contentType, body);
+    }
+
+    HttpAnswer get(const std::string& url) override { return exchange(url, nullptr, {}); }
+
+  private:
+    // A POST of `body` as `contentType`, or without one a GET.
+    HttpAnswer exchange(const std::string& url, const std::string* contentType,
+                        const std::string& body) {
         const std::wstring address = Wide(url);
         URL_COMPONENTS parts{};
         parts.dwStructSize = sizeof parts;
@@ -62,17 +71,20 @@ class WinHttpTransport final : public HttpTransport {
         const Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
         if (!connection) return {0, {}, Failure("connecting")};
         const Handle request(
-            WinHttpOpenRequest(connection.get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                               WINHTTP_DEFAULT_ACCEPT_TYPES,
+            WinHttpOpenRequest(connection.get(), contentType ? L"POST" : L"GET", path.c_str(),
+                               nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
         if (!request) return {0, {}, Failure("opening the request")};
         DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
         WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
 
-        const std::wstring header = Wide("Content-Type: " + contentType);
+        const std::wstring header = contentType ? Wide("Content-Type: " + *contentType) : L"";
         const auto size = static_cast<DWORD>(body.size());
-        if (!WinHttpSendRequest(request.get(), header.c_str(), DWORD(-1),
-                                const_cast<char*>(body.data()), size, size, 0) ||
+        if (!WinHttpSendRequest(
+                request.get(), contentType ? header.c_str() : WINHTTP_NO_ADDITIONAL_HEADERS,
+                contentType ? DWORD(-1) : 0,
+                contentType ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, size, size,
+                0) ||
             !WinHttpReceiveResponse(request.get(), nullptr))
             return {0, {}, Failure("sending")};
 
@@ -93,7 +105,6 @@ class WinHttpTransport final : public HttpTransport {
         return answer;
     }
 
-  private:
     ScoreClientTimeouts FTimeouts;
 };
 

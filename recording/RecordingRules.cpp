@@ -2,6 +2,7 @@
 
 #include "ZandrelVersion.h"
 #include "engine/NullBackend.h"
+#include "screens/NameChars.h"
 
 #include <ctime>
 #ifdef _WIN32
@@ -50,6 +51,12 @@ Verdict CheckRecording(const std::vector<uint8_t>& bytes, const CheckLimits& lim
         return verdict;
     }
 
+    if (limits.trimmedName && TrimmedName(round->playerName) != round->playerName) {
+        verdict.error = "the recording's player name breaks the name rules: it begins or ends "
+                        "with a space";
+        verdict.cpuTime = ThreadCpuTime() - started;
+        return verdict;
+    }
     engine::NullBackend nowhere;
     ReplaySetup setup;
     setup.output = &nowhere;

@@ -14,7 +14,8 @@
 //                 stream fills exactly those lengths.
 //   5. Name       (RoundReplay.h, ValidPlayerName) at most 20 characters, each one a name may
 //                 hold (screens/NameChars.h: ASCII letters, digits, some signs, and the letters
-//                 with diacritics of Windows-1252).
+//                 with diacritics of Windows-1252); where the checker sets
+//                 CheckLimits::trimmedName, neither beginning nor ending with a space.
 //   6. Answers    (RoundAnswers.h) each is one a backend can give: a known kind; a known event
 //                 type with a typeable character or a key that reports presses; a pointer on
 //                 the screen; a tick and a clock in range. Every stored value is used.
@@ -57,6 +58,7 @@ struct CheckLimits {
     std::chrono::milliseconds cpu{};          // CPU time of the whole check; zero: any
     size_t largestAnswers = kLargestAnswers;  // bytes the answers may unpack to
     std::chrono::milliseconds longestPause{}; // pauses the round may hold in all; zero: any
+    bool trimmedName = false;                 // a name may not begin or end with a space
 };
 
 // A round sent to the online table. Its 90 seconds of play unpack to about 72 KB of answers
@@ -65,9 +67,11 @@ struct CheckLimits {
 // and 300 bytes a second: 30 minutes of pauses in all take about 0.6 MB. The limit of 2 MiB
 // leaves room for a busier pause loop; a longer pause is refused with its length (the game
 // keeps the round, and plays it, as ever). Replayed, such a round takes no more CPU than an
-// unpaused one: the pause's answers cost next to nothing.
+// unpaused one: the pause's answers cost next to nothing. Its name is as name entry keeps it
+// since names are trimmed: no space before or after it, which would set two entries of one
+// player apart on the table without anybody seeing why.
 inline constexpr std::chrono::minutes kLongestSentPause{30};
-inline constexpr CheckLimits kSentRoundLimits{{}, size_t{2} << 20, kLongestSentPause};
+inline constexpr CheckLimits kSentRoundLimits{{}, size_t{2} << 20, kLongestSentPause, true};
 
 // Rules 1 to 4: the recording in `bytes`, its name and answers still unchecked; or nothing with
 // `error` saying which rule the file breaks.

@@ -4,6 +4,8 @@
 #include "engine/VirtualKeys.h"
 #include "recording/VarInt.h"
 
+#include <algorithm>
+
 namespace recording {
 
 namespace {
@@ -189,6 +191,35 @@ bool AnswerReader::allValuesRead() {
         FClockAt != FAnswers.clock.size())
         return fail("the recording holds values that no answer uses");
     return true;
+}
+
+std::optional<RoundAnswers> CanonicalAnswers(const RoundAnswers& answers) {
+    RoundAnswers canonical;
+    AnswerWriter writer(canonical);
+    AnswerReader reader(answers);
+    for (Answer answer; !reader.atEnd();) {
+        if (!reader.next(answer)) return std::nullopt;
+        writer.add(answer);
+    }
+    if (!reader.allValuesRead()) return std::nullopt;
+    return canonical;
+}
+
+std::optional<uint64_t> RoundLengthMs(const RoundAnswers& answers) {
+    // The clock counts from its origin, which lies before the round: the round's time runs from
+    // its first reading, a frame's work after its first frame at most.
+    AnswerReader reader(answers);
+    std::optional<uint64_t> firstReadingMs;
+    uint64_t clockMs = 0, lastFrameMs = 0;
+    for (Answer answer; !reader.atEnd();) {
+        if (!reader.next(answer)) return std::nullopt;
+        if (answer.kind == AnswerKind::Clock) {
+            clockMs = answer.clockMs;
+            if (!firstReadingMs) firstReadingMs = clockMs;
+        }
+        if (answer.kind == AnswerKind::Frame && firstReadingMs) lastFrameMs = clockMs;
+    }
+    return firstReadingMs ? lastFrameMs - std::min(lastFrameMs, *firstReadingMs) : 0;
 }
 
 } // namespace recording

@@ -7,6 +7,7 @@
 #include "engine/Backend.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,15 @@ class AnswerReader {
     bool FHaveTick = false;
     std::string FError;
 };
+
+// The same answers written again as the game writes them, every value in its shortest varint:
+// what a round says is kept, how it was spelled is not. Nothing when an answer cannot be read
+// or a value is left over (rule 6 of RecordingRules.h then says why).
+std::optional<RoundAnswers> CanonicalAnswers(const RoundAnswers& answers);
+
+// How long the round ran on its own clock, from its first frame (its clock's first reading) to
+// its last, pauses included; nothing when an answer cannot be read.
+std::optional<uint64_t> RoundLengthMs(const RoundAnswers& answers);
 
 // The clock's answer for a whole number of milliseconds after the origin (days). Recording
 // and replay compute it alike, so the game sees the same value to the last bit.

@@ -14,12 +14,21 @@ struct TGameTexts {
     // Windows-1252, and short enough to stay right of the round's result.
     const char* OnlineRank = TextLeftOut();    // before the rank: "Online: Platz "
     const char* OnlineRefused = TextLeftOut(); // the service will not take the round
-    // refused: the service plays another version of the game
-    const char* OnlineOtherVersion = TextLeftOut();
+    const char* OnlineOtherVersion =
+        TextLeftOut(); // refused: the service plays another version of the game
     const char* OnlineLater = TextLeftOut(); // not sent now; it goes with the next round
-    // the answer was not the service's; it goes again later
-    const char* OnlineNotUnderstood = TextLeftOut();
+    const char* OnlineNotUnderstood =
+        TextLeftOut(); // the answer was not the service's; it goes again later
     const char* OnlineNoTicket = TextLeftOut(); // played without the service's ticket: not sent
+    // A daily round's answer in its place: "Heute: Rang " 3 " von " 41; where that crowds the
+    // result, "Heute: " 3 "/" 41.
+    const char* OnlineDayRank = TextLeftOut();
+    const char* OnlineDayOf = TextLeftOut();
+    const char* OnlineDayShort = TextLeftOut();
+    // On name entry before today's round, where the name has played it: the name (or NoName for
+    // the empty one), PlayedToday, its score and PointOne or PointMany.
+    const char* PlayedToday = TextLeftOut(); // " hat heute schon gespielt: "
+    const char* NoName = TextLeftOut();      // "(ohne Namen)"
     // The name picker's actions, in the outlined font (Windows-1252).
     const char* PickerSpace = TextLeftOut();
     const char* PickerDelete = TextLeftOut();

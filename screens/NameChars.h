@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The letters with a diacritic among the accepted characters.
 inline constexpr std::array<bool, 256> NameLettersWithDiacritics = [] {
@@ -34,3 +35,10 @@ inline constexpr std::array<bool, 256> NameChars = [] {
 }();
 
 constexpr size_t MaxNameLength = 20;
+
+// A name as it is kept and sent: without spaces before or after it, which nobody sees.
+inline std::string TrimmedName(const std::string& name) {
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}

@@ -1,7 +1,10 @@
 // Name entry: the "Name" picture with the player's name and a caret; typing adds characters,
 // Backspace held deletes, Enter held ends. With a game controller, the name picker
 // (screens/NamePicker.h) appears on the picture's lower part once the pad is used: A chooses,
-// B deletes, Start ends.
+// B deletes, Start ends. The name is kept without spaces before or after it, which nobody sees
+// and which would set two entries of one player apart. Before today's round on an online
+// table, a line over the name's field says when the name has played it today, and with what:
+// asked for beside the screen once the name has rested a moment, never holding up a frame.
 #include "screens/GameTexts.h"
 #include "screens/NameChars.h"
 #include "screens/NamePicker.h"
@@ -13,6 +16,11 @@ namespace {
 
 constexpr int32_t kNameX = 200;
 constexpr int32_t kNameY = 250;
+// The line about today's round, centred between the prompt and the name's field.
+constexpr int32_t kPlayedTodayCentreX = 320;
+constexpr int32_t kPlayedTodayY = 206;
+// How long the name rests before the table is asked about it.
+constexpr uint32_t kNameRestMs = 400;
 constexpr uint32_t kTakenCharacterPauseMs = 20;
 constexpr uint32_t kBackspacePauseMs = 80;
 
@@ -28,6 +36,49 @@ struct PadPicking {
     int columns = 0, rows = 0;
     bool choose = false, erase = false, end = false;
     bool used() const { return columns || rows || choose || erase || end; }
+};
+
+// Whether the name typed has played today's round, asked for as the name rests; the answer for
+// the name as it is now, once it has come.
+class PlayedToday {
+  public:
+    // `name`: the one the screen opens with, asked about at once.
+    PlayedToday(engine::TicketSource* source, TGKSystem& system, std::string name)
+        : FSource(source), FSystem(system), FName(std::move(name)),
+          FChangedAt(system.GetTickCount() - kNameRestMs) {}
+
+    std::optional<engine::DayStanding> Poll(const std::string& name) {
+        if (!FSource) return std::nullopt;
+        const uint32_t now = FSystem.GetTickCount();
+        if (name != FName) {
+            FName = name;
+            FChangedAt = now;
+        }
+        using State = engine::StandingRequest::State;
+        if (FAsking && FAsking->state() != State::Waiting) {
+            FKnown = FAsking->state() == State::Played ? FAsking->standing()
+                                                       : std::optional<engine::DayStanding>();
+            FKnownFor = FAskedFor;
+            FAsking.reset();
+        }
+        // One question at a time, about a name that has rested.
+        if (!FAsking && FAskedFor != FName && now - FChangedAt >= kNameRestMs) {
+            FAsking = FSource->askStanding(FName);
+            FAskedFor = FName;
+            if (!FAsking) FSource = nullptr; // the table cannot be asked
+        }
+        return FKnownFor == FName ? FKnown : std::nullopt;
+    }
+
+  private:
+    engine::TicketSource* FSource;
+    TGKSystem& FSystem;
+    std::string FName;
+    uint32_t FChangedAt;
+    std::unique_ptr<engine::StandingRequest> FAsking;
+    std::optional<std::string> FAskedFor;
+    std::optional<engine::DayStanding> FKnown;
+    std::optional<std::string> FKnownFor;
 };
 
 class PadPoller {
@@ -99,10 +150,21 @@ void TAAForm::EnterName() {
     PadPoller pad;
     bool picking = false; // shown once the pad is used here
     bool ended = false;
+    PlayedToday playedToday(DailyRoundAsked() && OffersDailyRound() ? Tickets : nullptr, System,
+                            TrimmedName(FPlayerName));
+    const TGameTexts& texts = GameTexts(FLanguage);
     do {
         // The pages swap on every flip: the back buffer is fetched anew each pass.
         GKScreen.BackSurface().Draw(0, 0, picture, false);
         DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
+        const std::string name = TrimmedName(FPlayerName);
+        if (const std::optional<engine::DayStanding> played = playedToday.Poll(name)) {
+            const std::string line = (name.empty() ? texts.NoName : name) + texts.PlayedToday +
+                                     std::to_string(played->score) + " " +
+                                     (played->score == 1 ? texts.PointOne : texts.PointMany);
+            DrawFooterText(kPlayedTodayCentreX - MeasureFooterText(line).X / 2, kPlayedTodayY, line,
+                           kYellow);
+        }
         if (picking) DrawNamePicker(picker);
         GKScreen.Flip();
         Application.ProcessMessages();
@@ -136,5 +198,6 @@ void TAAForm::EnterName() {
         if (asked.erase && !FPlayerName.empty()) FPlayerName.pop_back();
     } while (!ended && !GKInput.IsKeyDown(vk::Return));
 
+    FPlayerName = TrimmedName(FPlayerName);
     GKScreen.FadeOut(kFadeSteps);
 }

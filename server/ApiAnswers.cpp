@@ -35,7 +35,11 @@ bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* wh
 }
 
 int64_t SecondsSince1970(const Settings& settings) {
-    return std::chrono::duration_cast<std::chrono::seconds>(
+    return MillisecondsSince1970(settings) / 1000;
+}
+
+int64_t MillisecondsSince1970(const Settings& settings) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch() + settings.clockOffset)
         .count();
 }

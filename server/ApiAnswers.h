@@ -27,5 +27,6 @@ bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* wh
 
 // The service's clock: the system's, set off by the hidden --clock-offset of tests.
 int64_t SecondsSince1970(const Settings& settings);
+int64_t MillisecondsSince1970(const Settings& settings);
 
 } // namespace scores

@@ -4,12 +4,13 @@
 //
 // Outages: a restarted server breaks every connection of the pool, so a statement that finds
 // its connection broken drops every idle one and runs once more on a new connection. That is
-// safe for every statement here: an entry is stored once per ticket, a removal marks a round
-// once, the tickets' secret is kept once, reads and the health check's write change nothing
-// twice. A server that cannot be reached (refused, or no answer within the connect timeout) is
-// tried again once a second, by whichever call comes then; every other call fails at once
-// meanwhile, so that the service answers 503 at once instead of holding every request for
-// seconds.
+// safe for every statement here: an entry is stored once per ticket and play (its ticket marked
+// and its round counted with it, in its transaction), a removal marks a round once, the tickets'
+// secret is kept once, a deal that is tried again deals a ticket more (an attempt never used),
+// reads and the health check's write change nothing twice. A server that cannot be reached
+// (refused, or no answer within the connect timeout) is tried again once a second, by whichever
+// call comes then; every other call fails at once meanwhile, so that the service answers 503 at
+// once instead of holding every request for seconds.
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
 #include "server/Sha256.h"
@@ -44,9 +45,24 @@ constexpr auto kReconnectInterval = std::chrono::seconds(1);
 // Prepared on every connection under these names.
 constexpr const char* kStatements[][2] = {
     {"insert_entry", kInsertEntry},
-    {"entry_by_ticket", kEntryByTicket},
+    {"entry_of_ticket_or_play", kEntryOfTicketOrPlay},
     {"table_page", kTablePage},
+    {"keep_daily_first", kKeepDailyFirst},
     {"day_table_page", kDayTablePage},
+    {"day_standing", kDayStanding},
+    {"removed_entry", kRemovedEntry},
+    {"remove_daily_first", kRemoveDailyFirst},
+    {"forget_old_tickets", kForgetOldTickets},
+    {"unused_tickets_of_client", kUnusedTicketsOfClient},
+    {"latest_ticket_of_client", kLatestTicketOfClient},
+    {"keep_ticket", kKeepTicket},
+    {"mark_ticket_used", kMarkTicketUsed},
+    {"count_attempt", kCountAttempt},
+    {"count_round", kCountRound},
+    {"attempt_counts", kAttemptCounts},
+    // Held by a deal to the end of its transaction: a client's deals one at a time, whichever
+    // process makes them (the two-number locks are apart from the migration's one-number lock).
+    {"lock_client", "SELECT pg_advisory_xact_lock(1515078732, hashtext($1))"},
     {"keep_ticket_secret", kKeepTicketSecret},
     {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
@@ -66,18 +82,29 @@ std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
     return lines;
 }
 
-std::optional<TableEntry> EntryByTicket(pqxx::transaction_base& transaction,
-                                        const std::string& ticket) {
-    const pqxx::result rows = transaction.exec_prepared("entry_by_ticket", ticket);
+std::optional<TableEntry> EntryOfTicketOrPlay(pqxx::transaction_base& transaction,
+                                              const std::string& ticket,
+                                              const std::string& playKey) {
+    const pqxx::result rows = transaction.exec_prepared("entry_of_ticket_or_play", ticket, playKey);
     if (rows.empty()) return std::nullopt;
     const pqxx::row row = rows[0];
     return TableEntry{row[0].as<int64_t>(), row[4].as<int64_t>(), row[1].as<std::string>(),
-                      row[2].as<int32_t>(), row[3].as<int64_t>()};
+                      row[2].as<int32_t>(), row[3].as<int64_t>(), row[5].as<std::string>()};
 }
 
 bool WasRemoved(pqxx::transaction_base& transaction, const std::string& hash,
-                const std::string& digest, const std::string& ticket) {
-    return !transaction.exec_prepared("removed_round", hash, digest, ticket).empty();
+                const std::string& digest, const std::string& ticket, const std::string& playKey) {
+    return !transaction.exec_prepared("removed_round", hash, digest, ticket, playKey).empty();
+}
+
+// The tickets the rows of kUnusedTicketsOfClient or kLatestTicketOfClient name.
+std::vector<KeptTicket> TicketsOfRows(const pqxx::result& rows) {
+    std::vector<KeptTicket> tickets;
+    for (const pqxx::row& row : rows)
+        tickets.push_back({row[0].as<std::string>(), row[1].as<std::string>(),
+                           static_cast<uint32_t>(row[2].as<int64_t>()), false, row[3].as<int64_t>(),
+                           row[4].as<int64_t>(), row[5].as<int64_t>()});
+    return tickets;
 }
 
 // What a failure of the database means for the service (SQLSTATE classes: 08 connection, 25006
@@ -119,31 +146,42 @@ class PostgresStore final : public ScoreStore {
                 int64_t{entry.frames}, entry.digest, entry.gameVersion, entry.submittedAt,
                 entry.recordingHash,
                 pqxx::binarystring(entry.recording.data(), entry.recording.size()), entry.ticket,
-                entry.day);
+                entry.day, entry.playKey);
             // Looked for after the insert: a removal of the same round committed meanwhile made
             // the insert wait for it, and shows now.
-            if (WasRemoved(transaction, entry.recordingHash, entry.digest, entry.ticket)) {
+            if (WasRemoved(transaction, entry.recordingHash, entry.digest, entry.ticket,
+                           entry.playKey)) {
                 transaction.abort();
                 return StoredRound{{}, false, true};
             }
-            std::optional<TableEntry> stored = EntryByTicket(transaction, entry.ticket);
-            transaction.commit();
+            std::optional<TableEntry> stored =
+                EntryOfTicketOrPlay(transaction, entry.ticket, entry.playKey);
             if (!stored) throw StoreError(Problem::Failed, "the entry just stored cannot be read");
-            return StoredRound{*stored, inserted.affected_rows() == 0, false};
+            const bool isNew = inserted.affected_rows() > 0;
+            if (isNew) {
+                transaction.exec_prepared("mark_ticket_used", entry.submittedAt, entry.ticket);
+                transaction.exec_prepared("count_round", entry.submittedAt / 86400);
+                if (!entry.day.empty())
+                    transaction.exec_prepared("keep_daily_first", entry.day, entry.name, stored->id,
+                                              entry.score, entry.submittedAt);
+            }
+            transaction.commit();
+            return StoredRound{*stored, !isNew, false};
         });
     }
 
-    std::optional<TableEntry> findByTicket(const std::string& ticket) override {
+    std::optional<TableEntry> findRound(const std::string& ticket,
+                                        const std::string& playKey) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            return EntryByTicket(transaction, ticket);
+            return EntryOfTicketOrPlay(transaction, ticket, playKey);
         });
     }
 
-    bool wasRemoved(const std::string& ticket) override {
+    bool wasRemoved(const std::string& ticket, const std::string& playKey) override {
         return run([&](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
-            return WasRemoved(transaction, "", "", ticket);
+            return WasRemoved(transaction, "", "", ticket, playKey);
         });
     }
 
@@ -161,6 +199,59 @@ class PostgresStore final : public ScoreStore {
         });
     }
 
+    std::optional<DayStanding> dayStanding(const std::string& day,
+                                           const std::string& name) override {
+        return run([&](pqxx::connection& connection) -> std::optional<DayStanding> {
+            pqxx::nontransaction transaction(connection);
+            const pqxx::result rows = transaction.exec_prepared("day_standing", day, name);
+            if (rows.empty()) return std::nullopt;
+            return DayStanding{rows[0][0].as<int64_t>(), rows[0][1].as<int32_t>(),
+                               rows[0][2].as<int64_t>(), rows[0][3].as<int64_t>()};
+        });
+    }
+
+    bool entryWasRemoved(int64_t id) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::nontransaction transaction(connection);
+            return !transaction.exec_prepared("removed_entry", id).empty();
+        });
+    }
+
+    KeptTicket deal(const std::string& client, bool daily, int64_t now,
+                    const std::function<KeptTicket(const ClientTickets&)>& choose) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("forget_old_tickets", now - 86400);
+            ClientTickets before;
+            if (!daily) {
+                transaction.exec_prepared("lock_client", client);
+                before.unused = TicketsOfRows(
+                    transaction.exec_prepared("unused_tickets_of_client", client, now));
+                const std::vector<KeptTicket> latest =
+                    TicketsOfRows(transaction.exec_prepared("latest_ticket_of_client", client));
+                if (!latest.empty()) before.latest = latest.front();
+            }
+            KeptTicket ticket = choose(before);
+            for (const KeptTicket& unused : before.unused)
+                if (unused.id == ticket.id) return ticket; // handed back as it is
+            transaction.exec_prepared("keep_ticket", ticket.id, client, ticket.text,
+                                      int64_t{ticket.seed}, int{ticket.daily}, ticket.issuedAt,
+                                      ticket.seedSince, ticket.expiresAt);
+            transaction.exec_prepared("count_attempt", now / 86400);
+            transaction.commit();
+            return ticket;
+        });
+    }
+
+    AttemptCounts attempts(int64_t day) override {
+        return run([&](pqxx::connection& connection) {
+            pqxx::nontransaction transaction(connection);
+            const pqxx::row row = transaction.exec_prepared("attempt_counts", day)[0];
+            return AttemptCounts{row[0].as<int64_t>(), row[1].as<int64_t>(), row[2].as<int64_t>(),
+                                 row[3].as<int64_t>()};
+        });
+    }
+
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
         return run([&](pqxx::connection& connection) -> std::optional<std::vector<uint8_t>> {
             pqxx::nontransaction transaction(connection);
@@ -175,6 +266,7 @@ class PostgresStore final : public ScoreStore {
         return run([&](pqxx::connection& connection) {
             pqxx::work transaction(connection);
             transaction.exec_prepared("mark_removed", removedAt, id);
+            transaction.exec_prepared("remove_daily_first", id);
             const pqxx::result removed = transaction.exec_prepared("remove", id);
             transaction.commit();
             return removed.affected_rows() > 0;

@@ -28,6 +28,51 @@ inline constexpr char kTicketsSchema[] =
     "CREATE TABLE ticket_secret (id INTEGER PRIMARY KEY CHECK (id = 1), secret TEXT NOT NULL);"
     "ALTER TABLE removed_rounds ADD COLUMN ticket TEXT;"
     "CREATE INDEX removed_rounds_by_ticket ON removed_rounds (ticket);";
+// Version 4, the sealed table: every entry since is kept under its play's key too (PlayKey.h),
+// so that a play is stored once whatever ticket, name or spelling its copies carry, and a
+// removed round's play and entry among its marks; each name's first daily round of each day in
+// a table of its own, kept in the submission's transaction (the day's table is read from it
+// alone), filled from the daily rounds stored before; every ticket dealt, with its client, so
+// that the rule of TicketDesk.h sees a client's tickets from every process, and every ticket is
+// an attempt; and the attempts and rounds of each UTC day (days since 1970), counted as they
+// come, a round stored before counted as an attempt of its own. (The same SQL in both
+// databases.)
+inline constexpr char kSealedTableSchema[] =
+    "ALTER TABLE entries ADD COLUMN play_key TEXT;"
+    "CREATE UNIQUE INDEX entries_by_play ON entries (play_key);"
+    "ALTER TABLE removed_rounds ADD COLUMN play_key TEXT;"
+    "ALTER TABLE removed_rounds ADD COLUMN entry_id BIGINT;"
+    "CREATE INDEX removed_rounds_by_play ON removed_rounds (play_key);"
+    "CREATE INDEX removed_rounds_by_entry ON removed_rounds (entry_id);"
+    "CREATE TABLE daily_firsts ("
+    " day TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " entry_id BIGINT NOT NULL,"
+    " score INTEGER NOT NULL,"
+    " submitted_at BIGINT NOT NULL,"
+    " PRIMARY KEY (day, name));"
+    "CREATE INDEX daily_firsts_by_rank ON daily_firsts (day, score DESC, entry_id);"
+    "INSERT INTO daily_firsts (day, name, entry_id, score, submitted_at)"
+    " SELECT day, name, id, score, submitted_at FROM entries AS e WHERE day <> '' AND id ="
+    " (SELECT MIN(o.id) FROM entries AS o WHERE o.day = e.day AND o.name = e.name);"
+    "CREATE TABLE tickets ("
+    " id TEXT NOT NULL PRIMARY KEY,"
+    " client TEXT NOT NULL,"
+    " text TEXT NOT NULL,"
+    " seed BIGINT NOT NULL,"
+    " daily INTEGER NOT NULL,"
+    " issued_at BIGINT NOT NULL,"
+    " seed_since BIGINT NOT NULL,"
+    " expires_at BIGINT NOT NULL,"
+    " used_at BIGINT);"
+    "CREATE INDEX tickets_of_client ON tickets (client, daily, issued_at);"
+    "CREATE INDEX tickets_by_expiry ON tickets (expires_at);"
+    "CREATE TABLE attempt_counts ("
+    " day BIGINT NOT NULL PRIMARY KEY,"
+    " attempts BIGINT NOT NULL,"
+    " rounds BIGINT NOT NULL);"
+    "INSERT INTO attempt_counts (day, attempts, rounds)"
+    " SELECT submitted_at / 86400, COUNT(*), COUNT(*) FROM entries GROUP BY submitted_at / 86400;";
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -75,6 +120,7 @@ inline constexpr Migration kMigrations[] = {
      "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
      "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
     {3, kTicketsSchema, kTicketsSchema},
+    {4, kSealedTableSchema, kSealedTableSchema},
 };
 
 inline constexpr int kSchemaVersion =
@@ -91,39 +137,89 @@ inline constexpr char kRecordSchemaVersion[] = "INSERT INTO schema_version (vers
 // StoreError for a schema newer than this program's: a database never goes back.
 void Migrate(int version, bool postgres, const std::function<void(const char*, int)>& apply);
 
-// A new entry; nothing when its ticket (or its recording) is stored already.
+// A new entry; nothing when its ticket, its play or its recording is stored already. An entry
+// without a play key (the store's own tests) keeps none.
 inline constexpr char kInsertEntry[] =
     "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version, submitted_at,"
-    " recording_hash, recording, ticket, day)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
+    " recording_hash, recording, ticket, day, play_key)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, NULLIF($13, ''))"
     " ON CONFLICT DO NOTHING";
-// The entry played on a ticket: id, name, score, submitted_at and its rank.
-inline constexpr char kEntryByTicket[] =
+// The entry played on a ticket ($1) or of a play ($2), that of the play first: id, name, score,
+// submitted_at, its rank and its play's key ('' for an entry stored without one).
+inline constexpr char kEntryOfTicketOrPlay[] =
     "SELECT id, name, score, submitted_at,"
     " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
-    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
-    " FROM entries AS e WHERE ticket = $1";
+    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1,"
+    " COALESCE(play_key, '')"
+    " FROM entries AS e WHERE ticket = $1 OR play_key = $2"
+    " ORDER BY CASE WHEN play_key = $2 THEN 0 ELSE 1 END LIMIT 1";
 // A page of the table: id, name, score, submitted_at; limit, offset.
 inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
                                      " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
-// A page of a day's table, each name's best daily round of that day: id, name, score,
+// A new entry that is its name's first daily round of its day ($1 day, $2 name, $3 the entry's
+// id, $4 score, $5 submitted_at); nothing for a later one.
+inline constexpr char kKeepDailyFirst[] =
+    "INSERT INTO daily_firsts (day, name, entry_id, score, submitted_at)"
+    " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
+// A page of a day's table, each name's first daily round of that day: id, name, score,
 // submitted_at; day, limit, offset.
 inline constexpr char kDayTablePage[] =
-    "SELECT id, name, score, submitted_at FROM entries AS e WHERE day = $1 AND id ="
-    " (SELECT o.id FROM entries AS o WHERE o.day = $1 AND o.name = e.name"
-    "  ORDER BY o.score DESC, o.id LIMIT 1)"
-    " ORDER BY score DESC, id LIMIT $2 OFFSET $3";
+    "SELECT entry_id, name, score, submitted_at FROM daily_firsts WHERE day = $1"
+    " ORDER BY score DESC, entry_id LIMIT $2 OFFSET $3";
+// A name's first daily round of a day ($1 day, $2 name): its entry's id, its score, its rank on
+// the day's table and the day's entries.
+inline constexpr char kDayStanding[] =
+    "SELECT entry_id, score,"
+    " (SELECT COUNT(*) FROM daily_firsts AS o WHERE o.day = f.day AND (o.score > f.score"
+    "  OR (o.score = f.score AND o.entry_id < f.entry_id))) + 1,"
+    " (SELECT COUNT(*) FROM daily_firsts AS o WHERE o.day = f.day)"
+    " FROM daily_firsts AS f WHERE day = $1 AND name = $2";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
-// Whether a round was taken off the table: by its recording's hash, its replay's digest, or
-// its ticket.
+// Whether a round was taken off the table: by its recording's hash, its replay's digest, its
+// ticket or its play.
 inline constexpr char kRemovedRound[] =
-    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2 OR ticket = $3";
-// Taking an entry off the table: its marks first ($1 the time, $2 the id), then the entry.
+    "SELECT 1 FROM removed_rounds WHERE recording_hash = $1 OR digest = $2 OR ticket = $3"
+    " OR play_key = $4";
+// Whether the entry of this id was taken off the table.
+inline constexpr char kRemovedEntry[] = "SELECT 1 FROM removed_rounds WHERE entry_id = $1";
+// Taking an entry off the table: its marks first ($1 the time, $2 the id), then its place on
+// its day's table, then the entry.
 inline constexpr char kMarkRemoved[] =
-    "INSERT INTO removed_rounds (recording_hash, digest, ticket, removed_at)"
-    " SELECT recording_hash, digest, ticket, CAST($1 AS BIGINT) FROM entries WHERE id = $2"
-    " ON CONFLICT (recording_hash) DO NOTHING";
+    "INSERT INTO removed_rounds (recording_hash, digest, ticket, play_key, entry_id, removed_at)"
+    " SELECT recording_hash, digest, ticket, play_key, id, CAST($1 AS BIGINT) FROM entries"
+    " WHERE id = $2 ON CONFLICT (recording_hash) DO NOTHING";
+inline constexpr char kRemoveDailyFirst[] = "DELETE FROM daily_firsts WHERE entry_id = $1";
 inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
+
+// Tickets as they are dealt (TicketDesk.h). Those a day past their expiry are forgotten ($1:
+// now less a day); their attempts stay counted.
+inline constexpr char kForgetOldTickets[] = "DELETE FROM tickets WHERE expires_at < $1";
+// A client's normal tickets ($1) unexpired at $2 and unused, the oldest first; and its latest
+// normal ticket, used or not: id, text, seed, issued_at, seed_since, expires_at.
+inline constexpr char kUnusedTicketsOfClient[] =
+    "SELECT id, text, seed, issued_at, seed_since, expires_at FROM tickets"
+    " WHERE client = $1 AND daily = 0 AND used_at IS NULL AND expires_at >= $2"
+    " ORDER BY issued_at, id";
+inline constexpr char kLatestTicketOfClient[] =
+    "SELECT id, text, seed, issued_at, seed_since, expires_at FROM tickets"
+    " WHERE client = $1 AND daily = 0 ORDER BY issued_at DESC, id DESC LIMIT 1";
+inline constexpr char kKeepTicket[] =
+    "INSERT INTO tickets (id, client, text, seed, daily, issued_at, seed_since, expires_at)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8)";
+// The ticket ($2) took a round at $1.
+inline constexpr char kMarkTicketUsed[] = "UPDATE tickets SET used_at = $1 WHERE id = $2";
+// An attempt, and a round taken, on a day ($1, days since 1970).
+inline constexpr char kCountAttempt[] =
+    "INSERT INTO attempt_counts (day, attempts, rounds) VALUES ($1, 1, 0)"
+    " ON CONFLICT (day) DO UPDATE SET attempts = attempt_counts.attempts + 1";
+inline constexpr char kCountRound[] =
+    "INSERT INTO attempt_counts (day, attempts, rounds) VALUES ($1, 0, 1)"
+    " ON CONFLICT (day) DO UPDATE SET rounds = attempt_counts.rounds + 1";
+// The attempts and rounds of a day ($1) and of all days.
+inline constexpr char kAttemptCounts[] =
+    "SELECT COALESCE(SUM(CASE WHEN day = $1 THEN attempts ELSE 0 END), 0),"
+    " COALESCE(SUM(CASE WHEN day = $1 THEN rounds ELSE 0 END), 0),"
+    " COALESCE(SUM(attempts), 0), COALESCE(SUM(rounds), 0) FROM attempt_counts";
 inline constexpr char kWriteHealthCheck[] = "UPDATE health_checks SET checked_at = $1 WHERE id = 1";
 // The tickets' secret, hex: kept by the first process to ask, then the same for every other.
 inline constexpr char kKeepTicketSecret[] =

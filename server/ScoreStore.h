@@ -7,6 +7,7 @@
 // few seconds to connect and to free a connection, and while it does not answer, further calls
 // fail at once until a new connection (tried once a second) succeeds.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,8 +28,9 @@ struct NewEntry {
     int64_t submittedAt = 0;   // seconds since 1970 (UTC)
     std::string recordingHash; // SHA-256 of the recording's bytes, hex: one entry per recording
     std::vector<uint8_t> recording;
-    std::string ticket; // the id of the ticket it was played on: one entry per ticket
-    std::string day;    // a daily round's day, "YYYY-MM-DD"; empty for the others
+    std::string ticket;  // the id of the ticket it was played on: one entry per ticket
+    std::string day;     // a daily round's day, "YYYY-MM-DD"; empty for the others
+    std::string playKey; // server/PlayKey.h: one entry per play; empty: none (tests)
 };
 
 // One line of the table. Best score first; of equal scores the earlier submission.
@@ -38,14 +40,52 @@ struct TableEntry {
     std::string name;
     int32_t score = 0;
     int64_t submittedAt = 0;
+    // The key of the entry's play, where the store was asked for an entry by its ticket or
+    // play; empty on the table's pages and for an entry stored without one.
+    std::string playKey;
 };
 
 struct StoredRound {
     TableEntry entry;
-    bool alreadyThere = false; // a round on the same ticket had been stored before: its entry
+    // A round on the same ticket, or of the same play, had been stored before: its entry, that
+    // of the same play first.
+    bool alreadyThere = false;
     // The round was taken off the table before (this recording, another of the same play: the
-    // same digest, or another round on its ticket): nothing is stored, and `entry` says nothing.
+    // same digest or play key, or another round on its ticket): nothing is stored, and `entry`
+    // says nothing.
     bool removed = false;
+};
+
+// A name's first daily round of a day, the one on the day's table.
+struct DayStanding {
+    int64_t entryId = 0;
+    int32_t score = 0;
+    int64_t rank = 0;    // on the day's table, 1 for the best
+    int64_t entries = 0; // on the day's table
+};
+
+// A ticket as the store keeps it, from its dealing (TicketDesk.h) until a day after it expired.
+struct KeptTicket {
+    std::string id;   // its nonce, hex (Ticket::id)
+    std::string text; // as the client was given it
+    uint32_t seed = 0;
+    bool daily = false;
+    int64_t issuedAt = 0;
+    // When the client was first dealt this seed (a normal ticket's; its issue for a daily one).
+    int64_t seedSince = 0;
+    int64_t expiresAt = 0;
+};
+
+// What the store holds of a client's normal tickets when it is dealt another.
+struct ClientTickets {
+    std::vector<KeptTicket> unused;   // unexpired and without a round, the oldest first
+    std::optional<KeptTicket> latest; // the latest dealt to it, used or not
+};
+
+// Tickets dealt (attempts) and rounds taken, on one day and on all days.
+struct AttemptCounts {
+    int64_t dayAttempts = 0, dayRounds = 0;
+    int64_t attempts = 0, rounds = 0;
 };
 
 // The database did not answer or refused: the request fails, nothing is acknowledged.
@@ -72,22 +112,44 @@ class ScoreStore {
   public:
     virtual ~ScoreStore() = default;
 
-    // Stores the round, or finds the entry played on the same ticket stored before; stores
-    // nothing for a round taken off the table before.
+    // Stores the round, marks its ticket used, counts it, and keeps it as its name's first
+    // daily round of its day where it is one; or finds the entry played on the same ticket, or
+    // of the same play, stored before. Stores nothing for a round taken off the table before.
     virtual StoredRound add(const NewEntry& entry) = 0;
-    // The entry played on this ticket, if one is stored.
-    virtual std::optional<TableEntry> findByTicket(const std::string& ticket) = 0;
-    // Whether the round played on this ticket was taken off the table: the ticket is never
-    // taken again.
-    virtual bool wasRemoved(const std::string& ticket) = 0;
+    // The entry played on this ticket, or of this play (that of the play first), if one is
+    // stored; with its play's key.
+    virtual std::optional<TableEntry> findRound(const std::string& ticket,
+                                                const std::string& playKey) = 0;
+    std::optional<TableEntry> findByTicket(const std::string& ticket) {
+        return findRound(ticket, "");
+    }
+    // Whether a round played on this ticket, or of this play, was taken off the table: neither
+    // is ever taken again.
+    virtual bool wasRemoved(const std::string& ticket, const std::string& playKey = "") = 0;
     // `limit` lines of the table from rank `offset + 1` on.
     virtual std::vector<TableEntry> table(int limit, int64_t offset) = 0;
-    // The same of the day's table ("YYYY-MM-DD"): each name's best daily round of that day.
+    // The same of the day's table ("YYYY-MM-DD"): each name's first daily round of that day.
     virtual std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) = 0;
+    // The name's (UTF-8) first daily round of the day, if it played one.
+    virtual std::optional<DayStanding> dayStanding(const std::string& day,
+                                                   const std::string& name) = 0;
     virtual std::optional<std::vector<uint8_t>> recording(int64_t id) = 0;
-    // Takes the entry off the table for good: its recording's hash, its replay's digest and its
-    // ticket are kept, so that neither it, nor a renamed or padded copy, nor another round on
-    // its ticket is taken again. False when there is no such entry.
+    // Whether the entry of this id was taken off the table.
+    virtual bool entryWasRemoved(int64_t id) = 0;
+    // Deals `client` a ticket at `now` (seconds since 1970): in one transaction that no other
+    // deal for the same client runs beside, in this process or another, `choose` is told what
+    // the store holds of the client's normal tickets (nothing for a daily one) and returns the
+    // ticket to give, which is returned. One of the client's unused tickets is handed back as it
+    // is; any other is kept and counted as an attempt of the day. Tickets a day past their
+    // expiry are forgotten.
+    virtual KeptTicket deal(const std::string& client, bool daily, int64_t now,
+                            const std::function<KeptTicket(const ClientTickets&)>& choose) = 0;
+    // The attempts and rounds of `day` (days since 1970) and of all days.
+    virtual AttemptCounts attempts(int64_t day) = 0;
+    // Takes the entry off the table for good: its recording's hash, its replay's digest, its
+    // play's key, its ticket and its id are kept, so that neither it, nor a renamed or padded
+    // copy, nor another round on its ticket is taken again, and its recording is known to be
+    // gone. False when there is no such entry.
     virtual bool remove(int64_t id, int64_t removedAt) = 0;
     // Asks the database a trivial question and commits a small write; throws StoreError saying
     // what is wrong when it cannot (it does not answer, its disk is full, it is read-only).

@@ -1,10 +1,15 @@
 #include "server/ScoresApi.h"
 
 #include "ZandrelVersion.h"
+#include "engine/Windows1252.h"
+#include "recording/RoundReplay.h"
+#include "screens/NameChars.h"
 #include "server/ApiAnswers.h"
 #include "server/RequestParsing.h"
+#include "server/Sha256.h"
 #include "server/StaticFiles.h"
 #include "server/Submission.h"
+#include "server/TicketDesk.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,10 +34,11 @@ std::string IsoDate(int64_t secondsSince1970) {
     return text;
 }
 
-// POST /api/v1/tickets, with an empty body or {"daily": true|false}. Nothing is stored: the
-// ticket's signature is all the service needs to take it back.
+// POST /api/v1/tickets, with an empty body or {"daily": true|false}: dealt as TicketDesk.h
+// says, and kept.
 void IssueTicket(ServiceParts& parts, const Request& request, Response& response) {
-    if (!WithinLimit(parts.tickets, Client(request, parts.settings), "tickets", response)) return;
+    const std::string client = Client(request, parts.settings);
+    if (!WithinLimit(parts.tickets, client, "tickets", response)) return;
     bool daily = false;
     if (!request.body.empty()) {
         const json asked = json::parse(request.body, nullptr, false);
@@ -42,20 +48,74 @@ void IssueTicket(ServiceParts& parts, const Request& request, Response& response
         }
         daily = asked.value("daily", false);
     }
-    std::string text;
-    const Ticket ticket = parts.ticketOffice.issue(daily, SecondsSince1970(parts.settings), text);
+    const int64_t now = SecondsSince1970(parts.settings);
+    const KeptTicket ticket =
+        parts.store.deal(client, daily, now, [&](const ClientTickets& before) {
+            return daily ? DailyTicket(parts.ticketOffice, now)
+                         : DealtTicket(ChooseDeal(before, now), parts.ticketOffice, now);
+        });
     json answer = {
-        {"ticket", text}, {"seed", ticket.seed}, {"expires", IsoDate(ticket.expiresAt())}};
+        {"ticket", ticket.text}, {"seed", ticket.seed}, {"expires", IsoDate(ticket.expiresAt)}};
     if (daily) answer["day"] = DayText(DayOf(ticket.issuedAt));
     response.setHeader("Cache-Control", "no-store");
     Reply(response, 201, answer);
 }
 
-// GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins.
-void Daily(ServiceParts& parts, const Request&, Response& response) {
+// The `name` of a query (UTF-8, given at most once) as a player's name: one the name rules
+// allow, without a space before or after it. Nothing with `error` set for any other; nothing
+// with `error` empty when no name is given.
+std::optional<std::string> NameOfQuery(const std::multimap<std::string, std::string>& query,
+                                       std::string& error) {
+    const size_t given = query.count("name");
+    if (given == 0) return std::nullopt;
+    const std::string name = query.find("name")->second;
+    const std::vector<uint8_t> codePage = engine::Utf8ToWindows1252(name.c_str());
+    const std::string windows1252(codePage.begin(), codePage.end());
+    if (given > 1 || name.find('\0') != std::string::npos ||
+        engine::Windows1252ToUtf8(windows1252) != name ||
+        !recording::ValidPlayerName(windows1252) || TrimmedName(windows1252) != windows1252) {
+        error = "name must be given once, a player's name of the name rules";
+        return std::nullopt;
+    }
+    return name;
+}
+
+// GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins;
+// with `name`, whether that name has played today's round, and how it stands.
+void Daily(ServiceParts& parts, const Request& request, Response& response) {
+    std::string error;
+    const std::optional<std::string> name = NameOfQuery(request.params, error);
+    if (!error.empty()) {
+        Refuse(response, 400, error);
+        return;
+    }
     const int64_t day = DayOf(SecondsSince1970(parts.settings));
+    json answer = {{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}};
+    if (name) {
+        if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
+        if (const std::optional<DayStanding> standing =
+                parts.store.dayStanding(DayText(day), *name))
+            answer["played"] = {{"id", standing->entryId},
+                                {"score", standing->score},
+                                {"rank", standing->rank},
+                                {"entries", standing->entries}};
+    }
     response.setHeader("Cache-Control", "no-cache");
-    Reply(response, 200, json{{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}});
+    Reply(response, 200, answer);
+}
+
+// GET /api/v1/stats: the tickets dealt (attempts) and rounds taken, today and in all.
+void Stats(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
+    const int64_t day = DayOf(SecondsSince1970(parts.settings));
+    const AttemptCounts counts = parts.store.attempts(day);
+    response.setHeader("Cache-Control", "no-cache");
+    Reply(response, 200,
+          json{{"today",
+                {{"day", DayText(day)},
+                 {"attempts", counts.dayAttempts},
+                 {"rounds", counts.dayRounds}}},
+               {"allTime", {{"attempts", counts.attempts}, {"rounds", counts.rounds}}}});
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
@@ -103,12 +163,23 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
     std::optional<std::vector<uint8_t>> bytes;
     if (id) bytes = parts.store.recording(*id);
     if (!bytes) {
-        Refuse(response, 404, "no such entry");
+        if (id && parts.store.entryWasRemoved(*id))
+            Refuse(response, 410, "the round was taken off the table");
+        else
+            Refuse(response, 404, "no such entry");
+        return;
+    }
+    // Kept by caches a minute at most, so that a round taken off the table is soon gone from
+    // them too; looked at again for the price of its tag.
+    const std::string etag = "\"" + HexText(Sha256(*bytes)).substr(0, 32) + "\"";
+    response.setHeader("Cache-Control", "public, max-age=60");
+    response.setHeader("ETag", etag);
+    if (MatchesEtag(request.header("If-None-Match"), etag)) {
+        response.status = 304;
         return;
     }
     response.setHeader("Content-Disposition",
                        "attachment; filename=\"zandrel-" + std::to_string(*id) + ".zrec\"");
-    response.setHeader("Cache-Control", "public, max-age=31536000, immutable");
     response.setContent(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
 }
 
@@ -169,6 +240,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {"POST", "/api/v1/tickets", IssueTicket},
     {"GET", "/api/v1/daily", Daily},
+    {"GET", "/api/v1/stats", Stats},
     {"POST", "/api/v1/rounds", SubmitRound},
     {"GET", "/api/v1/scores", Table},
     {"GET", "/api/v1/rounds/*/recording", Recording},

@@ -40,7 +40,8 @@ struct Settings {
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
     // How far the service's clock (tickets, days, submission times) is set from the system's:
-    // a hidden option, so that a test sees a ticket expire or a day change without waiting.
+    // a hidden option, so that a test sees a ticket expire, a day change or a round's time pass
+    // without waiting (docs/testing.md: a second process on the same database deals tickets).
     std::chrono::seconds clockOffset{0};
 };
 

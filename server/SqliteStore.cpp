@@ -148,18 +148,44 @@ std::vector<TableEntry> Lines(Query& query, int64_t offset) {
 }
 
 bool WasRemoved(Connection& connection, const std::string& hash, const std::string& digest,
-                const std::string& ticket) {
+                const std::string& ticket, const std::string& playKey) {
     Query query(connection, kRemovedRound);
-    query.bind(hash).bind(digest).bind(ticket);
+    query.bind(hash).bind(digest).bind(ticket).bind(playKey);
     return query.step();
 }
 
-std::optional<TableEntry> EntryByTicket(Connection& connection, const std::string& ticket) {
-    Query query(connection, kEntryByTicket);
-    query.bind(ticket);
+std::optional<TableEntry> EntryOfTicketOrPlay(Connection& connection, const std::string& ticket,
+                                              const std::string& playKey) {
+    Query query(connection, kEntryOfTicketOrPlay);
+    query.bind(ticket).bind(playKey);
     if (!query.step()) return std::nullopt;
-    return TableEntry{query.integer(0), query.integer(4), query.text(1),
-                      static_cast<int32_t>(query.integer(2)), query.integer(3)};
+    return TableEntry{query.integer(0), query.integer(4),
+                      query.text(1),    static_cast<int32_t>(query.integer(2)),
+                      query.integer(3), query.text(5)};
+}
+
+// The ticket a row of kUnusedTicketsOfClient or kLatestTicketOfClient names.
+KeptTicket TicketOfRow(const Query& row) {
+    return {row.text(0),   row.text(1),    static_cast<uint32_t>(row.integer(2)),
+            false,         row.integer(3), row.integer(4),
+            row.integer(5)};
+}
+
+ClientTickets TicketsOfClient(Connection& connection, const std::string& client, int64_t now) {
+    ClientTickets tickets;
+    Query unused(connection, kUnusedTicketsOfClient);
+    unused.bind(client).bind(now);
+    while (unused.step()) tickets.unused.push_back(TicketOfRow(unused));
+    Query latest(connection, kLatestTicketOfClient);
+    latest.bind(client);
+    if (latest.step()) tickets.latest = TicketOfRow(latest);
+    return tickets;
+}
+
+void Count(Connection& connection, const char* sql, int64_t secondsSince1970) {
+    Query count(connection, sql);
+    count.bind(secondsSince1970 / 86400);
+    count.step();
 }
 
 class SqliteStore final : public ScoreStore {
@@ -168,31 +194,45 @@ class SqliteStore final : public ScoreStore {
 
     StoredRound add(const NewEntry& entry) override {
         return writing([&] {
-            if (WasRemoved(FWriter, entry.recordingHash, entry.digest, entry.ticket))
+            if (WasRemoved(FWriter, entry.recordingHash, entry.digest, entry.ticket, entry.playKey))
                 return StoredRound{{}, false, true};
             Query insert(FWriter, kInsertEntry);
             insert.bind(entry.name).bind(entry.score).bind(entry.shots).bind(entry.hits);
             insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
             insert.bind(entry.submittedAt).bind(entry.recordingHash).bind(entry.recording);
-            insert.bind(entry.ticket).bind(entry.day);
+            insert.bind(entry.ticket).bind(entry.day).bind(entry.playKey);
             insert.step();
             const bool inserted = sqlite3_changes(FWriter.handle()) > 0;
-            std::optional<TableEntry> stored = EntryByTicket(FWriter, entry.ticket);
+            std::optional<TableEntry> stored =
+                EntryOfTicketOrPlay(FWriter, entry.ticket, entry.playKey);
             if (!stored)
                 throw StoreError(StoreError::Problem::Failed,
                                  "the entry just stored cannot be read");
+            if (inserted) {
+                Query used(FWriter, kMarkTicketUsed);
+                used.bind(entry.submittedAt).bind(entry.ticket);
+                used.step();
+                Count(FWriter, kCountRound, entry.submittedAt);
+                if (!entry.day.empty()) {
+                    Query first(FWriter, kKeepDailyFirst);
+                    first.bind(entry.day).bind(entry.name).bind(stored->id).bind(entry.score);
+                    first.bind(entry.submittedAt);
+                    first.step();
+                }
+            }
             return StoredRound{*stored, !inserted, false};
         });
     }
 
-    std::optional<TableEntry> findByTicket(const std::string& ticket) override {
+    std::optional<TableEntry> findRound(const std::string& ticket,
+                                        const std::string& playKey) override {
         Lease reader(*this);
-        return EntryByTicket(*reader, ticket);
+        return EntryOfTicketOrPlay(*reader, ticket, playKey);
     }
 
-    bool wasRemoved(const std::string& ticket) override {
+    bool wasRemoved(const std::string& ticket, const std::string& playKey) override {
         Lease reader(*this);
-        return WasRemoved(*reader, "", "", ticket);
+        return WasRemoved(*reader, "", "", ticket, playKey);
     }
 
     std::vector<TableEntry> table(int limit, int64_t offset) override {
@@ -209,6 +249,16 @@ class SqliteStore final : public ScoreStore {
         return Lines(query, offset);
     }
 
+    std::optional<DayStanding> dayStanding(const std::string& day,
+                                           const std::string& name) override {
+        Lease reader(*this);
+        Query query(*reader, kDayStanding);
+        query.bind(day).bind(name);
+        if (!query.step()) return std::nullopt;
+        return DayStanding{query.integer(0), static_cast<int32_t>(query.integer(1)),
+                           query.integer(2), query.integer(3)};
+    }
+
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
         Lease reader(*this);
         Query query(*reader, kRecordingOfEntry);
@@ -217,11 +267,51 @@ class SqliteStore final : public ScoreStore {
         return query.blob(0);
     }
 
+    bool entryWasRemoved(int64_t id) override {
+        Lease reader(*this);
+        Query query(*reader, kRemovedEntry);
+        query.bind(id);
+        return query.step();
+    }
+
+    KeptTicket deal(const std::string& client, bool daily, int64_t now,
+                    const std::function<KeptTicket(const ClientTickets&)>& choose) override {
+        // The one writer takes every deal in turn: no two of a client's run side by side.
+        return writing([&] {
+            Query forget(FWriter, kForgetOldTickets);
+            forget.bind(now - 86400);
+            forget.step();
+            const ClientTickets before =
+                daily ? ClientTickets{} : TicketsOfClient(FWriter, client, now);
+            KeptTicket ticket = choose(before);
+            for (const KeptTicket& unused : before.unused)
+                if (unused.id == ticket.id) return ticket; // handed back as it is
+            Query keep(FWriter, kKeepTicket);
+            keep.bind(ticket.id).bind(client).bind(ticket.text).bind(int64_t{ticket.seed});
+            keep.bind(int64_t{ticket.daily}).bind(ticket.issuedAt).bind(ticket.seedSince);
+            keep.bind(ticket.expiresAt);
+            keep.step();
+            Count(FWriter, kCountAttempt, now);
+            return ticket;
+        });
+    }
+
+    AttemptCounts attempts(int64_t day) override {
+        Lease reader(*this);
+        Query query(*reader, kAttemptCounts);
+        query.bind(day);
+        query.step();
+        return {query.integer(0), query.integer(1), query.integer(2), query.integer(3)};
+    }
+
     bool remove(int64_t id, int64_t removedAt) override {
         return writing([&] {
             Query mark(FWriter, kMarkRemoved);
             mark.bind(removedAt).bind(id);
             mark.step();
+            Query unrank(FWriter, kRemoveDailyFirst);
+            unrank.bind(id);
+            unrank.step();
             Query remove(FWriter, kRemoveEntry);
             remove.bind(id);
             remove.step();

@@ -4,9 +4,13 @@
 #include "engine/Windows1252.h"
 #include "recording/RecordingRules.h"
 #include "server/ApiAnswers.h"
+#include "server/PlayKey.h"
 #include "server/Sha256.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace scores {
 namespace {
@@ -15,24 +19,49 @@ using nlohmann::json;
 
 constexpr char kRemovedRound[] = "the round was taken off the table and is not taken again";
 
-json EntryJson(const TableEntry& entry) {
-    return {{"id", entry.id}, {"name", entry.name}, {"score", entry.score}, {"rank", entry.rank}};
+// The entry, and for a daily round the day's standing of its name: the rank of its first daily
+// round of the day (the one on the day's table) among the day's entries.
+json EntryJson(ServiceParts& parts, const TableEntry& entry, const std::string& day) {
+    json answer = {
+        {"id", entry.id}, {"name", entry.name}, {"score", entry.score}, {"rank", entry.rank}};
+    if (day.empty()) return answer;
+    if (const std::optional<DayStanding> standing = parts.store.dayStanding(day, entry.name))
+        answer["daily"] = {{"day", day},
+                           {"rank", standing->rank},
+                           {"entries", standing->entries},
+                           {"score", standing->score},
+                           {"first", standing->entryId == entry.id}};
+    return answer;
 }
 
-// A submission whose ticket has an entry already: the same round (an exact copy, or one renamed,
-// with another summary or an extra section) is answered with that entry; another round on the
-// same ticket is refused. Nothing is stored either way.
-void AnswerUsedTicket(ServiceParts& parts, const TableEntry& first,
-                      const recording::Recording& round, Response& response) {
+// Whether the entry `first` is of the same play as `key`. An entry stored before plays had keys
+// is read back and keyed now.
+bool SamePlay(ServiceParts& parts, const TableEntry& first, const std::string& key) {
+    if (!first.playKey.empty()) return first.playKey == key;
     std::string error;
     const std::optional<std::vector<uint8_t>> stored = parts.store.recording(first.id);
     const std::optional<recording::Recording> firstRound =
         stored ? recording::DecodeRecording(*stored, kZandrelVersion, error) : std::nullopt;
-    if (firstRound && recording::SameRound(*firstRound, round)) {
-        Reply(response, 200, EntryJson(first));
+    return firstRound && PlayKey(*firstRound) == key;
+}
+
+// A submission whose ticket has an entry already, or whose play has one: the same play (an
+// exact copy, or one renamed, respelled, on another ticket, with another summary or an extra
+// section) is answered with that entry; another round on a used ticket is refused. Nothing is
+// stored either way.
+void AnswerStoredBefore(ServiceParts& parts, const TableEntry& first, const std::string& key,
+                        const std::string& day, Response& response) {
+    if (SamePlay(parts, first, key)) {
+        Reply(response, 200, EntryJson(parts, first, day));
         return;
     }
     Refuse(response, 422, "the round's ticket has been used for another round");
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
 }
 
 } // namespace
@@ -45,6 +74,8 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
         return;
     }
     const std::vector<uint8_t> bytes(request.body.begin(), request.body.end());
+    const int64_t arrivedMs = MillisecondsSince1970(parts.settings);
+    const int64_t now = arrivedMs / 1000;
     std::string error;
     // Read within the answers' limit of a sent round, so that reading it costs little more
     // than its size; the replay checks every rule again.
@@ -60,8 +91,7 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
         return;
     }
 
-    // The ticket, before anything costs work: genuine, of a round not stored or removed yet,
-    // unexpired, and naming the seed the round was played on.
+    // The ticket, before anything costs work (server/Tickets.h, T1 to T8).
     if (round->ticket.empty()) {
         Refuse(response, 422,
                "the round was played without a ticket: a round is sent only on a ticket of "
@@ -76,16 +106,18 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
                                              : "the round's ticket was not issued by this service");
         return;
     }
-    // A round sent again is answered with its entry, without replaying it again.
-    if (std::optional<TableEntry> first = parts.store.findByTicket(ticket->id)) {
-        AnswerUsedTicket(parts, *first, *round, response);
+    const std::string day = ticket->daily ? DayText(DayOf(ticket->issuedAt)) : "";
+    // Answers that do not read have no key, and the replay refuses them below.
+    const std::string playKey = PlayKey(*round).value_or("");
+    // A play sent again is answered with its entry, without replaying it again.
+    if (std::optional<TableEntry> first = parts.store.findRound(ticket->id, playKey)) {
+        AnswerStoredBefore(parts, *first, playKey, day, response);
         return;
     }
-    if (parts.store.wasRemoved(ticket->id)) {
+    if (parts.store.wasRemoved(ticket->id, playKey)) {
         Refuse(response, 422, kRemovedRound);
         return;
     }
-    const int64_t now = SecondsSince1970(parts.settings);
     if (now > ticket->expiresAt()) {
         Refuse(response, 422,
                "the round's ticket has expired: a round is sent within " +
@@ -94,6 +126,18 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
     }
     if (round->randomState != ticket->seed) {
         Refuse(response, 422, "the round was not played on its ticket's seed");
+        return;
+    }
+    // Its ticket's time is whole seconds, cut down: the round is given up to a second more.
+    const int64_t sinceTicketMs = arrivedMs - ticket->issuedAt * 1000;
+    const uint64_t lengthMs = recording::RoundLengthMs(round->answers).value_or(0);
+    if (sinceTicketMs < static_cast<int64_t>(lengthMs) - kRoundTimeSlack.count() * 1000) {
+        Refuse(response, 422,
+               "the round arrived sooner after its ticket than it can be played: it lasts " +
+                   Seconds(static_cast<double>(lengthMs) / 1000.0) +
+                   " on its own clock, and its ticket was issued " +
+                   Seconds(static_cast<double>(std::max<int64_t>(sinceTicketMs, 0)) / 1000.0) +
+                   " before it arrived");
         return;
     }
 
@@ -112,12 +156,6 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
         Refuse(response, 422, "the round does not verify: " + verdict.error);
         return;
     }
-    // Kept as this program writes it: the sections it knows, the summary the replay reached.
-    // Whatever else the submitted bytes held is not stored.
-    round->score = verdict.result.score;
-    round->shots = verdict.result.shots;
-    round->hits = verdict.result.hits;
-    round->frames = verdict.result.frames;
     NewEntry entry;
     entry.name = engine::Windows1252ToUtf8(verdict.result.playerName);
     entry.score = verdict.result.score;
@@ -127,10 +165,12 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
     entry.digest = recording::DigestText(verdict.result.digest);
     entry.gameVersion = kZandrelVersion;
     entry.submittedAt = now;
-    entry.recording = recording::EncodeRecording(*round);
+    // Kept as this program writes it, never as it came (server/PlayKey.h).
+    entry.recording = KeptRecording(*round, verdict.result, ticket->issuedAt, now);
     entry.recordingHash = HexText(Sha256(entry.recording));
     entry.ticket = ticket->id;
-    if (ticket->daily) entry.day = DayText(DayOf(ticket->issuedAt));
+    entry.day = day;
+    entry.playKey = playKey;
     // Answered only once the store has committed it.
     const StoredRound stored = parts.store.add(entry);
     if (stored.removed) {
@@ -138,12 +178,13 @@ void SubmitRound(ServiceParts& parts, const Request& request, Response& response
         return;
     }
     if (stored.alreadyThere) {
-        // Another submission of the same ticket came first, while this one was replayed.
-        AnswerUsedTicket(parts, stored.entry, *round, response);
+        // Another submission of the same ticket or play came first, while this one was
+        // replayed.
+        AnswerStoredBefore(parts, stored.entry, playKey, day, response);
         return;
     }
     parts.tableCache.forget();
-    Reply(response, 201, EntryJson(stored.entry));
+    Reply(response, 201, EntryJson(parts, stored.entry, day));
 }
 
 } // namespace scores

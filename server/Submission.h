@@ -1,7 +1,8 @@
 #pragma once
-// POST /api/v1/rounds: a round played on a ticket, read, its ticket checked, replayed by the
-// verification pool, stored as this program encodes it, and answered with its entry. A round
-// sent again is answered with the entry it already has; nothing is stored twice.
+// POST /api/v1/rounds: a round played on a ticket, read, its ticket checked (server/Tickets.h),
+// replayed by the verification pool, stored as this program writes it (server/PlayKey.h), and
+// answered with its entry, and a daily round with its name's standing of the day. A play sent
+// again, on any ticket, is answered with the entry it already has; nothing is stored twice.
 #include "server/Http.h"
 #include "server/ScoresApi.h"
 

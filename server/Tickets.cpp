@@ -56,6 +56,17 @@ TicketOffice::TicketOffice(std::vector<uint8_t> secret) : FSecret(std::move(secr
 }
 
 Ticket TicketOffice::issue(bool daily, int64_t now, std::string& text) const {
+    if (daily) return sign(true, dailySeed(DayOf(now)), now, text);
+    uint8_t random[4];
+    RandomBytes(random, sizeof random);
+    return sign(false, static_cast<uint32_t>(GetNumber(random, 4)) & ~1u, now, text);
+}
+
+Ticket TicketOffice::issueOnSeed(uint32_t seed, int64_t now, std::string& text) const {
+    return sign(false, seed & ~1u, now, text);
+}
+
+Ticket TicketOffice::sign(bool daily, uint32_t seed, int64_t now, std::string& text) const {
     std::array<uint8_t, kTicketSize> bytes{};
     bytes[0] = kTicketVersion;
     uint8_t* nonce = bytes.data() + 1;
@@ -66,13 +77,7 @@ Ticket TicketOffice::issue(bool daily, int64_t now, std::string& text) const {
     Ticket ticket;
     ticket.daily = daily;
     ticket.issuedAt = now;
-    if (daily) {
-        ticket.seed = dailySeed(DayOf(now));
-    } else {
-        uint8_t random[4];
-        RandomBytes(random, sizeof random);
-        ticket.seed = static_cast<uint32_t>(GetNumber(random, 4)) & ~1u;
-    }
+    ticket.seed = seed;
     uint8_t* fields = nonce + kNonceSize + kNonceTagSize;
     fields[0] = daily ? kDaily : kNormal;
     PutNumber(fields + 1, ticket.seed, 4);

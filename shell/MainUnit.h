@@ -135,11 +135,19 @@ class TAAForm {
     engine::TicketSource* Tickets = nullptr;
     // Whether the second title picture offers the daily round, the same round for everyone.
     bool OffersDailyRound() const { return Tickets && FOnlineEnabled && Tickets->available(); }
+    // Asks for the next round's ticket (`Daily`: today's round), or takes the spare ticket of
+    // that kind: one that took no round, its round abandoned or begun before it came, kept for
+    // engine::kLongestSpareTicketMs.
     void AskForTicket(bool Daily);
     // Waits for the ticket asked for, at most until engine::kLongestTicketWaitMs after asking;
     // when it came, seeds the random generator from it and sets the round up again. Returns the
-    // generator's state the round is set up from: the ticket's seed, or `RandomState`.
+    // generator's state the round is set up from: the ticket's seed, or `RandomState`. A ticket
+    // that comes later is kept as the spare.
     uint32_t TakeTicket(uint32_t RandomState);
+    // The round in play was abandoned: its ticket, which took no round, is the spare.
+    void KeepUnusedTicket();
+    // Whether the round asked for is today's round.
+    bool DailyRoundAsked() const { return FTicketDaily; }
     // The ticket of the round in play, if one came in time.
     std::optional<engine::Ticket> FRoundTicket;
 
@@ -273,8 +281,20 @@ class TAAForm {
     bool FPausePictureShown = false;
     bool FResumed = false;
     double FPauseStart = 0.0; // days
+    // A ticket as the game holds it: of which kind, and since when (the tick of its asking).
+    struct HeldTicket {
+        engine::Ticket ticket;
+        bool daily = false;
+        uint32_t since = 0;
+    };
     std::unique_ptr<engine::TicketRequest> FTicketRequest;
     uint32_t FTicketAskedAt = 0; // the tick
+    bool FTicketDaily = false;
+    uint32_t FRoundTicketSince = 0;
+    std::optional<HeldTicket> FSpareTicket;
+    std::unique_ptr<engine::TicketRequest> FLateTicket; // given up on, of FTicketDaily's kind
+    bool FLateTicketDaily = false;
+    uint32_t FLateTicketSince = 0;
 
     friend class TAAFormTestAccess;
 };

@@ -27,7 +27,11 @@ void TAAForm::ApplicationIdle(bool& Done) {
         if (FPhase == phRoundOver && OnRoundOver) OnRoundOver();
         break;
     case phRoundOver: FPhase = phHighScore; break;
-    case phAborted: FPhase = phTitle; break;
+    case phAborted:
+        // Its ticket took no round: it serves the next one.
+        KeepUnusedTicket();
+        FPhase = phTitle;
+        break;
     case phHighScore:
         RunHighScores();
         FPhase = phTitle;

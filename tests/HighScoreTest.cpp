@@ -406,19 +406,56 @@ TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {
         }
 }
 
+// A daily round's answer is its name's rank of the day: "Heute: Rang 3 von 41" where the words
+// leave room beside the result, "Heute: 321/4567" beside a long one.
+TEST_F(HighScoreFlow, ADailyRoundsAnswerIsItsRankOfTheDay) {
+    using Outcome = engine::ScoreAnswer::Outcome;
+    const TGameTexts& texts = GameTexts(form.FLanguage);
+    TBitmap picture;
+    picture.LoadFromResourceName(std::string("HighScore") +
+                                 kLanguageFacts[form.FLanguage].pictureSuffix);
+    const struct {
+        TRoundResult result;
+        engine::DayStanding today;
+        std::string shown;
+    } cases[] = {
+        {{560, 40, 28},
+         {560, 3, 41},
+         std::string(texts.OnlineDayRank) + "3" + texts.OnlineDayOf + "41"},
+        {{-1500, 250, 125}, {40, 321, 4567}, std::string(texts.OnlineDayShort) + "321/4567"},
+    };
+    for (const auto& c : cases) {
+        form.FScore = c.result.score;
+        form.FShotsFired = c.result.shots;
+        form.FHits = c.result.hits;
+        const engine::ScoreAnswer answer{Outcome::OnTheTable, 1234, c.result.score, {}, c.today};
+        form.OnlineAnswer = [answer] { return std::optional<engine::ScoreAnswer>(answer); };
+        form.RunHighScores();
+        // Where the answer begins: the leftmost column it changed right of the result.
+        const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, c.result)).X;
+        const auto& shown = world.backend.lastFrame().pixels;
+        int left = 640;
+        for (int y = 446; y < 480; ++y)
+            for (int x = resultEnd + 1; x < left; ++x)
+                if (shown[y * 640 + x] != picture.Pixel(x, y)) left = x;
+        EXPECT_NEAR(left, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
+    }
+}
+
 // The answer appears at the footer's right end, clear of the round's result at its left, in every
 // language and for every outcome; nothing while it is on its way. A long result (a four-digit
 // score, three-digit counts) leaves room for the longest answer.
 TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
     using Outcome = engine::ScoreAnswer::Outcome;
     const std::optional<engine::ScoreAnswer> answers[] = {
-        std::nullopt,
-        engine::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
+        std::nullopt, engine::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}},
         engine::ScoreAnswer{Outcome::Refused, 0, 0, "does not verify"},
         engine::ScoreAnswer{Outcome::OtherVersion, 0, 0, "the service plays version 2.0.0"},
         engine::ScoreAnswer{Outcome::Unreachable, 0, 0, "no answer"},
         engine::ScoreAnswer{Outcome::NotUnderstood, 0, 0, "HTTP 500"},
-        engine::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"}};
+        engine::ScoreAnswer{Outcome::NoTicket, 0, 0, "no ticket"},
+        // A daily round: its name's rank of the day in place of the whole table's.
+        engine::ScoreAnswer{Outcome::OnTheTable, 1234, 40, {}, {40, 321, 4567}}};
     for (const TLanguage language : kAllLanguages) {
         form.FLanguage = language;
         const TGameTexts& texts = GameTexts(language);
@@ -450,5 +487,9 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
             EXPECT_GE(628 - form.MeasureFooterText(shown).X, resultEnd + 12)
                 << shown << ": it crowds the result";
         }
+        // A daily round's rank of the day, short where the whole words would crowd the result.
+        const std::string dayRank = std::string(texts.OnlineDayShort) + "321/4567";
+        EXPECT_GE(628 - form.MeasureFooterText(dayRank).X, resultEnd + 12)
+            << dayRank << ": it crowds the result";
     }
 }

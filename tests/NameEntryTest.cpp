@@ -4,6 +4,7 @@
 #include "recording/RoundReplay.h"
 #include "screens/NameChars.h"
 #include "support/NameScreen.h"
+#include "support/ScriptedTickets.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(NameRules, AcceptExactlyTheseCharactersOfAllTwoHundredFiftySixCodes) {
 }
 
 // Typed through the screen, twenty codes at a time: each batch leaves exactly its accepted
-// characters, in the order they were typed.
+// characters, in the order they were typed (and the name kept without spaces around it).
 TEST_F(NameEntry, TypingAddsTheAcceptedCharactersOfAllCodesAndIgnoresTheOthers) {
     for (int first = 0; first < 256; first += 20) {
         std::string typed, expected;
@@ -108,7 +109,7 @@ TEST_F(NameEntry, TypingAddsTheAcceptedCharactersOfAllCodesAndIgnoresTheOthers) 
         form.FPlayerName.clear();
         form.FPhase = phTitle;
         Run({Type(typed)});
-        EXPECT_EQ(form.FPlayerName, expected) << "codes " << first << " ...";
+        EXPECT_EQ(form.FPlayerName, TrimmedName(expected)) << "codes " << first << " ...";
     }
 }
 
@@ -168,4 +169,61 @@ TEST_F(NameEntry, EscapeTypedDuringEntryOnlyMarksThePhase) {
     Run({Type("\x1B"), Type("i")});
     EXPECT_EQ(form.FPlayerName, "Dani");
     EXPECT_EQ(form.FPhase, phAborted); // the title sequence overwrites it when it ends
+}
+
+// A name is kept without spaces before or after it, which nobody sees; spaces alone are the
+// empty name.
+TEST_F(NameEntry, SpacesAroundTheNameAreNotKept) {
+    for (const auto& [typed, kept] : {std::pair<std::string, std::string>{"  Ada  ", "Ada"},
+                                      {"J\xFCrgen M\xFC\xDF    ", "J\xFCrgen M\xFC\xDF"},
+                                      {"Ada Lovelace", "Ada Lovelace"},
+                                      {"     ", ""}}) {
+        form.FPlayerName.clear();
+        passFrames.clear();
+        Run({Type(typed)});
+        EXPECT_EQ(form.FPlayerName, kept) << typed;
+    }
+}
+
+namespace {
+
+// The pixels of the line over the name's field where today's round is spoken of, in a pass's
+// frame, that differ from those of the first pass.
+int LineChanged(const std::vector<uint8_t>& frame, const std::vector<uint8_t>& first) {
+    int changed = 0;
+    for (int y = 200; y < 232; ++y)
+        for (int x = 0; x < 640; ++x) changed += frame[y * 640 + x] != first[y * 640 + x];
+    return changed;
+}
+
+} // namespace
+
+// Before today's round the screen asks, beside itself, whether the name has played today, once
+// the name has rested, and says so above the field when it has: for the name as it stands, and
+// for a name changed since only once that name has been asked about. Before another round it
+// asks nothing.
+TEST_F(NameEntry, BeforeTodaysRoundItSaysWhenTheNameHasPlayedToday) {
+    ScriptedTickets tickets;
+    form.Tickets = &tickets;
+    tickets.standings = {{engine::DayStanding{560, 3, 41}, 3}, {std::nullopt, 0}};
+    form.AskForTicket(true);
+    form.FPlayerName = "Ada";
+    std::vector<std::function<void()>> script(30, Nothing());
+    script.push_back(Type("x"));
+    for (int i = 0; i < 40; ++i) script.push_back(Nothing());
+    Run(script);
+    EXPECT_EQ(tickets.standingsAsked, (std::vector<std::string>{"Ada", "Adax"}));
+    ASSERT_EQ(passFrames.size(), script.size());
+    // Asked at once for the name it opened with, answered after three polls; gone for "Adax".
+    EXPECT_EQ(LineChanged(passFrames[1], passFrames[0]), 0) << "nothing until the answer";
+    EXPECT_GT(LineChanged(passFrames[10], passFrames[0]), 500) << "Ada has played today";
+    EXPECT_EQ(LineChanged(passFrames[35], passFrames[0]), 0) << "Adax has not been asked about";
+    EXPECT_EQ(LineChanged(passFrames.back(), passFrames[0]), 0) << "Adax has not played";
+
+    ScriptedTickets normal;
+    form.Tickets = &normal;
+    form.AskForTicket(false);
+    passFrames.clear();
+    Run({Nothing(), Nothing()});
+    EXPECT_TRUE(normal.standingsAsked.empty());
 }

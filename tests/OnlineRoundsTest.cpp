@@ -29,6 +29,9 @@ class ScriptedService final : public online::ScoreClient {
         why = "not asked here";
         return std::nullopt;
     }
+    engine::StandingRequest::State standing(const std::string&, engine::DayStanding&) override {
+        return engine::StandingRequest::State::Failed; // not asked here
+    }
     ScoreAnswer next{Outcome::OnTheTable, 1, 100, {}};
     std::vector<std::string> sent;
 };

@@ -67,6 +67,10 @@ const Fault kFlooded{"the recording's answers unpack to 8.1 MiB, more than the 2
                      }};
 const Fault kBadName{"the recording's player name breaks the name rules",
                      [](Recording& round) { round.playerName = "<img src=x>"; }};
+// A name the table takes only as name entry keeps it: without spaces around it.
+const Fault kSpaceAfterName{"the recording's player name breaks the name rules: it begins or ends"
+                            " with a space",
+                            [](Recording& round) { round.playerName += " "; }};
 // The round's very last pointer answer off the screen: an answer no backend gives, found long
 // after a slowed clock shows.
 const Fault kPointerOffAtTheEnd{
@@ -114,6 +118,8 @@ TEST(RecordingRules, AFileThatBreaksTwoRulesIsRefusedForTheEarlierOne) {
         {"3 version, 4 unpacking", kNewerGame, kFlooded},
         {"4 unpacking, 5 name", kFlooded, kBadName},
         {"5 name, 6 answers", kBadName, kPointerOffAtTheEnd},
+        {"4 unpacking, 5 name's spaces", kFlooded, kSpaceAfterName},
+        {"5 name's spaces, 6 answers", kSpaceAfterName, kPointerOffAtTheEnd},
         {"6 answers, 7 pacing", kPointerOffAtTheEnd, kHalfSpeedClock},
         {"6 every value used, 7 pacing", kValuesLeftOver, kHalfSpeedClock},
         {"7 pacing, 8 replay", kHalfSpeedClock, kFramesTakenOut},

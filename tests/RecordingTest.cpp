@@ -437,6 +437,38 @@ TEST(RoundRecording, ARoundSentToTheTableMayHoldHalfAnHourOfPausesAndItsWorkIsWa
     // 29 minutes at about 200 answers a second, looked at every 1,024 answers.
     EXPECT_GT(mostLooksWithoutAFrame, 300u);
     EXPECT_GT(frames, 5000u);
+
+    // Its length, which the table holds against the time since its ticket, is its clock from
+    // its first frame to its last, the pause in it.
+    const std::optional<uint64_t> length = recording::RoundLengthMs(round.answers);
+    ASSERT_TRUE(length);
+    EXPECT_GT(*length, uint64_t{(29 * 60 + 90) * 1000});
+    EXPECT_LT(*length, uint64_t{(29 * 60 + 90 + 30) * 1000});
+}
+
+// The game writes every answer in its shortest spelling, and any other spelling of the same
+// answers is written so again; answers that do not read are not.
+TEST(RoundRecording, AnswersSpelledLongAreWrittenAgainAsTheGameWritesThem) {
+    std::string error;
+    const recording::Recording round =
+        recording::DecodeRecording(KeptRoundBytes(), kZandrelVersion, error).value();
+    ASSERT_EQ(recording::CanonicalAnswers(round.answers), round.answers);
+    recording::RoundAnswers spelledLong = round.answers;
+    // The first clock step (two bytes) in three.
+    ASSERT_GE(spelledLong.clock[0], 0x80);
+    ASSERT_LT(spelledLong.clock[1], 0x80);
+    spelledLong.clock[1] |= 0x80;
+    spelledLong.clock.insert(spelledLong.clock.begin() + 2, 0x00);
+    EXPECT_EQ(recording::CanonicalAnswers(spelledLong), round.answers);
+    EXPECT_EQ(recording::RoundLengthMs(spelledLong), recording::RoundLengthMs(round.answers));
+
+    recording::RoundAnswers leftOver = round.answers;
+    leftOver.keys.push_back(vk::Space);
+    EXPECT_FALSE(recording::CanonicalAnswers(leftOver));
+    recording::RoundAnswers unknownKind = round.answers;
+    unknownKind.kinds.push_back(9);
+    EXPECT_FALSE(recording::CanonicalAnswers(unknownKind));
+    EXPECT_FALSE(recording::RoundLengthMs(unknownKind));
 }
 
 TEST(RoundRecording, AnswersThatUnpackToMoreThanTheCheckerTakesAreRefusedBeforeTheyAreUnpacked) {

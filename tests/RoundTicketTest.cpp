@@ -157,3 +157,77 @@ TEST(RoundTicket, TheSecondTitlePictureOffersTheDailyRoundWhereATableWasNamed) {
         EXPECT_GT(inPanel, 1000) << key;
     }
 }
+
+namespace {
+
+// A source whose one request the test answers when it likes.
+class LateTickets final : public engine::TicketSource {
+  public:
+    bool available() override { return true; }
+    std::unique_ptr<engine::TicketRequest> ask(bool daily) override {
+        asked.push_back(daily);
+        return std::make_unique<Request>(*this);
+    }
+    std::vector<bool> asked;
+    std::optional<engine::Ticket> arrived;
+
+  private:
+    class Request final : public engine::TicketRequest {
+      public:
+        explicit Request(LateTickets& source) : FSource(source) {}
+        State state() override { return FSource.arrived ? State::Arrived : State::Waiting; }
+        engine::Ticket ticket() override { return *FSource.arrived; }
+        std::string failure() override { return {}; }
+
+      private:
+        LateTickets& FSource;
+    };
+};
+
+// The ticket the form's next round is played on, of the kind asked for.
+std::optional<std::string> NextRoundsTicket(TAAForm& form, bool daily) {
+    form.AskForTicket(daily);
+    form.TakeTicket(0);
+    return form.FRoundTicket ? std::optional(form.FRoundTicket->text) : std::nullopt;
+}
+
+} // namespace
+
+// A ticket that took no round serves the next round of its kind: one whose round was abandoned
+// with Escape, and one that came after its round had begun without it; so an abandoned round
+// costs the table no attempt. A spare ticket of the other kind waits, and one kept too long
+// for a round to follow on it is let go.
+TEST(RoundTicket, ATicketThatTookNoRoundServesTheNextRoundOfItsKind) {
+    GameWorld world;
+    TAAForm& form = *world.form;
+    ScriptedTickets tickets;
+    tickets.answers = {{engine::Ticket{"T-1", 42, ""}, 0},
+                       {engine::Ticket{"D-1", 43, "2026-12-16"}, 0},
+                       {engine::Ticket{"T-2", 44, ""}, 0}};
+    form.Tickets = &tickets;
+    EXPECT_EQ(NextRoundsTicket(form, false), "T-1");
+    // Abandoned with Escape, as the phase driver takes it.
+    form.FPhase = phAborted;
+    bool done = false;
+    form.ApplicationIdle(done);
+    EXPECT_EQ(form.FPhase, phTitle);
+    EXPECT_EQ(NextRoundsTicket(form, true), "D-1") << "today's round asks for its own";
+    EXPECT_EQ(NextRoundsTicket(form, false), "T-1") << "the spare serves the next round";
+    EXPECT_EQ(tickets.asked, (std::vector<bool>{false, true}));
+    // Ended as a round ends, its ticket took the round.
+    EXPECT_EQ(NextRoundsTicket(form, false), "T-2");
+
+    // Kept too long, a spare is let go and a new ticket asked for.
+    form.KeepUnusedTicket();
+    form.System.Sleep(engine::kLongestSpareTicketMs);
+    EXPECT_EQ(NextRoundsTicket(form, false), std::nullopt) << "the script has no more";
+    EXPECT_EQ(tickets.asked.size(), 4u);
+
+    GameWorld later;
+    LateTickets late;
+    later.form->Tickets = &late;
+    EXPECT_EQ(NextRoundsTicket(*later.form, false), std::nullopt) << "not in time";
+    late.arrived = engine::Ticket{"L-1", 45, ""};
+    EXPECT_EQ(NextRoundsTicket(*later.form, false), "L-1");
+    EXPECT_EQ(late.asked, std::vector<bool>{false});
+}

@@ -1,9 +1,13 @@
 // The online high score table beside the game, where a score service (zandrel-scores) answers:
 // the best ten and today's round's best ten, the entries sent from this browser marked, a
 // button that makes the next round today's round, and after each round that reached its end an
-// offer to send it. Every round is played on a ticket the page asks the service for while the
-// player types the name (the game asks through platform/web/host.js); a round that got none is
-// not offered. The service is the page's own site unless
+// offer to send it, its answer telling a daily round's rank of the day. Every round is played on
+// a ticket the page asks the service for while the player types the name (the game asks through
+// platform/web/host.js); a round that got none is not offered. A ticket that took no round (the
+// page was left in the middle of it) is kept in the browser and serves the next round of its
+// kind while it has time, so that an abandoned round costs the table no attempt. Before today's
+// round the game asks, through the page, whether the name has played it today; the page says
+// so too. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
 // policy must then allow in connect-src). Where no service answers, nothing of this shows and
 // the game is as it always is; where the table showed before and the network is off now (the page
@@ -27,6 +31,11 @@ const onlineTable = (function () {
   const OWN_ENTRIES_KEY = 'zandrel-online-entries';
   // Set once the table has shown in this browser.
   const SEEN_KEY = 'zandrel-online-seen';
+  // The tickets handed to the game that took no round yet, one of each kind:
+  // {normal: {ticket, seed, expires}, daily: {...}}.
+  const SPARE_KEY = 'zandrel-online-spare';
+  // A spare ticket serves a round only while this much of it is left (ms): a round, and pauses.
+  const SPARE_LEAST_LEFT = 10 * 60 * 1000;
 
   const configured = document.querySelector('meta[name="zandrel-scores"]');
   // The page's own folder by default, as every address of the page: the service serves the page
@@ -90,7 +99,8 @@ const onlineTable = (function () {
     rank.textContent = String(entry.rank);
     const name = document.createElement('span');
     name.className = 'name';
-    name.textContent = String(entry.name);
+    // The empty name is a name, as on the game's own table.
+    name.textContent = entry.name === '' ? pageText('noName') : String(entry.name);
     const score = document.createElement('span');
     score.className = 'score';
     score.textContent = String(entry.score);
@@ -170,10 +180,38 @@ const onlineTable = (function () {
     return true;
   }
 
+  function spares() {
+    try {
+      const kept = JSON.parse(recall(SPARE_KEY) || '{}');
+      return kept && typeof kept === 'object' ? kept : {};
+    } catch (error) {
+      return {};
+    }
+  }
+  function keepSpares(kept) {
+    remember(SPARE_KEY, JSON.stringify(kept));
+  }
+  // The kept ticket of that kind, taken, where it still has time for a round.
+  function takeSpare(daily) {
+    const kept = spares();
+    const kind = daily ? 'daily' : 'normal';
+    const spare = kept[kind];
+    delete kept[kind];
+    keepSpares(kept);
+    if (!spare || typeof spare.ticket !== 'string' || !Number.isInteger(spare.seed) ||
+        !(spare.expires - Date.now() >= SPARE_LEAST_LEFT)) return null;
+    return spare;
+  }
+
   // A ticket for the game's next round: {ticket, seed}. Today's round when the game asks for it
   // (D on its second title picture) or the player chose it here.
   async function askTicket(daily) {
     const askDaily = daily || dailyNext;
+    const spare = takeSpare(askDaily);
+    if (spare) {
+      handedOut(spare, askDaily);
+      return { ticket: spare.ticket, seed: spare.seed };
+    }
     const { status: code, answer } = await askService('tickets', {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
@@ -187,15 +225,54 @@ const onlineTable = (function () {
       dailyNext = false;
       status.textContent = '';
     }
-    tickets.push(answer.ticket);
+    const ticket = { ticket: answer.ticket, seed: answer.seed, expires: Date.parse(answer.expires) };
+    handedOut(ticket, askDaily);
+    return { ticket: ticket.ticket, seed: ticket.seed };
+  }
+
+  // A ticket went to the game: a kept round may be sent on it, and until one holds it, it is
+  // the spare of its kind.
+  function handedOut(ticket, daily) {
+    tickets.push(ticket.ticket);
     if (tickets.length > KEPT_TICKETS) tickets.shift();
-    return { ticket: answer.ticket, seed: answer.seed };
+    const kept = spares();
+    kept[daily ? 'daily' : 'normal'] = ticket;
+    keepSpares(kept);
+  }
+
+  // Whether the name (as the game keeps it) has played today's round: {played, score, rank,
+  // entries}. Said on the page too.
+  async function askStanding(name) {
+    const { status: code, answer } =
+      await askService('daily?name=' + encodeURIComponent(name));
+    if (code !== 200 || !answer || typeof answer.day !== 'string') {
+      throw new Error('no answer (HTTP ' + code + ')');
+    }
+    const played = answer.played;
+    if (!played || !Number.isInteger(played.score) || !Number.isInteger(played.rank) ||
+        !Number.isInteger(played.entries)) {
+      return { played: false, score: 0, rank: 0, entries: 0 };
+    }
+    status.textContent = pageText('playedToday', {
+      name: name === '' ? pageText('noName') : name,
+      score: String(played.score),
+      rank: String(played.rank),
+      entries: String(played.entries),
+    });
+    return { played: true, score: played.score, rank: played.rank, entries: played.entries };
   }
 
   // Whether a recording holds one of the tickets handed to the game (as the text of its ticket
-  // section).
+  // section); that ticket is then no spare any more.
   function playedOnTicket(bytes) {
     const text = new TextDecoder('latin1').decode(bytes);
+    const kept = spares();
+    for (const kind of Object.keys(kept)) {
+      if (kept[kind] && typeof kept[kind].ticket === 'string' && text.includes(kept[kind].ticket)) {
+        delete kept[kind];
+      }
+    }
+    keepSpares(kept);
     return tickets.some((ticket) => text.includes(ticket));
   }
 
@@ -211,7 +288,18 @@ const onlineTable = (function () {
       if ((code === 201 || code === 200) && answer && Number.isInteger(answer.id) &&
           Number.isInteger(answer.rank) && Number.isInteger(answer.score)) {
         rememberOwnEntry(answer.id);
-        text = pageText('sent', { rank: String(answer.rank), score: String(answer.score) });
+        const values = { rank: String(answer.rank), score: String(answer.score) };
+        const day = answer.daily;
+        if (day && Number.isInteger(day.rank) && Number.isInteger(day.entries) &&
+            Number.isInteger(day.score)) {
+          // A daily round: its name's rank of the day, that of its first round today.
+          Object.assign(values, {
+            dayRank: String(day.rank), dayEntries: String(day.entries), dayScore: String(day.score),
+          });
+          text = pageText(day.first === false ? 'sentDailyAgain' : 'sentDaily', values);
+        } else {
+          text = pageText('sent', values);
+        }
       } else if (code === 429 || code === 503) {
         text = pageText('sendLater');
       } else {
@@ -251,6 +339,7 @@ const onlineTable = (function () {
       return reachable;
     },
     askTicket,
+    askStanding,
     // A round reached its end and was kept as a recording: offered for the table, never sent
     // unasked, if it was played on a ticket. A newer round replaces an offer not taken.
     roundKept(bytes) {

@@ -247,6 +247,7 @@
     // The game's way to the online table (platform/web/host.js).
     onlineTableFound: () => onlineTable.found(),
     askTicket: (daily) => onlineTable.askTicket(daily),
+    askStanding: (name) => onlineTable.askStanding(name),
   };
   if (keptRound !== null) {
     // Where platform/web/host.js keeps the game's files, loaded before the game starts; the

@@ -9,6 +9,9 @@ int zandrel_host_ticket_state(int request);
 uint32_t zandrel_host_ticket_seed(int request);
 void zandrel_host_ticket_text(int request, char* text, int size);
 void zandrel_host_ticket_failure(int request, char* text, int size);
+int zandrel_host_ask_standing(const char* name, int size);
+int zandrel_host_standing_state(int request);
+int zandrel_host_standing_value(int request, int which);
 }
 
 namespace platform {
@@ -50,6 +53,28 @@ class PageRequest final : public TicketRequest {
     int FRequest;
 };
 
+// The page's states of a question about a name, in host.js's numbers.
+constexpr int kPlayed = 1, kNotPlayed = 2;
+
+class PageStanding final : public engine::StandingRequest {
+  public:
+    explicit PageStanding(int request) : FRequest(request) {}
+    State state() override {
+        const int state = zandrel_host_standing_state(FRequest);
+        return state == kWaiting     ? State::Waiting
+               : state == kPlayed    ? State::Played
+               : state == kNotPlayed ? State::NotPlayed
+                                     : State::Failed;
+    }
+    engine::DayStanding standing() override {
+        return {zandrel_host_standing_value(FRequest, 0), zandrel_host_standing_value(FRequest, 1),
+                zandrel_host_standing_value(FRequest, 2)};
+    }
+
+  private:
+    int FRequest;
+};
+
 } // namespace
 
 bool PageTickets::available() {
@@ -58,6 +83,11 @@ bool PageTickets::available() {
 
 std::unique_ptr<TicketRequest> PageTickets::ask(bool daily) {
     return std::make_unique<PageRequest>(zandrel_host_ask_ticket(daily));
+}
+
+std::unique_ptr<engine::StandingRequest> PageTickets::askStanding(const std::string& name) {
+    return std::make_unique<PageStanding>(
+        zandrel_host_ask_standing(name.data(), static_cast<int>(name.size())));
 }
 
 } // namespace platform

@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
     // The latest ticket asked for: {number, state (0 waiting, 1 arrived, 2 failed), text, seed,
     // failure}.
     ticket: null,
+    // The latest question whether a name has played today's round: {number, state (0 waiting,
+    // 1 played, 2 not played, 3 failed), score, rank, entries}.
+    standing: null,
 
     install: function() {
       // Programs run by Node (the whole-game replay) have no page around them.
@@ -365,5 +368,40 @@ mergeInto(LibraryManager.library, {
   zandrel_host_ticket_failure: function(number, text, size) {
     var request = ZandrelHost.ticket;
     stringToUTF8(request && request.number == number ? request.failure : 'asked again', text, size);
+  },
+
+  // Whether a name (`size` bytes of Windows-1252 at `name`) has played today's round, which the
+  // page asks the service (web/online.js); one question at a time, polled by the game.
+  zandrel_host_ask_standing__deps: ['$ZandrelHost'],
+  zandrel_host_ask_standing: function(name, size) {
+    var request = { number: (ZandrelHost.standing ? ZandrelHost.standing.number : 0) + 1,
+                    state: 0, score: 0, rank: 0, entries: 0 };
+    ZandrelHost.standing = request;
+    var text = new TextDecoder('windows-1252').decode(HEAPU8.slice(name, name + size));
+    var asking = Module['askStanding'] ? Module['askStanding'](text)
+                                       : Promise.reject(new Error('the page has no online table'));
+    asking.then(function(standing) {
+      request.score = standing.score | 0;
+      request.rank = standing.rank | 0;
+      request.entries = standing.entries | 0;
+      request.state = standing.played ? 1 : 2;
+    }, function() {
+      request.state = 3;
+    });
+    return request.number;
+  },
+
+  zandrel_host_standing_state__deps: ['$ZandrelHost'],
+  zandrel_host_standing_state: function(number) {
+    var request = ZandrelHost.standing;
+    return request && request.number == number ? request.state : 3;
+  },
+
+  // The score (0), rank (1) or the day's entries (2) of an answered question.
+  zandrel_host_standing_value__deps: ['$ZandrelHost'],
+  zandrel_host_standing_value: function(number, which) {
+    var request = ZandrelHost.standing;
+    if (!request || request.number != number) return 0;
+    return [request.score, request.rank, request.entries][which] | 0;
   },
 });

@@ -2,6 +2,7 @@
 // score service would, or as something else at that address would: every answer that is not
 // the API's is an outcome with a reason, never an exception.
 #include "online/ScoreClient.h"
+#include "online/ServiceClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -13,20 +14,22 @@ using Outcome = ScoreAnswer::Outcome;
 
 namespace {
 
-// Answers every POST to /api/v1/rounds and /api/v1/tickets with `status` and `body` (and a
-// Location header where one is set), and keeps what it was sent.
+// Answers every POST to /api/v1/rounds and /api/v1/tickets, and every GET of /api/v1/daily, with
+// `status` and `body` (and a Location header where one is set), and keeps what it was sent.
 class FakeService {
   public:
     FakeService() {
         const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
             received = request.body;
             receivedType = request.get_header_value("Content-Type");
+            receivedName = request.has_param("name") ? request.get_param_value("name") : "";
             response.status = status;
             if (!location.empty()) response.set_header("Location", location);
             response.set_content(body, contentType);
         };
         FServer.Post("/api/v1/rounds", answer);
         FServer.Post("/api/v1/tickets", answer);
+        FServer.Get("/api/v1/daily", answer);
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         // Connections wait in the bound socket's queue meanwhile; stop() needs the loop running.
@@ -42,7 +45,7 @@ class FakeService {
     std::string body;
     std::string contentType = "application/json";
     std::string location;
-    std::string received, receivedType;
+    std::string received, receivedType, receivedName;
 
   private:
     httplib::Server FServer;
@@ -62,6 +65,10 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
     };
     const Case cases[] = {
         {201, R"({"id":7,"name":"Ada","score":560,"rank":3})", Outcome::OnTheTable, 3, ""},
+        {201,
+         R"({"id":7,"name":"Ada","score":560,"rank":3,)"
+         R"("daily":{"day":"2026-12-16","rank":2,"entries":41,"score":600,"first":false}})",
+         Outcome::OnTheTable, 3, ""},
         {200, R"({"id":7,"name":"Ada","score":560,"rank":4})", Outcome::OnTheTable, 4, ""},
         {422, R"({"error":"the round does not verify: its checksum does not match"})",
          Outcome::Refused, 0, "the round does not verify: its checksum does not match"},
@@ -106,6 +113,29 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         EXPECT_EQ(answer.reason, c.reason) << c.body;
         EXPECT_EQ(service.received, std::string(recording.begin(), recording.end()));
     }
+    // A daily round's standing of the day, read only where it is whole.
+    service.status = 201;
+    const struct {
+        std::string daily;
+        engine::DayStanding today;
+    } days[] = {
+        {R"({"day":"2026-12-16","rank":2,"entries":41,"score":600,"first":false})", {600, 2, 41}},
+        {R"({"rank":2,"entries":41})", {}},
+        {R"({"rank":0,"entries":41,"score":1})", {}},
+        {R"({"rank":42,"entries":41,"score":1})", {}},
+        {R"({"rank":"2","entries":41,"score":1})", {}},
+        {R"(7)", {}},
+    };
+    for (const auto& day : days) {
+        service.body = R"({"id":7,"name":"Ada","score":560,"rank":3,"daily":)" + day.daily + "}";
+        const ScoreAnswer answer = online::MakeScoreClient(service.address())->submit(recording);
+        EXPECT_EQ(answer.outcome, Outcome::OnTheTable) << day.daily;
+        EXPECT_EQ(answer.rank, 3) << day.daily;
+        EXPECT_EQ(answer.today.rank, day.today.rank) << day.daily;
+        EXPECT_EQ(answer.today.entries, day.today.entries) << day.daily;
+        EXPECT_EQ(answer.today.score, day.today.score) << day.daily;
+    }
+
     // The address may end in a slash, or lead to the service under a path of its own.
     service.status = 201;
     service.body = R"({"id":1,"name":"Bo","score":1,"rank":1})";
@@ -187,4 +217,52 @@ TEST(ScoreClient, NoServiceAtTheAddressIsUnreachable) {
         EXPECT_FALSE(client->ticket(false, why)) << address;
         EXPECT_FALSE(why.empty()) << address;
     }
+}
+
+// Whether a name has played today's round: asked with the name in UTF-8 in the query, and read
+// only from the API's answer.
+TEST(ScoreClient, AsksWhetherANameHasPlayedToday) {
+    using State = engine::StandingRequest::State;
+    FakeService service;
+    const auto client = online::MakeScoreClient(service.address());
+    const struct {
+        int status;
+        std::string body;
+        State state;
+        engine::DayStanding standing;
+    } cases[] = {
+        {200,
+         R"({"day":"2026-12-16","ends":"x","played":{"id":1,"score":560,"rank":3,"entries":41}})",
+         State::Played,
+         {560, 3, 41}},
+        {200, R"({"day":"2026-12-16","ends":"x"})", State::NotPlayed, {}},
+        {200, R"({"day":"2026-12-16","played":{"score":560}})", State::Failed, {}},
+        {200, R"({"played":{"score":560,"rank":3,"entries":41}})", State::Failed, {}},
+        {400, R"({"error":"name must be given once"})", State::Failed, {}},
+        {404, "<html>Not Found</html>", State::Failed, {}},
+        {200, "<html>Welcome</html>", State::Failed, {}},
+    };
+    for (const auto& c : cases) {
+        service.status = c.status;
+        service.body = c.body;
+        engine::DayStanding standing;
+        EXPECT_EQ(client->standing("J\xFCrgen M\xFC\xDF & Co", standing), c.state) << c.body;
+        EXPECT_EQ(service.receivedName, "J\u00FCrgen M\u00FC\u00DF & Co") << c.body;
+        if (c.state == State::Played) {
+            EXPECT_EQ(standing.score, c.standing.score);
+            EXPECT_EQ(standing.rank, c.standing.rank);
+            EXPECT_EQ(standing.entries, c.standing.entries);
+        }
+    }
+    EXPECT_EQ(online::QueryText("a b+&=%/\xC3\xBC~._-"), "a%20b%2B%26%3D%25%2F%C3%BC~._-");
+
+    int closedPort = 0;
+    {
+        FakeService gone;
+        closedPort = std::stoi(gone.address().substr(gone.address().rfind(':') + 1));
+    }
+    engine::DayStanding standing;
+    EXPECT_EQ(online::MakeScoreClient("http://127.0.0.1:" + std::to_string(closedPort))
+                  ->standing("Ada", standing),
+              State::Failed);
 }

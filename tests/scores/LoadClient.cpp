@@ -7,7 +7,7 @@
 //     ("id name"). Prints throughput and latency percentiles. Stops after SECONDS (120) or when
 //     the service cannot be reached. Exit 1 when a valid-* or copy-* file was refused or an
 //     invalid-* file accepted. (A copy is answered with its round's entry, 200, or, when it
-//     comes before its round, stored in its place: one entry per ticket either way.)
+//     comes before its round, stored in its place: one entry per play either way.)
 //   zandrel-scores-load check PORT ACCEPTED [EXPECTED]
 //     Reads the whole table: every entry of ACCEPTED must be there, and with EXPECTED, exactly
 //     that many entries, all of them "Load NNNN" (the valid files' names).

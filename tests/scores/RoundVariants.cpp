@@ -2,6 +2,7 @@
 
 #include "ZandrelVersion.h"
 #include "recording/RecordingFile.h"
+#include "recording/VarInt.h"
 #include "support/KeptRound.h"
 
 #include <zlib.h>
@@ -28,6 +29,19 @@ std::vector<uint8_t> Changed(const std::vector<uint8_t>& bytes,
 
 void PutU32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A column of varints with each written in ten bytes: the low seven bits first, every byte but
+// the last marked as followed by another.
+std::vector<uint8_t> Padded(const std::vector<uint8_t>& column) {
+    std::vector<uint8_t> padded;
+    size_t at = 0;
+    for (uint64_t value = 0; at < column.size() && recording::GetVarUint(column, at, value);) {
+        for (int i = 0; i < 9; ++i)
+            padded.push_back(static_cast<uint8_t>((value >> (7 * i)) | 0x80));
+        padded.push_back(static_cast<uint8_t>(value >> 63));
+    }
+    return padded;
 }
 
 } // namespace
@@ -92,6 +106,29 @@ std::vector<uint8_t> WithExtraSection(const std::vector<uint8_t>& recording, siz
 std::vector<uint8_t> FloodedRound(const std::vector<uint8_t>& recording, uint32_t mebibytes) {
     return Changed(recording, [&](recording::Recording& round) {
         round.answers.kinds.resize(round.answers.kinds.size() + (size_t{mebibytes} << 20), 0);
+    });
+}
+
+std::vector<uint8_t> PaddedVarintsRound(const std::vector<uint8_t>& recording) {
+    return Changed(recording, [](recording::Recording& round) {
+        for (std::vector<uint8_t>* column :
+             {&round.answers.pointers, &round.answers.ticks, &round.answers.clock})
+            *column = Padded(*column);
+    });
+}
+
+std::vector<uint8_t> ShiftedRound(const std::vector<uint8_t>& recording) {
+    return Changed(recording, [](recording::Recording& round) {
+        round.clockOrigin += 1.5;
+        recording::RoundAnswers shifted;
+        recording::AnswerWriter writer(shifted);
+        recording::AnswerReader reader(round.answers);
+        for (recording::Answer answer; !reader.atEnd() && reader.next(answer);) {
+            if (answer.kind == recording::AnswerKind::Clock) answer.clockMs += 7;
+            if (answer.kind == recording::AnswerKind::Tick) answer.tick += 123456;
+            writer.add(answer);
+        }
+        round.answers = shifted;
     });
 }
 

@@ -30,6 +30,12 @@ std::vector<uint8_t> ClaimingScore(const std::vector<uint8_t>& recording, int32_
 std::vector<uint8_t> WithTicket(const std::vector<uint8_t>& recording, const std::string& ticket);
 // The round with a section of `size` bytes that no reader knows before its checksum.
 std::vector<uint8_t> WithExtraSection(const std::vector<uint8_t>& recording, size_t size);
+// The round with every varint of its answers written in ten bytes, the most a reader takes:
+// the same answers, spelled long.
+std::vector<uint8_t> PaddedVarintsRound(const std::vector<uint8_t>& recording);
+// The round as a machine started elsewhere would have recorded it: its clock origin, its
+// clock's and its tick counter's first readings moved on, which the game does not count from.
+std::vector<uint8_t> ShiftedRound(const std::vector<uint8_t>& recording);
 // Not a recording at all: a PNG file's start.
 std::vector<uint8_t> ForeignFile();
 

@@ -5,6 +5,7 @@
 // (scripts/test-scores starts one).
 #include "server/ScoreStore.h"
 #include "server/Schema.h"
+#include "server/TicketDesk.h"
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -34,7 +36,8 @@ class StoreTest : public testing::TestWithParam<std::string> {
             pqxx::connection connection(PostgresUrl());
             pqxx::work transaction(connection);
             transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                             " schema_version, ticket_secret");
+                             " schema_version, ticket_secret, daily_firsts, tickets,"
+                             " attempt_counts");
             transaction.commit();
         } else {
             FFolder = fs::temp_directory_path() /
@@ -158,26 +161,178 @@ TEST_P(StoreTest, ATicketsRoundIsStoredOnceAndKeptWithItsEntry) {
     EXPECT_TRUE(store->table(100, 0).empty());
 }
 
-TEST_P(StoreTest, ADaysTableHoldsEachNamesBestDailyRoundOfThatDay) {
+// One try a name: a later daily round of the same name is a round for the whole table, and
+// leaves the day's table as it was.
+TEST_P(StoreTest, ADaysTableHoldsEachNamesFirstDailyRoundOfThatDay) {
     auto store = open();
     store->add(DailyEntry("Ada", 500, "2026-12-15", "t1"));
     store->add(DailyEntry("Bo", 600, "2026-12-15", "t2"));
-    store->add(DailyEntry("Ada", 700, "2026-12-15", "t3"));
-    store->add(DailyEntry("Bo", 600, "2026-12-15", "t4")); // as good as Bo's first: not shown
+    store->add(DailyEntry("Ada", 700, "2026-12-15", "t3")); // better, and not counted today
+    store->add(DailyEntry("Bo", 400, "2026-12-15", "t4"));
     store->add(DailyEntry("Cy", 900, "2026-12-16", "t5"));
     store->add(Entry("Di", 800)); // not a daily round
 
     const std::vector<TableEntry> day = store->dayTable("2026-12-15", 10, 0);
-    EXPECT_EQ(Names(day), (std::vector<std::string>{"Ada", "Bo"}));
+    EXPECT_EQ(Names(day), (std::vector<std::string>{"Bo", "Ada"}));
     ASSERT_EQ(day.size(), 2u);
-    EXPECT_EQ(day[0].score, 700);
+    EXPECT_EQ(day[0].score, 600);
+    EXPECT_EQ(day[1].score, 500);
     EXPECT_EQ(day[1].rank, 2);
-    EXPECT_EQ(day[1].id, store->findByTicket("t2")->id);
-    EXPECT_EQ(Names(store->dayTable("2026-12-15", 1, 1)), std::vector<std::string>{"Bo"});
+    EXPECT_EQ(day[1].id, store->findByTicket("t1")->id);
+    EXPECT_EQ(Names(store->dayTable("2026-12-15", 1, 1)), std::vector<std::string>{"Ada"});
     EXPECT_EQ(Names(store->dayTable("2026-12-16", 10, 0)), std::vector<std::string>{"Cy"});
     EXPECT_TRUE(store->dayTable("2026-12-14", 10, 0).empty());
     // The whole table takes daily rounds like any other.
     EXPECT_EQ(store->table(100, 0).size(), 6u);
+
+    // How each name stands on its day: its first round's score, rank and the day's entries.
+    const std::optional<DayStanding> ada = store->dayStanding("2026-12-15", "Ada");
+    ASSERT_TRUE(ada);
+    EXPECT_EQ(ada->entryId, store->findByTicket("t1")->id);
+    EXPECT_EQ(ada->score, 500);
+    EXPECT_EQ(ada->rank, 2);
+    EXPECT_EQ(ada->entries, 2);
+    EXPECT_EQ(store->dayStanding("2026-12-16", "Cy")->rank, 1);
+    EXPECT_FALSE(store->dayStanding("2026-12-16", "Ada"));
+    EXPECT_FALSE(store->dayStanding("2026-12-15", "Di"));
+
+    // A first round taken off the table leaves the day's table with it.
+    ASSERT_TRUE(store->remove(store->findByTicket("t2")->id, 1765900000));
+    EXPECT_EQ(Names(store->dayTable("2026-12-15", 10, 0)), std::vector<std::string>{"Ada"});
+    EXPECT_EQ(store->dayStanding("2026-12-15", "Ada")->rank, 1);
+}
+
+// A play is stored once, whatever its ticket: a copy on another ticket finds the first entry,
+// and its play's key comes back with it.
+TEST_P(StoreTest, APlayIsStoredOnceWhateverItsTicket) {
+    auto store = open();
+    NewEntry first = DailyEntry("Ada", 560, "2026-12-15", "t1");
+    first.playKey = "play of Ada";
+    const StoredRound stored = store->add(first);
+    EXPECT_FALSE(stored.alreadyThere);
+    EXPECT_EQ(stored.entry.playKey, "play of Ada");
+
+    NewEntry copy = DailyEntry("Copier", 560, "2026-12-15", "t2");
+    copy.playKey = "play of Ada";
+    const StoredRound again = store->add(copy);
+    EXPECT_TRUE(again.alreadyThere);
+    EXPECT_EQ(again.entry.id, stored.entry.id);
+    EXPECT_EQ(again.entry.name, "Ada");
+    EXPECT_EQ(again.entry.playKey, "play of Ada");
+    EXPECT_EQ(Names(store->table(10, 0)), std::vector<std::string>{"Ada"});
+    EXPECT_EQ(Names(store->dayTable("2026-12-15", 10, 0)), std::vector<std::string>{"Ada"});
+
+    // Looked for by its ticket or its play, the play's entry first.
+    EXPECT_EQ(store->findRound("t2", "play of Ada")->id, stored.entry.id);
+    EXPECT_EQ(store->findRound("t1", "another play")->playKey, "play of Ada");
+    EXPECT_FALSE(store->findRound("t2", "another play"));
+    EXPECT_EQ(store->findByTicket("t1")->id, stored.entry.id);
+
+    // Removed, the play stays removed on any ticket.
+    EXPECT_FALSE(store->entryWasRemoved(stored.entry.id));
+    ASSERT_TRUE(store->remove(stored.entry.id, 1765900000));
+    EXPECT_TRUE(store->entryWasRemoved(stored.entry.id));
+    EXPECT_FALSE(store->entryWasRemoved(stored.entry.id + 1));
+    EXPECT_TRUE(store->wasRemoved("t9", "play of Ada"));
+    EXPECT_FALSE(store->wasRemoved("t9", "another play"));
+    NewEntry onAnotherTicket = DailyEntry("Copier", 560, "2026-12-15", "t3");
+    onAnotherTicket.playKey = "play of Ada";
+    EXPECT_TRUE(store->add(onAnotherTicket).removed);
+    EXPECT_TRUE(store->table(10, 0).empty());
+}
+
+// Every ticket dealt is kept with its client and counted as an attempt; a round taken counts
+// as a round and marks its ticket used; a ticket handed back is no new attempt; and tickets a
+// day past their expiry are forgotten, their counts kept.
+TEST_P(StoreTest, TicketsAreKeptAndCountedAsAttempts) {
+    auto store = open();
+    constexpr int64_t kNow = 1765800000, kDay = kNow / 86400;
+    const auto ticket = [](const std::string& id, uint32_t seed, int64_t issuedAt) {
+        return KeptTicket{id, "text of " + id, seed, false, issuedAt, issuedAt, issuedAt + 1800};
+    };
+    const auto dealt = [&](const std::string& client, int64_t now, const KeptTicket& given) {
+        ClientTickets seen;
+        const KeptTicket answer = store->deal(client, false, now, [&](const ClientTickets& held) {
+            seen = held;
+            return given;
+        });
+        EXPECT_EQ(answer.id, given.id);
+        return seen;
+    };
+    EXPECT_TRUE(dealt("198.51.100.1", kNow, ticket("a", 10, kNow)).unused.empty());
+    const ClientTickets second = dealt("198.51.100.1", kNow + 5, ticket("b", 10, kNow + 5));
+    ASSERT_EQ(second.unused.size(), 1u);
+    EXPECT_EQ(second.unused[0].id, "a");
+    EXPECT_EQ(second.unused[0].text, "text of a");
+    EXPECT_EQ(second.unused[0].seed, 10u);
+    EXPECT_EQ(second.unused[0].expiresAt, kNow + 1800);
+    EXPECT_EQ(second.latest->id, "a");
+    EXPECT_TRUE(dealt("198.51.100.2", kNow + 6, ticket("c", 12, kNow + 6)).unused.empty())
+        << "another client's tickets are its own";
+    // "a" handed back: no new attempt.
+    dealt("198.51.100.1", kNow + 7, ticket("a", 10, kNow));
+    // A daily ticket is dealt without a look at the client's.
+    store->deal("198.51.100.1", true, kNow + 8, [&](const ClientTickets& held) {
+        EXPECT_TRUE(held.unused.empty());
+        return KeptTicket{"d", "text of d", 11, true, kNow + 8, kNow + 8, kNow + 8 + 1800};
+    });
+    EXPECT_EQ(store->attempts(kDay).dayAttempts, 4);
+
+    NewEntry round = Entry("Ada", 560, kNow + 100);
+    round.ticket = "a";
+    store->add(round);
+    const ClientTickets afterRound = dealt("198.51.100.1", kNow + 101, ticket("e", 14, kNow + 101));
+    ASSERT_EQ(afterRound.unused.size(), 1u);
+    EXPECT_EQ(afterRound.unused[0].id, "b") << "a used ticket is no more unused";
+    EXPECT_EQ(afterRound.latest->id, "b");
+    // Unused tickets past their expiry are not held.
+    EXPECT_EQ(dealt("198.51.100.2", kNow + 1900, ticket("f", 16, kNow + 1900)).unused.size(), 0u);
+
+    AttemptCounts counts = store->attempts(kDay);
+    EXPECT_EQ(counts.dayAttempts, 6);
+    EXPECT_EQ(counts.dayRounds, 1);
+    EXPECT_EQ(counts.attempts, 6);
+    EXPECT_EQ(counts.rounds, 1);
+    EXPECT_EQ(store->attempts(kDay + 1).dayAttempts, 0);
+
+    // Two days later the old tickets are forgotten, and the counts stay.
+    const int64_t later = kNow + 2 * 86400;
+    const ClientTickets forgotten = dealt("198.51.100.1", later, ticket("g", 18, later));
+    EXPECT_TRUE(forgotten.unused.empty());
+    EXPECT_FALSE(forgotten.latest);
+    counts = store->attempts(later / 86400);
+    EXPECT_EQ(counts.dayAttempts, 1);
+    EXPECT_EQ(counts.attempts, 7);
+    EXPECT_EQ(counts.rounds, 1);
+}
+
+// A client's deals run one at a time, whichever connection or process makes them: dealt from
+// many threads at once, and two stores as two processes would, a client's unused tickets all
+// carry one seed.
+TEST_P(StoreTest, AClientsDealsRunOneAtATime) {
+    auto store = open();
+    auto otherProcess = open();
+    const TicketOffice office(std::vector<uint8_t>(32, 7));
+    constexpr int64_t kNow = 1765800000;
+    constexpr int kThreads = 8, kEach = 5;
+    std::vector<std::thread> threads;
+    std::mutex seedsLock;
+    std::set<uint32_t> seeds;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ScoreStore& dealer = t % 2 ? *store : *otherProcess;
+            for (int i = 0; i < kEach; ++i) {
+                const KeptTicket ticket =
+                    dealer.deal("198.51.100.7", false, kNow, [&](const ClientTickets& held) {
+                        return DealtTicket(ChooseDeal(held, kNow), office, kNow);
+                    });
+                std::lock_guard lock(seedsLock);
+                seeds.insert(ticket.seed);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(seeds.size(), 1u);
+    EXPECT_EQ(store->attempts(kNow / 86400).dayAttempts, kThreads * kEach);
 }
 
 TEST_P(StoreTest, TheTicketSecretIsMadeOnceAndTheSameForEveryProcess) {
@@ -204,6 +359,60 @@ TEST_P(StoreTest, ATableOfTheFirstSchemaKeepsItsEntriesAndTakesTickets) {
     store->add(Entry("Bo", 100));
     EXPECT_EQ(Names(store->table(10, 0)), (std::vector<std::string>{"Ada", "Old", "Bo"}));
     EXPECT_TRUE(store->dayTable("2026-12-15", 10, 0).empty());
+}
+
+// Version 3's table, its daily rounds among its entries: the day's table comes from the names'
+// first daily rounds, each old round counts as an attempt and a round of its day, and an old
+// entry, stored without a play's key, is still found by its ticket and stays readable.
+TEST_P(StoreTest, ATableOfTheThirdSchemaKeepsItsDailyRoundsAndCountsItsRounds) {
+    const bool postgres = GetParam() == "postgresql";
+    std::string schema = std::string(kCreateSchemaVersion) + ";";
+    for (int step = 0; step < 3; ++step)
+        schema += postgres ? kMigrations[step].postgres : kMigrations[step].sqlite;
+    constexpr int64_t kDay = 1765800000 / 86400;
+    const auto old = [](const char* name, int score, const char* day, int64_t at,
+                        const char* ticket) {
+        return std::string("INSERT INTO entries (name, score, shots, hits, frames, digest,"
+                           " game_version, submitted_at, recording_hash, recording, ticket, day)"
+                           " VALUES ('") +
+               name + "', " + std::to_string(score) + ", 20, 10, 5455, 'digest of " + ticket +
+               "', '1.0.0', " + std::to_string(at) + ", 'hash of " + ticket + "', 'x', '" + ticket +
+               "', '" + day + "');";
+    };
+    Execute(GetParam(), FFolder,
+            schema + "INSERT INTO schema_version (version) VALUES (1), (2), (3);" +
+                old("Ada", 300, "2026-12-15", kDay * 86400 + 10, "t1") +
+                old("Ada", 900, "2026-12-15", kDay * 86400 + 20, "t2") +
+                old("Bo", 500, "2026-12-15", kDay * 86400 + 30, "t3") +
+                old("Cy", 700, "", (kDay + 1) * 86400 + 40, "t4"));
+    auto store = open();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    const std::vector<TableEntry> day = store->dayTable("2026-12-15", 10, 0);
+    EXPECT_EQ(Names(day), (std::vector<std::string>{"Bo", "Ada"}));
+    EXPECT_EQ(day[1].score, 300) << "Ada's first daily round, not her best";
+    EXPECT_EQ(store->dayStanding("2026-12-15", "Ada")->rank, 2);
+    EXPECT_EQ(Names(store->table(10, 0)), (std::vector<std::string>{"Ada", "Cy", "Bo", "Ada"}));
+
+    AttemptCounts counts = store->attempts(kDay);
+    EXPECT_EQ(counts.dayAttempts, 3);
+    EXPECT_EQ(counts.dayRounds, 3);
+    EXPECT_EQ(counts.attempts, 4);
+    EXPECT_EQ(counts.rounds, 4);
+
+    const std::optional<TableEntry> first = store->findByTicket("t1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->playKey, "");
+    EXPECT_EQ(store->recording(first->id), (std::vector<uint8_t>{'x'}));
+    // New rounds go on beside them, counted.
+    NewEntry round = DailyEntry("Di", 800, "2026-12-15", "t5");
+    round.playKey = "play of Di";
+    round.submittedAt = kDay * 86400 + 50;
+    store->add(round);
+    EXPECT_EQ(Names(store->dayTable("2026-12-15", 10, 0)),
+              (std::vector<std::string>{"Di", "Bo", "Ada"}));
+    counts = store->attempts(kDay);
+    EXPECT_EQ(counts.dayRounds, 4);
+    EXPECT_EQ(counts.rounds, 5);
 }
 
 TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsRenamedOrOnItsTicket) {

@@ -1,10 +1,12 @@
 // The API against the real zandrel-scores program on 127.0.0.1: a round played on its ticket
-// accepted and kept with its recording; every copy of an entry answered with it; each kind of
-// bad file and each fault of a ticket refused for its own reason with nothing stored; the daily
-// round and its table; tickets shared by processes on one database; bodies over the limit
-// refused before they are read, whatever their Content-Type; the rate limits, a full queue, the
-// page's files, CORS, the admin's removal for good, a database that never answers, and a clean
-// stop.
+// accepted and kept with its recording, as the game writes it whatever its spelling; every copy
+// of a play answered with its entry, on its ticket or another; each kind of bad file and each
+// fault of a ticket refused for its own reason with nothing stored, a round that came sooner
+// than it can be played among them; one seed at a time a client, every ticket an attempt; the
+// daily round, one try a name on its day's table; tickets shared by processes on one database;
+// bodies over the limit refused before they are read, whatever their Content-Type; the rate
+// limits, a full queue, the page's files, CORS, recordings' cache headers, the admin's removal
+// for good, a database that never answers, and a clean stop.
 #include "RoundVariants.h"
 #include "ServiceProcess.h"
 #include "TicketedRounds.h"
@@ -43,11 +45,41 @@ json Table(httplib::Client& client, const std::string& query = "") {
     return response ? json::parse(response->body)["scores"] : json::array();
 }
 
-// A round of `name` on a fresh ticket of the service behind `client`.
-std::vector<uint8_t> TicketedRound(httplib::Client& client, const std::string& name,
-                                   int variant = 0) {
-    return PlayOnTicket(AskTicket(client), name, ShortRound(variant));
-}
+// The service under test and, on its database, a second process whose clock runs two minutes
+// behind, which deals the tests' tickets: to the first, each was issued two minutes before it,
+// time enough for any round a test plays headless in a fraction of a second (server/Tickets.h,
+// T8). Each ticket goes to a player of its own (an address of its own), so that each has a
+// seed of its own (server/TicketDesk.h).
+class TestedService {
+  public:
+    explicit TestedService(const std::vector<std::string>& options = {},
+                           const std::string& adminToken = "")
+        : service(options, adminToken), dealer(DealerOptions(options, service.database())) {}
+
+    httplib::Client client() const { return service.client(); }
+    IssuedTicket ticket(bool daily = false) {
+        return PlayersTicket(dealer.port(), FPlayers++, daily);
+    }
+    // A round of `name` on a fresh ticket.
+    std::vector<uint8_t> round(const std::string& name, int variant = 0) {
+        return PlayOnTicket(ticket(), name, ShortRound(variant));
+    }
+
+    ServiceProcess service;
+    ServiceProcess dealer;
+
+  private:
+    static std::vector<std::string> DealerOptions(std::vector<std::string> options,
+                                                  const std::string& database) {
+        for (const char* option : {"--db", database.c_str(), "--clock-offset", "-120"})
+            options.emplace_back(option);
+        return options;
+    }
+    int FPlayers = 0;
+};
+
+// A whole round of 90 seconds, played to the clock.
+const testing_support::RoundPlan kWholeRound{.shots = 40};
 
 // The error of a refusal, and its status.
 std::pair<int, std::string> Refusal(const httplib::Result& answer) {
@@ -114,9 +146,9 @@ std::string PostHead(size_t length, const std::string& more = "") {
 } // namespace
 
 TEST(ScoreService, ARoundOnItsTicketGoesOnTheTableWithItsRecording) {
-    ServiceProcess service;
+    TestedService service;
     auto client = service.client();
-    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
+    const std::vector<uint8_t> round = service.round("Ada");
 
     const auto created = Submit(client, round);
     ASSERT_TRUE(created);
@@ -128,7 +160,7 @@ TEST(ScoreService, ARoundOnItsTicketGoesOnTheTableWithItsRecording) {
     EXPECT_EQ(Table(client).size(), 1u); // and the next round shows at once, below
 
     // Names are Windows-1252, letters with diacritics among them; the table speaks UTF-8.
-    const auto second = Submit(client, TicketedRound(client, "J\xFCrgen M\xFC\xDF \x8C \xA7", 1));
+    const auto second = Submit(client, service.round("J\xFCrgen M\xFC\xDF \x8C \xA7", 1));
     ASSERT_TRUE(second && second->status == 201) << (second ? second->body : "");
 
     const json table = Table(client);
@@ -178,15 +210,15 @@ TEST(ScoreService, TicketsAreIssuedForTheAskingAndNothingElse) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << body;
     }
-    EXPECT_TRUE(Table(client).empty()) << "issuing stores nothing";
+    EXPECT_TRUE(Table(client).empty()) << "issuing puts nothing on the table";
 }
 
-// Downloaded, renamed, padded or with another summary, and posted again: the same ticket, so
-// the first entry, and nothing stored.
-TEST(ScoreService, EveryCopyOfAnEntryIsAnsweredWithTheFirstEntry) {
-    ServiceProcess service;
+// Downloaded, renamed, padded, respelled, with another summary or on another ticket, and posted
+// again: the same play, so the first entry, and nothing stored.
+TEST(ScoreService, EveryCopyOfAPlayIsAnsweredWithTheFirstEntry) {
+    TestedService service;
     auto client = service.client();
-    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
+    const std::vector<uint8_t> round = service.round("Ada");
     const auto created = Submit(client, round);
     ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
     const json entry = json::parse(created->body);
@@ -194,6 +226,7 @@ TEST(ScoreService, EveryCopyOfAnEntryIsAnsweredWithTheFirstEntry) {
         "/api/v1/rounds/" + std::to_string(entry["id"].get<int64_t>()) + "/recording";
     const std::string downloaded = client.Get(path)->body;
     const std::vector<uint8_t> copy(downloaded.begin(), downloaded.end());
+    const IssuedTicket fresh = service.ticket();
 
     const struct {
         const char* what;
@@ -206,6 +239,11 @@ TEST(ScoreService, EveryCopyOfAnEntryIsAnsweredWithTheFirstEntry) {
         {"a copy claiming another score", ClaimingScore(copy, 99999)},
         {"a renamed copy claiming another score",
          ClaimingScore(RenamedRound(copy, "Copier"), 99999)},
+        {"a copy with its varints written long", PaddedVarintsRound(copy)},
+        {"a copy with its clocks started elsewhere", ShiftedRound(copy)},
+        {"a renamed copy on a fresh ticket", WithTicket(RenamedRound(copy, "Copier"), fresh.text)},
+        {"a renamed, respelled copy on the fresh ticket, sent at once through the service's own",
+         WithTicket(PaddedVarintsRound(RenamedRound(copy, "Copier")), AskTicket(client).text)},
     };
     for (const auto& c : copies) {
         const auto again = Submit(client, c.bytes);
@@ -215,22 +253,45 @@ TEST(ScoreService, EveryCopyOfAnEntryIsAnsweredWithTheFirstEntry) {
     }
     EXPECT_EQ(Table(client).size(), 1u);
     EXPECT_EQ(client.Get(path)->body, downloaded) << "the stored recording is the first's";
+    // The fresh ticket is still good for a round of its own.
+    const auto own = Submit(client, PlayOnTicket(fresh, "Copier", ShortRound(2)));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 201) << own->body;
+}
+
+// What is kept is the service's own: a round whose every varint was written long, and so holds
+// room for anything, is kept as the same round sent plainly.
+TEST(ScoreService, ARoundIsKeptAsTheGameWritesItHoweverItWasSpelled) {
+    TestedService service;
+    auto client = service.client();
+    const std::vector<uint8_t> round = service.round("Ada");
+    const std::vector<uint8_t> padded = PaddedVarintsRound(round);
+    ASSERT_GT(padded.size(), round.size());
+    const auto created = Submit(client, padded);
+    ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
+    const auto kept =
+        client.Get("/api/v1/rounds/" + json::parse(created->body)["id"].dump() + "/recording");
+    ASSERT_TRUE(kept && kept->status == 200);
+    EXPECT_EQ(kept->body, Body(round));
 }
 
 // What a cheat or an accident does to a ticket: each refused for its own reason, nothing
 // stored. A ticket expires after 30 minutes: the service that issues it runs 31 minutes behind
-// the one that takes the round (both on one database, so both know the ticket).
+// the one that takes the round (both on one database, so both know the ticket). A round comes
+// too soon when it arrives sooner after its ticket than it lasts: a whole round played (by a
+// program, in a fraction of a second) on a ticket of the service itself, and sent at once.
 TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
-    ServiceProcess service;
+    TestedService service;
     auto client = service.client();
     ServiceProcess otherService;
     auto other = otherService.client();
-    ServiceProcess behind({"--db", service.database(), "--clock-offset", "-1860"});
+    ServiceProcess behind({"--db", service.service.database(), "--clock-offset", "-1860"});
     auto late = behind.client();
 
-    const IssuedTicket ticket = AskTicket(client);
+    const IssuedTicket ticket = service.ticket();
     const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
-    const IssuedTicket unused = AskTicket(client);
+    const IssuedTicket unused = service.ticket();
+    ASSERT_NE(unused.seed, ticket.seed);
     // A genuine ticket with its seed changed (its 35th byte, the seed's first, is hex digits 68
     // and 69).
     std::string altered = unused.text;
@@ -250,6 +311,8 @@ TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
         {"another seed's ticket", WithTicket(round, unused.text),
          "not played on its ticket's seed"},
         {"an expired ticket", PlayOnTicket(AskTicket(late), "Late"), "has expired"},
+        {"a whole round sent at once", PlayOnTicket(AskTicket(client), "Quick", kWholeRound),
+         "arrived sooner after its ticket than it can be played"},
     };
     for (const auto& c : cases) {
         const auto [status, error] = Refusal(Submit(client, c.bytes));
@@ -267,25 +330,48 @@ TEST(ScoreService, EachFaultOfATicketIsRefusedForItsOwnReason) {
     EXPECT_EQ(Table(client).size(), 1u);
 }
 
+// A round takes its time: played in real time it arrives in time, however its clock ran (here a
+// whole round of 90 s played by a program on a ticket issued two minutes before); sent sooner,
+// it is refused with its length and the time its ticket had.
+TEST(ScoreService, ARoundArrivesNoSoonerThanItCanBePlayed) {
+    TestedService service;
+    auto client = service.client();
+    ServiceProcess ahead({"--db", service.service.database(), "--clock-offset", "60"});
+    const IssuedTicket quick = PlayersTicket(ahead.port(), 1);
+    const auto [status, error] = Refusal(Submit(client, PlayOnTicket(quick, "Quick", kWholeRound)));
+    EXPECT_EQ(status, 422);
+    EXPECT_NE(error.find("it lasts 90."), std::string::npos) << error;
+    EXPECT_NE(error.find("issued 0.0 s before it arrived"), std::string::npos) << error;
+
+    const auto inTime = Submit(client, PlayOnTicket(service.ticket(), "Real time", kWholeRound));
+    ASSERT_TRUE(inTime);
+    EXPECT_EQ(inTime->status, 201) << inTime->body;
+}
+
 // The ticket rules of server/Tickets.h come between the file's rules and the round's own
 // (recording/RecordingRules.h), in their order: a round that breaks two is refused for the
 // earlier one. (Each fault alone is refused for its own reason above and below.)
 TEST(ScoreService, ARoundBreakingTwoRulesIsRefusedForTheEarlierOne) {
-    ServiceProcess service({}, "a-long-secret-token");
+    TestedService service({}, "a-long-secret-token");
     auto client = service.client();
-    ServiceProcess behind({"--db", service.database(), "--clock-offset", "-1860"},
+    ServiceProcess behind({"--db", service.service.database(), "--clock-offset", "-1860"},
                           "a-long-secret-token");
     auto late = behind.client();
+    ServiceProcess lateDealer({"--db", service.service.database(), "--clock-offset", "-1980"});
 
-    const IssuedTicket ticket = AskTicket(client);
+    const IssuedTicket ticket = service.ticket();
     const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
+    // Another play, stored nowhere.
+    const std::vector<uint8_t> otherPlay = PlayOnTicket(service.ticket(), "Cy", ShortRound(2));
     const auto created = Submit(client, round);
     ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
-    const IssuedTicket unused = AskTicket(client);
+    const IssuedTicket unused = service.ticket();
+    // A whole round on a ticket of the service itself, sent at once: too soon (T8).
+    const std::vector<uint8_t> quick = PlayOnTicket(AskTicket(client), "Quick", kWholeRound);
     std::string altered = unused.text; // its seed changed, as above
     altered[69] = altered[69] == '0' ? '1' : '0';
     // A round stored on a ticket, then removed; the ticket has expired since.
-    const std::vector<uint8_t> removed = PlayOnTicket(AskTicket(late), "Late");
+    const std::vector<uint8_t> removed = PlayOnTicket(PlayersTicket(lateDealer.port(), 1), "Late");
     const auto stored = Submit(late, removed);
     ASSERT_TRUE(stored && stored->status == 201) << (stored ? stored->body : "");
     const std::string path = "/api/v1/rounds/" + json::parse(stored->body)["id"].dump();
@@ -307,9 +393,15 @@ TEST(ScoreService, ARoundBreakingTwoRulesIsRefusedForTheEarlierOne) {
         {"a ticket used (T4), another seed (T7)",
          WithTicket(PlayOnTicket(unused, "Bo"), ticket.text), "used for another round"},
         {"removed (T5), expired (T6)", removed, "taken off the table"},
-        {"expired (T6), another seed (T7)", WithTicket(round, AskTicket(late).text), "has expired"},
-        {"another seed (T7), a bad name (5)", WithTicket(RenamedRound(round, badName), unused.text),
+        {"expired (T6), another seed (T7)", WithTicket(otherPlay, AskTicket(late).text),
+         "has expired"},
+        {"another seed (T7), a bad name (5)",
+         WithTicket(RenamedRound(otherPlay, badName), unused.text),
          "not played on its ticket's seed"},
+        {"another seed (T7), too soon (T8)", WithTicket(quick, unused.text),
+         "not played on its ticket's seed"},
+        {"too soon (T8), a bad name (5)", RenamedRound(quick, badName),
+         "arrived sooner after its ticket"},
     };
     for (const auto& c : cases) {
         const auto [status, error] = Refusal(Submit(client, c.bytes));
@@ -317,19 +409,24 @@ TEST(ScoreService, ARoundBreakingTwoRulesIsRefusedForTheEarlierOne) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
 
-    // A copy of the entry under a name the rules refuse is the entry's round on its ticket (T4):
-    // answered with the entry before its name is looked at, and stored nowhere.
-    const auto copy = Submit(client, RenamedRound(round, badName));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->status, 200) << copy->body;
-    EXPECT_EQ(json::parse(copy->body), json::parse(created->body));
+    // A copy of the entry under a name the rules refuse is the entry's play (T4), on its ticket
+    // or on a fresh one sent at once (T8): answered with the entry before its time or its name is
+    // looked at, and stored nowhere.
+    for (const std::vector<uint8_t>& copy :
+         {RenamedRound(round, badName),
+          WithTicket(RenamedRound(round, badName), AskTicket(client).text)}) {
+        const auto answer = Submit(client, copy);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        EXPECT_EQ(json::parse(answer->body), json::parse(created->body));
+    }
     EXPECT_EQ(Table(client).size(), 1u);
 }
 
 TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
-    ServiceProcess service;
+    TestedService service;
     auto client = service.client();
-    const std::vector<uint8_t> round = TicketedRound(client, "Ada");
+    const std::vector<uint8_t> round = service.round("Ada");
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -342,6 +439,10 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
         {"nothing", {}, "not a recording"},
         {"a name the game refuses", RenamedRound(round, "<img src=x>"), "name rules"},
         {"a sign that is no letter", RenamedRound(round, "Ada \x80"), "name rules"},
+        {"a space before the name", RenamedRound(round, " Ada"), "begins or ends with a space"},
+        {"a space after the name", RenamedRound(round, "J\xFCrgen M\xFC\xDF    "),
+         "begins or ends with a space"},
+        {"spaces alone", RenamedRound(round, "     "), "begins or ends with a space"},
         {"answers flooded", FloodedRound(round, 8), "MiB, more than the 2.0 MiB taken here"},
     };
     for (const auto& c : cases) {
@@ -360,42 +461,117 @@ TEST(ScoreService, EachBadFileIsRefusedForItsOwnReasonAndNothingIsStored) {
     }
 }
 
-// The daily round: the same seed on every daily ticket of a day, never a normal ticket's; its
-// entries on the day's table (each name's best) and on the whole table, not on another day's.
-TEST(ScoreService, TheDailyRoundIsTheSameForEveryoneAndHasItsOwnTable) {
-    ServiceProcess service;
+// A name without spaces around it, and the empty name, go on the table as they are.
+TEST(ScoreService, TheEmptyNameIsANameOfItsOwn) {
+    TestedService service;
     auto client = service.client();
-    ServiceProcess dayBehind({"--db", service.database(), "--clock-offset", "-86400"});
+    const auto created = Submit(client, RenamedRound(service.round("Ada"), ""));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->status, 201) << created->body;
+    EXPECT_EQ(json::parse(created->body)["name"], "");
+    EXPECT_EQ(Table(client)[0]["name"], "");
+}
+
+// The daily round: the same seed on every daily ticket of a day, never a normal ticket's; its
+// entries on the day's table, each name's first daily round of the day alone, and on the whole
+// table, not on another day's; a name's standing of the day told after its round and before it;
+// and a copy of a daily round on a fresh daily ticket, renamed and respelled, is the first's.
+// Today's tickets come from the tests' dealer, yesterday's from a process a day and two minutes
+// behind, taken by one a day behind.
+TEST(ScoreService, TheDailyRoundIsTheSameForEveryoneAndHasItsOwnTable) {
+    TestedService service;
+    auto client = service.client();
+    ServiceProcess dayBehind({"--db", service.service.database(), "--clock-offset", "-86400"});
+    ServiceProcess dayBehindDealer(
+        {"--db", service.service.database(), "--clock-offset", "-86520"});
     auto yesterdays = dayBehind.client();
-    const std::string today = Today(client), yesterday = Today(yesterdays);
+    auto dealer = service.dealer.client();
+    const std::string today = Today(dealer), yesterday = Today(yesterdays);
     ASSERT_NE(today, yesterday);
 
-    const IssuedTicket first = AskTicket(client, true), second = AskTicket(client, true);
+    const IssuedTicket first = service.ticket(true), second = service.ticket(true);
     EXPECT_EQ(first.seed, second.seed);
     EXPECT_EQ(first.seed % 2, 1u);
     EXPECT_EQ(first.day, today);
     EXPECT_NE(AskTicket(yesterdays, true).seed, first.seed);
 
-    ASSERT_EQ(Submit(client, PlayOnTicket(first, "Ada"))->status, 201);
+    const auto ada = Submit(client, PlayOnTicket(first, "Ada"));
+    ASSERT_TRUE(ada && ada->status == 201) << (ada ? ada->body : "");
+    EXPECT_EQ(json::parse(ada->body)["daily"], (json{{"day", today},
+                                                     {"rank", 1},
+                                                     {"entries", 1},
+                                                     {"score", json::parse(ada->body)["score"]},
+                                                     {"first", true}}));
     ASSERT_EQ(Submit(client, PlayOnTicket(second, "Bo", ShortRound(1)))->status, 201);
-    ASSERT_EQ(Submit(client, TicketedRound(client, "Cy"))->status, 201);
+    ASSERT_EQ(Submit(client, service.round("Cy"))->status, 201);
     // Played on yesterday's daily ticket and taken within its time: yesterday's round.
-    ASSERT_EQ(Submit(yesterdays, PlayOnTicket(AskTicket(yesterdays, true), "Di"))->status, 201);
+    ASSERT_EQ(Submit(yesterdays, PlayOnTicket(PlayersTicket(dayBehindDealer.port(), 1, true), "Di"))
+                  ->status,
+              201);
+
+    // Ada again, another play: a round for the whole table, not for the day's, which keeps her
+    // first; the answer says how her first stands.
+    const auto again = Submit(client, PlayOnTicket(service.ticket(true), "Ada", ShortRound(3)));
+    ASSERT_TRUE(again && again->status == 201) << (again ? again->body : "");
+    const json later = json::parse(again->body)["daily"];
+    EXPECT_EQ(later["first"], false);
+    EXPECT_EQ(later["score"], json::parse(ada->body)["score"]);
+    EXPECT_EQ(later["entries"], 2);
 
     json day = Table(client, "?day=" + today);
     ASSERT_EQ(day.size(), 2u);
     EXPECT_EQ((std::set<std::string>{day[0]["name"], day[1]["name"]}),
               (std::set<std::string>{"Ada", "Bo"}));
     EXPECT_EQ(day[1]["rank"], 2);
+    const json adaOnTheDay = day[0]["name"] == "Ada" ? day[0] : day[1];
+    EXPECT_EQ(adaOnTheDay["id"], json::parse(ada->body)["id"]);
     EXPECT_EQ(Table(client, "?day=" + yesterday).size(), 1u);
     EXPECT_EQ(Table(client, "?day=" + yesterday)[0]["name"], "Di");
     EXPECT_TRUE(Table(client, "?day=2000-01-01").empty());
-    EXPECT_EQ(Table(client).size(), 4u) << "daily rounds are rounds like any other";
+    EXPECT_EQ(Table(client).size(), 5u) << "daily rounds are rounds like any other";
+
+    // Ada's daily round copied onto a fresh daily ticket (the day's seed), renamed and every
+    // varint written long: the first entry, and nothing stored.
+    const std::string recording =
+        client.Get("/api/v1/rounds/" + json::parse(ada->body)["id"].dump() + "/recording")->body;
+    const std::vector<uint8_t> downloaded(recording.begin(), recording.end());
+    for (const std::vector<uint8_t>& copy :
+         {WithTicket(downloaded, service.ticket(true).text),
+          PaddedVarintsRound(
+              RenamedRound(WithTicket(downloaded, service.ticket(true).text), "Copier"))}) {
+        const auto copied = Submit(client, copy);
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(copied->status, 200) << copied->body;
+        EXPECT_EQ(json::parse(copied->body)["id"], json::parse(ada->body)["id"]);
+    }
+    EXPECT_EQ(Table(client, "?day=" + today).size(), 2u);
+    EXPECT_EQ(Table(client, "?limit=100").size(), 5u);
+
+    // Before a daily round: whether a name has played today's, and how it stands.
+    const auto played = dealer.Get("/api/v1/daily?name=Ada");
+    ASSERT_TRUE(played && played->status == 200);
+    const json standing = json::parse(played->body);
+    EXPECT_EQ(standing["day"], today);
+    EXPECT_EQ(standing["played"]["id"], json::parse(ada->body)["id"]);
+    EXPECT_EQ(standing["played"]["score"], json::parse(ada->body)["score"]);
+    EXPECT_EQ(standing["played"]["entries"], 2);
+    for (const char* query : {"?name=Cy", "?name=Nobody", "?name=", "?name=J%C3%BCrgen"}) {
+        const auto notPlayed = dealer.Get(std::string("/api/v1/daily") + query);
+        ASSERT_TRUE(notPlayed && notPlayed->status == 200) << query;
+        EXPECT_FALSE(json::parse(notPlayed->body).contains("played")) << query;
+    }
+    for (const char* query : {"?name=Ada&name=Bo", "?name=%20Ada", "?name=Ada%20", "?name=%3Cb%3E",
+                              "?name=%FF", "?name=ABCDEFGHIJKLMNOPQRSTU"}) {
+        const auto refused = dealer.Get(std::string("/api/v1/daily") + query);
+        ASSERT_TRUE(refused) << query;
+        EXPECT_EQ(refused->status, 400) << query;
+    }
 
     const auto daily = client.Get("/api/v1/daily");
     ASSERT_TRUE(daily);
     const json answer = json::parse(daily->body);
     EXPECT_FALSE(answer.contains("seed")) << "the day's seed is for ticket holders alone";
+    EXPECT_FALSE(answer.contains("played"));
     EXPECT_EQ(answer["ends"].get<std::string>().substr(11), "00:00:00Z");
 }
 
@@ -408,13 +584,15 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
         pqxx::connection connection(url);
         pqxx::work transaction(connection);
         transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                         " schema_version, ticket_secret");
+                         " schema_version, ticket_secret, daily_firsts, tickets, attempt_counts");
         transaction.commit();
     }
-    ServiceProcess first({"--postgres", url}), second({"--postgres", url});
+    TestedService first({"--postgres", url});
+    ServiceProcess second({"--postgres", url});
     auto one = first.client();
     auto two = second.client();
-    const std::vector<uint8_t> round = PlayOnTicket(AskTicket(one), "Ada");
+    // Dealt by a third process, taken by the second, sent again to the first.
+    const std::vector<uint8_t> round = PlayOnTicket(first.ticket(), "Ada");
     const auto created = Submit(two, round);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->status, 201) << created->body;
@@ -426,7 +604,8 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
 }
 
 TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
-    ServiceProcess service;
+    TestedService tested;
+    ServiceProcess& service = tested.service;
     // The head alone: the answer comes at once, though the announced body never does; also to
     // a client that waits for a go-ahead before it sends the body.
     for (const char* expect : {"", "Expect: 100-continue\r\n"}) {
@@ -442,23 +621,24 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     if (refused) {
         EXPECT_EQ(refused->status, 413); // or the connection is cut while sending
     }
-    const auto accepted = Submit(client, TicketedRound(client, "Ada"));
+    const auto accepted = Submit(client, tested.round("Ada"));
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 201);
 }
 
 TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
-    ServiceProcess service;
+    TestedService tested;
+    ServiceProcess& service = tested.service;
     auto client = service.client();
     // curl --data-binary calls its body a form.
-    const auto asForm = client.Post("/api/v1/rounds", Body(TicketedRound(client, "Form")),
+    const auto asForm = client.Post("/api/v1/rounds", Body(tested.round("Form")),
                                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(asForm);
     EXPECT_EQ(asForm->status, 201) << asForm->body;
 
     // curl also waits for a go-ahead before a body over 1 KiB; the next request then follows on
     // the same connection.
-    const std::string round = Body(TicketedRound(client, "Curl", 1));
+    const std::string round = Body(tested.round("Curl", 1));
     RawConnection connection(service.port());
     connection.send(PostHead(round.size(), "Content-Type: application/x-www-form-urlencoded\r\n"
                                            "Expect: 100-continue\r\n"));
@@ -520,12 +700,12 @@ TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBy
 }
 
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
-    ServiceProcess service({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
+    TestedService tested({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
+    ServiceProcess& service = tested.service;
     constexpr int kSubmissions = 12;
     std::vector<std::vector<uint8_t>> rounds;
-    auto asking = service.client();
     for (int i = 0; i < kSubmissions; ++i)
-        rounds.push_back(TicketedRound(asking, "Queue " + std::to_string(i), i % 3));
+        rounds.push_back(tested.round("Queue " + std::to_string(i), i % 3));
     std::vector<std::future<std::pair<int, std::string>>> answers;
     for (int i = 0; i < kSubmissions; ++i)
         answers.push_back(std::async(std::launch::async, [&service, &rounds, i] {
@@ -640,18 +820,18 @@ TEST(ScoreService, CorsHeadersOnlyForAllowedOrigins) {
 
 TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     {
-        ServiceProcess withoutToken;
+        TestedService withoutToken;
         auto client = withoutToken.client();
         const auto id =
-            json::parse(Submit(client, TicketedRound(client, "Ada"))->body)["id"].get<int64_t>();
+            json::parse(Submit(client, withoutToken.round("Ada"))->body)["id"].get<int64_t>();
         const auto refused = client.Delete("/api/v1/rounds/" + std::to_string(id));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 404); // there is no such action
         EXPECT_EQ(Table(client).size(), 1u);
     }
-    ServiceProcess service({}, "a-long-secret-token");
+    TestedService service({}, "a-long-secret-token");
     auto client = service.client();
-    const IssuedTicket ticket = AskTicket(client);
+    const IssuedTicket ticket = service.ticket();
     const std::vector<uint8_t> round = PlayOnTicket(ticket, "Ada");
     const auto id = json::parse(Submit(client, round)->body)["id"].get<int64_t>();
     const std::string path = "/api/v1/rounds/" + std::to_string(id);
@@ -666,16 +846,22 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
     ASSERT_TRUE(removed);
     EXPECT_EQ(removed->status, 204);
     EXPECT_TRUE(Table(client).empty());
-    EXPECT_EQ(client.Get(path + "/recording")->status, 404);
+    // Its recording is gone, and says so: a cache that held it sees it gone within its minute.
+    const auto gone = client.Get(path + "/recording");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->status, 410);
+    EXPECT_EQ(Refusal(gone).second, "the round was taken off the table");
 
-    // It stays removed: sent again, renamed (another file, the same play), or another round on
-    // its ticket, it is refused.
+    // It stays removed: sent again, renamed (another file, the same play), on a fresh ticket, or
+    // another round on its ticket, it is refused.
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"sent again", round},
         {"renamed", RenamedRound(round, "Ada 2")},
+        {"renamed on a fresh ticket",
+         WithTicket(RenamedRound(round, "Ada 2"), service.ticket().text)},
         {"another round on its ticket", PlayOnTicket(ticket, "Ada", ShortRound(1))},
     };
     for (const auto& c : cases) {
@@ -684,6 +870,81 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
         EXPECT_EQ(error, "the round was taken off the table and is not taken again") << c.what;
     }
     EXPECT_TRUE(Table(client).empty());
+}
+
+// A recording is kept by caches a minute at most, and checked again by its tag.
+TEST(ScoreService, ARecordingIsCachedBrieflyAndByItsTag) {
+    TestedService service;
+    auto client = service.client();
+    const auto created = Submit(client, service.round("Ada"));
+    ASSERT_TRUE(created && created->status == 201);
+    const std::string path =
+        "/api/v1/rounds/" + json::parse(created->body)["id"].dump() + "/recording";
+    const auto recording = client.Get(path);
+    ASSERT_TRUE(recording && recording->status == 200);
+    EXPECT_EQ(recording->get_header_value("Cache-Control"), "public, max-age=60");
+    const std::string etag = recording->get_header_value("ETag");
+    EXPECT_EQ(etag.size(), 34u) << etag;
+    const auto same = client.Get(path, {{"If-None-Match", etag}});
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->status, 304);
+    EXPECT_TRUE(same->body.empty());
+    EXPECT_EQ(same->get_header_value("ETag"), etag);
+    const auto other = client.Get(path, {{"If-None-Match", "\"0123\""}});
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200);
+    EXPECT_EQ(other->body, recording->body);
+}
+
+// Every ticket is an attempt, and a client holds one seed at a time: tickets asked for
+// together carry one seed, a lost one comes back once it is clearly not in play, and a new seed
+// comes once the client has sent a round on each of its tickets and a round's time has passed.
+// Later moments are seen through processes on the same database whose clocks run ahead.
+TEST(ScoreService, EveryTicketIsAnAttemptAndAClientHoldsOneSeedAtATime) {
+    TestedService service;
+    auto client = service.client();
+    ServiceProcess minutesLater({"--db", service.service.database(), "--clock-offset", "150"});
+    ServiceProcess fiveMinutesLater({"--db", service.service.database(), "--clock-offset", "300"});
+    auto later = minutesLater.client();
+
+    const IssuedTicket first = AskTicket(client), second = AskTicket(client),
+                       third = AskTicket(client);
+    EXPECT_EQ(second.seed, first.seed);
+    EXPECT_EQ(third.seed, first.seed);
+    EXPECT_NE(second.text, first.text) << "a second player behind the address";
+    EXPECT_NE(third.text, second.text);
+    const IssuedTicket daily = AskTicket(client, true);
+    EXPECT_NE(daily.seed, first.seed);
+    EXPECT_NE(PlayersTicket(service.service.port(), 7).seed, first.seed)
+        << "another address, another seed";
+
+    // Two and a half minutes later, none of them sent: the oldest (of one second) comes back
+    // as it was.
+    const std::string back = AskTicket(later).text;
+    EXPECT_TRUE(back == first.text || back == second.text || back == third.text) << back;
+    // Each sent, the next ticket brings a new seed.
+    for (const auto& [ticket, variant] : {std::pair{first, 0}, {second, 1}, {third, 2}}) {
+        const auto sent = Submit(later, PlayOnTicket(ticket, "Ada", ShortRound(variant)));
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->status, 201) << sent->body;
+    }
+    const IssuedTicket next = AskTicket(later);
+    EXPECT_NE(next.seed, first.seed);
+    // Its round ended with F12 and sent: the seed stays for a round's time.
+    auto evenLater = fiveMinutesLater.client();
+    ASSERT_EQ(Submit(evenLater, PlayOnTicket(next, "Ada", ShortRound(3)))->status, 201);
+    EXPECT_EQ(AskTicket(later).seed, next.seed);
+
+    const auto stats = client.Get("/api/v1/stats");
+    ASSERT_TRUE(stats && stats->status == 200);
+    const json counts = json::parse(stats->body);
+    // Three tickets and the daily one from 127.0.0.1, one from another address, two later (a
+    // ticket handed back is no new attempt).
+    EXPECT_EQ(counts["allTime"], (json{{"attempts", 7}, {"rounds", 4}}));
+    EXPECT_EQ(counts["today"]["day"], Today(client));
+    if (Today(later) == Today(client)) { // not across midnight
+        EXPECT_EQ(counts["today"], (json{{"day", Today(client)}, {"attempts", 7}, {"rounds", 4}}));
+    }
 }
 
 // A database host that takes connections and never answers.
@@ -741,11 +1002,10 @@ TEST(ScoreService, ADatabaseThatNeverAnswersIsGivenUpAfterItsConnectTimeout) {
 }
 
 TEST(ScoreService, SigtermFinishesTheSubmissionsInFlightAndStopsCleanly) {
-    ServiceProcess service({"--workers", "1", "--queue", "8"});
+    TestedService tested({"--workers", "1", "--queue", "8"});
+    ServiceProcess& service = tested.service;
     std::vector<std::vector<uint8_t>> rounds;
-    auto asking = service.client();
-    for (int i = 0; i < 4; ++i)
-        rounds.push_back(TicketedRound(asking, "Stop " + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) rounds.push_back(tested.round("Stop " + std::to_string(i)));
     std::vector<std::future<int>> answers;
     for (int i = 0; i < 4; ++i)
         answers.push_back(std::async(std::launch::async, [&service, &rounds, i] {

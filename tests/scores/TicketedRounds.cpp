@@ -20,6 +20,22 @@ IssuedTicket AskTicket(httplib::Client& client, bool daily) {
             ticket.value("day", "")};
 }
 
+std::string PlayerAddress(int player) {
+    return "127.1." + std::to_string(player / 250) + "." + std::to_string(player % 250 + 1);
+}
+
+httplib::Client ClientFrom(int port, const std::string& address) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_interface(address);
+    client.set_read_timeout(30);
+    return client;
+}
+
+IssuedTicket PlayersTicket(int port, int player, bool daily) {
+    httplib::Client client = ClientFrom(port, PlayerAddress(player));
+    return AskTicket(client, daily);
+}
+
 testing_support::RoundPlan ShortRound(int variant) {
     return {.shots = 6 + 3 * variant, .endWithF12AtFrame = 240 + 60 * variant};
 }

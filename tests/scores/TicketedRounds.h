@@ -1,7 +1,9 @@
 #pragma once
 // Rounds on the service's tickets, as the game plays them: a ticket asked for from the real
 // service, and a round played headless on it (the game's title and name entry, where the ticket
-// arrives, then the round), recorded as the game records it.
+// arrives, then the round), recorded as the game records it. The service deals one seed at a
+// time to a client (server/TicketDesk.h): players of their own ask from addresses of their
+// own on the loopback network.
 #include "support/RecordedGame.h"
 
 #include <httplib.h>
@@ -21,6 +23,13 @@ struct IssuedTicket {
 // A ticket of the service behind `client` (today's round's when `daily`); throws when the
 // service gives none.
 IssuedTicket AskTicket(httplib::Client& client, bool daily = false);
+
+// The loopback address of player `player` (from 0): 127.1.0.1, 127.1.0.2, ... 127.1.1.1, ...
+std::string PlayerAddress(int player);
+// A client of the service on 127.0.0.1:`port` whose connections come from `address`.
+httplib::Client ClientFrom(int port, const std::string& address);
+// A ticket asked for by player `player` of the service on 127.0.0.1:`port`.
+IssuedTicket PlayersTicket(int port, int player, bool daily = false);
 
 // A few seconds of play ended with F12; each variant another round.
 testing_support::RoundPlan ShortRound(int variant = 0);

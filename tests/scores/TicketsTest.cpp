@@ -1,8 +1,10 @@
 // Tickets: issued and read back under one secret, by every office that shares it; a daily
 // ticket's seed is its day's, odd, while a normal ticket's is even; a ticket that is not one,
-// signed under another secret or changed after issue is told apart; days as dates.
+// signed under another secret or changed after issue is told apart; days as dates; and what a
+// client is dealt, given the tickets it holds.
 #include "server/Tickets.h"
 #include "server/Sha256.h"
+#include "server/TicketDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +114,121 @@ TEST(Tickets, DaysAreUtcDates) {
     for (const char* wrong : {"2025-02-29", "2025-13-01", "2025-12-32", "2025-12-1", "25-12-15",
                               "2025/12/15", "2025-12-15 ", "1969-12-31", "+025-12-15", ""})
         EXPECT_FALSE(ParseDay(wrong)) << wrong;
+}
+
+namespace {
+
+// A client's normal ticket on `seed`, issued `age` seconds before kNoon, its seed dealt to it
+// `seedAge` seconds before kNoon.
+KeptTicket Held(const char* id, uint32_t seed, int64_t age, int64_t seedAge) {
+    return {id,
+            std::string("text of ") + id,
+            seed,
+            false,
+            kNoon - age,
+            kNoon - seedAge,
+            kNoon - age + 1800};
+}
+
+} // namespace
+
+// One open seed a client: held tickets keep it, a lost one comes back once it is clearly not in
+// play and still has time for a round, and a new seed comes no sooner than a round's length
+// after the last.
+TEST(TicketDesk, AClientHoldsOneSeedAtATime) {
+    using Kind = Deal::Kind;
+    const struct {
+        const char* what;
+        ClientTickets held;
+        Kind kind;
+        uint32_t seed;        // the seed of a ticket dealt on the open seed
+        int64_t seedSince;    // since when the client holds that seed
+        const char* handBack; // the ticket handed back
+    } cases[] = {
+        {"a first ticket", {}, Kind::NewSeed, 0, kNoon, ""},
+        {"one in play",
+         {{Held("a", 10, 30, 30)}, Held("a", 10, 30, 30)},
+         Kind::OpenSeed,
+         10,
+         kNoon - 30,
+         ""},
+        {"two in play",
+         {{Held("a", 10, 100, 100), Held("b", 10, 60, 100)}, Held("b", 10, 60, 100)},
+         Kind::OpenSeed,
+         10,
+         kNoon - 100,
+         ""},
+        {"one lost two minutes ago",
+         {{Held("a", 10, 120, 120)}, Held("a", 10, 120, 120)},
+         Kind::HandBack,
+         0,
+         0,
+         "a"},
+        {"the oldest of two lost",
+         {{Held("a", 10, 600, 600), Held("b", 10, 200, 600)}, Held("b", 10, 200, 600)},
+         Kind::HandBack,
+         0,
+         0,
+         "a"},
+        {"one lost too long ago to last a round",
+         {{Held("a", 10, 1501, 1501)}, Held("a", 10, 1501, 1501)},
+         Kind::OpenSeed,
+         10,
+         kNoon - 1501,
+         ""},
+        {"none held, the last seed dealt a minute ago",
+         {{}, Held("a", 10, 20, 60)},
+         Kind::OpenSeed,
+         10,
+         kNoon - 60,
+         ""},
+        {"none held, the last seed dealt a round ago",
+         {{}, Held("a", 10, 20, 90)},
+         Kind::NewSeed,
+         0,
+         kNoon,
+         ""},
+    };
+    for (const auto& c : cases) {
+        const Deal deal = ChooseDeal(c.held, kNoon);
+        EXPECT_EQ(deal.kind, c.kind) << c.what;
+        if (c.kind == Kind::OpenSeed) {
+            EXPECT_EQ(deal.seed, c.seed) << c.what;
+            EXPECT_EQ(deal.seedSince, c.seedSince) << c.what;
+        }
+        if (c.kind == Kind::HandBack) {
+            EXPECT_EQ(deal.handBack.id, c.handBack) << c.what;
+        }
+    }
+}
+
+TEST(TicketDesk, ADealtTicketIsSignedOnItsSeed) {
+    const TicketOffice office(kSecret);
+    Deal open;
+    open.kind = Deal::Kind::OpenSeed;
+    open.seed = 10;
+    open.seedSince = kNoon - 30;
+    const KeptTicket onOpenSeed = DealtTicket(open, office, kNoon);
+    TicketFault fault;
+    const std::optional<Ticket> read = office.read(onOpenSeed.text, fault);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->seed, 10u);
+    EXPECT_EQ(read->id, onOpenSeed.id);
+    EXPECT_EQ(onOpenSeed.issuedAt, kNoon);
+    EXPECT_EQ(onOpenSeed.seedSince, kNoon - 30);
+    EXPECT_EQ(onOpenSeed.expiresAt, kNoon + 1800);
+
+    const KeptTicket fresh = DealtTicket(ChooseDeal({}, kNoon), office, kNoon);
+    EXPECT_EQ(fresh.seedSince, kNoon);
+    EXPECT_EQ(fresh.seed % 2, 0u);
+    EXPECT_NE(fresh.id, onOpenSeed.id);
+
+    Deal back;
+    back.kind = Deal::Kind::HandBack;
+    back.handBack = Held("a", 10, 300, 300);
+    EXPECT_EQ(DealtTicket(back, office, kNoon).text, "text of a");
+
+    const KeptTicket daily = DailyTicket(office, kNoon);
+    EXPECT_TRUE(daily.daily);
+    EXPECT_EQ(daily.seed, office.dailySeed(DayOf(kNoon)));
 }

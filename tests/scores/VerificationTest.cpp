@@ -1,12 +1,15 @@
 // The service's parts below HTTP: rounds checked side by side on the pool reach the kept
 // result (the game's code shares nothing between threads), a replay over its CPU limit is
-// stopped, the rate limiter's buckets, and the parsing of what a request carries besides the
-// recording.
+// stopped, a play's key and the recording kept of it, the rate limiter's buckets, and the
+// parsing of what a request carries besides the recording.
 #include "RoundVariants.h"
+#include "ZandrelVersion.h"
+#include "server/PlayKey.h"
 #include "server/RateLimiter.h"
 #include "server/RequestParsing.h"
 #include "server/Settings.h"
 #include "server/VerificationPool.h"
+#include "support/KeptRound.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,84 @@ TEST(VerificationPool, AFullQueueTurnsSubmissionsAwayAndWhatWasTakenIsStillAnswe
     release.set_value();
     pool.reset(); // stopping finishes everything taken
     for (auto& pending : taken) EXPECT_TRUE(pending.get().ok());
+}
+
+namespace {
+
+recording::Recording Read(const std::vector<uint8_t>& bytes) {
+    std::string error;
+    std::optional<recording::Recording> round =
+        recording::DecodeRecording(bytes, kZandrelVersion, error);
+    EXPECT_TRUE(round) << error;
+    return round.value_or(recording::Recording{});
+}
+
+} // namespace
+
+// Every copy of one play has its key, however it was renamed, respelled or shifted (and each
+// still replays to the same round); another play has another; and what is kept of a copy is
+// what is kept of the round itself, the game's own bytes.
+TEST(PlayKey, EveryCopyOfAPlayHasItsKeyAndKeepsTheGamesBytes) {
+    const std::vector<uint8_t> kept = testing_support::KeptRoundBytes();
+    const recording::Recording round = Read(kept);
+    const std::optional<std::string> key = PlayKey(round);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), 64u);
+    const Verdict original = recording::CheckRecording(kept);
+    ASSERT_TRUE(original.ok()) << original.error;
+    const int64_t endedAt = round.endedAt;
+    EXPECT_EQ(KeptRecording(round, original.result, endedAt - 100, endedAt + 100), kept)
+        << "the game's own recording is kept byte for byte";
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } copies[] = {
+        {"renamed", RenamedRound(kept, "Copier")},
+        {"claiming another score", ClaimingScore(kept, 9999)},
+        {"on a ticket", WithTicket(kept, std::string(156, 'a'))},
+        {"padded", WithExtraSection(kept, 100)},
+        {"its varints written long", PaddedVarintsRound(kept)},
+        {"its clocks started elsewhere", ShiftedRound(kept)},
+    };
+    for (const auto& c : copies) {
+        const recording::Recording copy = Read(c.bytes);
+        EXPECT_EQ(PlayKey(copy), key) << c.what;
+        const Verdict verdict = recording::CheckRecording(c.bytes);
+        ASSERT_TRUE(verdict.ok()) << c.what << ": " << verdict.error;
+        EXPECT_EQ(verdict.result.score, original.result.score) << c.what;
+    }
+    const std::vector<uint8_t> padded = PaddedVarintsRound(kept);
+    EXPECT_GT(padded.size(), kept.size() + 1000) << "the long spelling takes room";
+    EXPECT_EQ(KeptRecording(Read(padded), original.result, endedAt - 100, endedAt + 100), kept);
+
+    // Another play: another seed, or an answer changed.
+    recording::Recording otherSeed = round;
+    otherSeed.randomState ^= 2;
+    EXPECT_NE(PlayKey(otherSeed), key);
+    EXPECT_NE(PlayKey(Read(SlowedClockRound(kept))), key);
+    // Answers that do not read have no key.
+    recording::Recording unreadable = round;
+    unreadable.answers.kinds.push_back(200);
+    EXPECT_FALSE(PlayKey(unreadable));
+}
+
+// The kept recording says nothing but what the replay reached: the summary recomputed, no mouse
+// press latched, an end outside the ticket's time replaced by the round's arrival.
+TEST(PlayKey, TheKeptRecordingHoldsNothingButWhatTheReplayRead) {
+    const std::vector<uint8_t> kept = testing_support::KeptRoundBytes();
+    recording::Recording round = Read(ClaimingScore(kept, 9999));
+    round.mouseButton = 0x41424344;
+    round.endedAt = 42;
+    const Verdict verdict = recording::CheckRecording(kept);
+    const recording::Recording stored =
+        Read(KeptRecording(round, verdict.result, 1765800000, 1765800100));
+    EXPECT_EQ(stored.score, verdict.result.score);
+    EXPECT_EQ(stored.shots, verdict.result.shots);
+    EXPECT_EQ(stored.mouseButton, 0);
+    EXPECT_EQ(stored.endedAt, 1765800100);
+    EXPECT_EQ(stored.playerName, round.playerName);
+    EXPECT_EQ(stored.answers, round.answers);
 }
 
 TEST(RecordingRules, AReplayOverItsCpuLimitIsRefused) {

@@ -1,6 +1,7 @@
 #pragma once
 // An online table's tickets as a test scripts them: each request arrives with the next ticket
-// of the script after a number of polls, fails, or never comes; every request is noted.
+// of the script after a number of polls, fails, or never comes; every request is noted. Whether a
+// name has played today is scripted alike.
 #include "engine/OnlineTable.h"
 
 #include <deque>
@@ -26,10 +27,37 @@ class ScriptedTickets final : public engine::TicketSource {
         return std::make_unique<Request>(std::move(answer));
     }
 
+    struct Standing {
+        std::optional<engine::DayStanding> played; // none: the name has not played today
+        int pollsBeforeAnswer = 0;
+    };
+    std::unique_ptr<engine::StandingRequest> askStanding(const std::string& name) override {
+        standingsAsked.push_back(name);
+        Standing standing = standings.empty() ? Standing{} : standings.front();
+        if (!standings.empty()) standings.pop_front();
+        return std::make_unique<StandingAnswer>(std::move(standing));
+    }
+
     std::deque<Answer> answers;
     std::vector<bool> asked; // daily or not, for each request
+    std::deque<Standing> standings;
+    std::vector<std::string> standingsAsked; // the name of each question
 
   private:
+    class StandingAnswer final : public engine::StandingRequest {
+      public:
+        explicit StandingAnswer(Standing standing) : FStanding(std::move(standing)) {}
+        State state() override {
+            if (FPolls++ < FStanding.pollsBeforeAnswer) return State::Waiting;
+            return FStanding.played ? State::Played : State::NotPlayed;
+        }
+        engine::DayStanding standing() override { return *FStanding.played; }
+
+      private:
+        Standing FStanding;
+        int FPolls = 0;
+    };
+
     class Request final : public engine::TicketRequest {
       public:
         explicit Request(Answer answer) : FAnswer(std::move(answer)) {}

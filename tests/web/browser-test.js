@@ -544,7 +544,9 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   await hold(page, 'Space'); // from the table to the title
   const dailyPlayer = 'Kim';
   check(await playToTable(page, pictures, dailyPlayer, 'daily', player), 'today\'s round played to its end');
-  if (await sendOffered(page, 'daily-scores', dailyPlayer, (said) => /Platz \d+ /.test(said))) {
+  // Sent, the page says the round's rank and its name's rank of the day.
+  if (await sendOffered(page, 'daily-scores', dailyPlayer,
+    (said) => /Platz \d+ .*Heute: Rang \d+ von \d+\./.test(said))) {
     const tables = await page.evaluate(() => ({
       all: document.querySelectorAll('#online-scores li.own').length,
       today: [...document.querySelectorAll('#daily-scores li.own .name')].map((e) => e.textContent),
