@@ -120,7 +120,10 @@ int main(int argc, char** argv) {
         if (line.action == CommandLine::Action::WatchRecording)
             return recording::WatchRecordingFile(
                 line.recording, backend,
-                {filesFolder, fullscreen, line.language, platform::PreferredLanguages()});
+                {.filesFolder = filesFolder,
+                 .fullscreen = fullscreen,
+                 .language = line.language,
+                 .preferredLanguages = platform::PreferredLanguages()});
         PlayGame(backend, host, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

@@ -44,6 +44,9 @@ const pageText = (function () {
       save: 'Save',
       recordingEnded: 'The recording has ended.',
       watchAgain: 'Watch again',
+      watchControls: 'F: four times as fast, and again at its own pace · Space: pause and go on · ' +
+        'Left, Right: 10 seconds back or forth · Esc: stop · Gamepad: Start pauses, the shoulder ' +
+        'buttons skip, B stops',
       play: 'Play',
       recordingNotHere: 'only recordings from this site can be watched here',
       recordingDidNotArrive: 'The recording could not be loaded: {reason}',
@@ -97,6 +100,9 @@ const pageText = (function () {
       save: 'Speichern',
       recordingEnded: 'Die Aufzeichnung ist zu Ende.',
       watchAgain: 'Noch einmal ansehen',
+      watchControls: 'F: viermal so schnell und wieder im eigenen Tempo · Leertaste: anhalten und ' +
+        'weiter · Links, Rechts: 10 Sekunden zurück oder vor · Esc: beenden · Gamepad: Start hält ' +
+        'an, die Schultertasten springen, B beendet',
       play: 'Spielen',
       recordingNotHere: 'hier lassen sich nur Aufzeichnungen von dieser Seite ansehen',
       recordingDidNotArrive: 'Die Aufzeichnung konnte nicht geladen werden: {reason}',
