@@ -58,6 +58,10 @@ struct ScoreAnswer {
     int32_t rank = 0;
     int32_t score = 0;
     std::string reason;
+    // For a round of today's table, where the service says: its rank there and how many
+    // entries the day's table holds (0: not given).
+    int32_t dayRank = 0;
+    int64_t daySize = 0;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

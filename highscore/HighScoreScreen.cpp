@@ -28,6 +28,10 @@ constexpr int32_t kFooterY = 456;
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
     case engine::ScoreAnswer::Outcome::OnTheTable:
+        // Today's round by its rank on the day's table, where the service gave it.
+        if (answer.dayRank > 0)
+            return texts.OnlineDayRank + std::to_string(answer.dayRank) +
+                   (answer.daySize > 0 ? texts.RankOf + std::to_string(answer.daySize) : "");
         return texts.OnlineRank + std::to_string(answer.rank);
     case engine::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
     case engine::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;

@@ -27,6 +27,11 @@ bool IsInt32(const json& value) {
            value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
 }
 
+// A place on a table: 1 for the best.
+bool IsRank(const json& object, const char* key) {
+    return object.contains(key) && IsInt32(object[key]) && object[key].get<int32_t>() > 0;
+}
+
 bool IsString(const json& object, const char* key) {
     return object.contains(key) && object[key].is_string();
 }
@@ -61,13 +66,22 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
     const json answer = json::parse(body, nullptr, false);
     const bool isObject = answer.is_object();
     if (status == 200 || status == 201) {
-        if (isObject && answer.contains("rank") && IsInt32(answer["rank"]) &&
-            answer["rank"].get<int32_t>() > 0 && answer.contains("score") &&
-            IsInt32(answer["score"]))
-            return {Outcome::OnTheTable,
-                    answer["rank"].get<int32_t>(),
-                    answer["score"].get<int32_t>(),
-                    {}};
+        if (isObject && IsRank(answer, "rank") && answer.contains("score") &&
+            IsInt32(answer["score"])) {
+            ScoreAnswer onTable{Outcome::OnTheTable,
+                                answer["rank"].get<int32_t>(),
+                                answer["score"].get<int32_t>(),
+                                {}};
+            // A daily round's place on the day's table, where the service gives it; a figure
+            // that makes no sense is left out, as if not given.
+            if (IsRank(answer, "dayRank")) {
+                onTable.dayRank = answer["dayRank"].get<int32_t>();
+                if (answer.contains("daySize") && answer["daySize"].is_number_integer() &&
+                    answer["daySize"].get<int64_t>() >= onTable.dayRank)
+                    onTable.daySize = answer["daySize"].get<int64_t>();
+            }
+            return onTable;
+        }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};
     }
     if (status == 429 || status == 503)

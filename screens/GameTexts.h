@@ -10,9 +10,16 @@ struct TGameTexts {
     const char* Paused = TextLeftOut();     // in the middle of a paused round: "PAUSE"
     const char* PauseHint = TextLeftOut();  // under it, how to go on: "P / START: WEITER"
     const char* ReloadHint = TextLeftOut(); // blinking by the empty magazine: "NACHLADEN"
+    // Beside the clock in today's round, which is the same for everyone: "HEUTE" (capital
+    // letters without accents, as the glyph font has them).
+    const char* DailyLabel = TextLeftOut();
+    // Today's round named on the name screen, in the outline font (Windows-1252).
+    const char* DailyChosen = TextLeftOut(); // "Runde des Tages"
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
     const char* OnlineRank = TextLeftOut();    // before the rank: "Online: Platz "
+    const char* OnlineDayRank = TextLeftOut(); // the same on today's table: "Online: heute Platz "
+    const char* RankOf = TextLeftOut();        // between a rank and its table's size: " von "
     const char* OnlineRefused = TextLeftOut(); // the service will not take the round
     // refused: the service plays another version of the game
     const char* OnlineOtherVersion = TextLeftOut();

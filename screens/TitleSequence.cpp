@@ -47,6 +47,7 @@ void TAAForm::TitleSequence() {
         return;
     }
     GKScreen.FadeOut(kFadeSteps);
+    FDailyChosen = daily;
     AskForTicket(daily);
     EnterName();
 }

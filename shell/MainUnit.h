@@ -142,6 +142,10 @@ class TAAForm {
     uint32_t TakeTicket(uint32_t RandomState);
     // The ticket of the round in play, if one came in time.
     std::optional<engine::Ticket> FRoundTicket;
+    // Whether the player chose today's round for the next round (the second title picture).
+    bool FDailyChosen = false;
+    // Whether the round in play is today's round: its ticket is the day's.
+    bool DailyRound() const { return FRoundTicket && !FRoundTicket->day.empty(); }
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -186,6 +190,8 @@ class TAAForm {
     void ShowPicture(const std::string& Name);
     void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
     void DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text);
+    // How wide the text is in the glyph font.
+    int32_t MeasureGlyphText(const std::string& Text);
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The same, smaller: a line in a picture's footer.
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);

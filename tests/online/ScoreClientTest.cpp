@@ -59,10 +59,22 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         Outcome outcome;
         int rank;
         std::string reason;
+        int dayRank = 0;
+        int64_t daySize = 0;
     };
     const Case cases[] = {
         {201, R"({"id":7,"name":"Ada","score":560,"rank":3})", Outcome::OnTheTable, 3, ""},
         {200, R"({"id":7,"name":"Ada","score":560,"rank":4})", Outcome::OnTheTable, 4, ""},
+        // Today's round: its place on the day's table too, where the service gives it.
+        {201, R"({"id":7,"score":560,"rank":30,"dayRank":2,"daySize":12})", Outcome::OnTheTable, 30,
+         "", 2, 12},
+        {201, R"({"id":7,"score":560,"rank":30,"dayRank":2})", Outcome::OnTheTable, 30, "", 2, 0},
+        {201, R"({"id":7,"score":560,"rank":30,"dayRank":"2","daySize":12})", Outcome::OnTheTable,
+         30, "", 0, 0},
+        {201, R"({"id":7,"score":560,"rank":30,"dayRank":5,"daySize":3})", Outcome::OnTheTable, 30,
+         "", 5, 0},
+        {201, R"({"id":7,"score":560,"rank":30,"dayRank":0,"daySize":3})", Outcome::OnTheTable, 30,
+         "", 0, 0},
         {422, R"({"error":"the round does not verify: its checksum does not match"})",
          Outcome::Refused, 0, "the round does not verify: its checksum does not match"},
         {413, R"({"error":"a recording is at most 64 KiB"})", Outcome::Refused, 0,
@@ -104,6 +116,8 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         EXPECT_EQ(answer.outcome, c.outcome) << c.status << " " << c.body;
         EXPECT_EQ(answer.rank, c.rank) << c.body;
         EXPECT_EQ(answer.reason, c.reason) << c.body;
+        EXPECT_EQ(answer.dayRank, c.dayRank) << c.body;
+        EXPECT_EQ(answer.daySize, c.daySize) << c.body;
         EXPECT_EQ(service.received, std::string(recording.begin(), recording.end()));
     }
     // The address may end in a slash, or lead to the service under a path of its own.
