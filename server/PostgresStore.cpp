@@ -50,6 +50,7 @@ constexpr const char* kStatements[][2] = {
     {"keep_ticket_secret", kKeepTicketSecret},
     {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
+    {"count_watch", kCountWatch},
     {"removed_round", kRemovedRound},
     {"mark_removed", kMarkRemoved},
     {"remove", kRemoveEntry},
@@ -62,7 +63,8 @@ std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
     std::vector<TableEntry> lines;
     for (const pqxx::row& row : rows)
         lines.push_back({row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
-                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
+                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>(),
+                         row[4].as<int64_t>()});
     return lines;
 }
 
@@ -168,6 +170,15 @@ class PostgresStore final : public ScoreStore {
             if (rows.empty()) return std::nullopt;
             const pqxx::binarystring bytes(rows[0][0]);
             return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
+        });
+    }
+
+    void countWatch(int64_t id) override {
+        run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("count_watch", id);
+            transaction.commit();
+            return 0;
         });
     }
 

@@ -28,6 +28,8 @@ inline constexpr char kTicketsSchema[] =
     "CREATE TABLE ticket_secret (id INTEGER PRIMARY KEY CHECK (id = 1), secret TEXT NOT NULL);"
     "ALTER TABLE removed_rounds ADD COLUMN ticket TEXT;"
     "CREATE INDEX removed_rounds_by_ticket ON removed_rounds (ticket);";
+inline constexpr char kWatchCountSchema[] =
+    "ALTER TABLE entries ADD COLUMN watched BIGINT NOT NULL DEFAULT 0;";
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -75,6 +77,8 @@ inline constexpr Migration kMigrations[] = {
      "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
      "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
     {3, kTicketsSchema, kTicketsSchema},
+    // Version 4: how often each entry's recording was fetched, to be watched.
+    {4, kWatchCountSchema, kWatchCountSchema},
 };
 
 inline constexpr int kSchemaVersion =
@@ -103,17 +107,19 @@ inline constexpr char kEntryByTicket[] =
     " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
     " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
     " FROM entries AS e WHERE ticket = $1";
-// A page of the table: id, name, score, submitted_at; limit, offset.
-inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
+// A page of the table: id, name, score, submitted_at, watched; limit, offset.
+inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at, watched FROM entries"
                                      " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
 // A page of a day's table, each name's best daily round of that day: id, name, score,
-// submitted_at; day, limit, offset.
+// submitted_at, watched; day, limit, offset.
 inline constexpr char kDayTablePage[] =
-    "SELECT id, name, score, submitted_at FROM entries AS e WHERE day = $1 AND id ="
+    "SELECT id, name, score, submitted_at, watched FROM entries AS e WHERE day = $1 AND id ="
     " (SELECT o.id FROM entries AS o WHERE o.day = $1 AND o.name = e.name"
     "  ORDER BY o.score DESC, o.id LIMIT 1)"
     " ORDER BY score DESC, id LIMIT $2 OFFSET $3";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
+// One more watch of an entry's recording.
+inline constexpr char kCountWatch[] = "UPDATE entries SET watched = watched + 1 WHERE id = $1";
 // Whether a round was taken off the table: by its recording's hash, its replay's digest, or
 // its ticket.
 inline constexpr char kRemovedRound[] =

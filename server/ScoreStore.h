@@ -38,6 +38,7 @@ struct TableEntry {
     std::string name;
     int32_t score = 0;
     int64_t submittedAt = 0;
+    int64_t watched = 0; // how often its recording was fetched (given with a table's page)
 };
 
 struct StoredRound {
@@ -85,6 +86,8 @@ class ScoreStore {
     // The same of the day's table ("YYYY-MM-DD"): each name's best daily round of that day.
     virtual std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) = 0;
     virtual std::optional<std::vector<uint8_t>> recording(int64_t id) = 0;
+    // Counts one more watch of the entry's recording; nothing for an entry that is not there.
+    virtual void countWatch(int64_t id) = 0;
     // Takes the entry off the table for good: its recording's hash, its replay's digest and its
     // ticket are kept, so that neither it, nor a renamed or padded copy, nor another round on
     // its ticket is taken again. False when there is no such entry.

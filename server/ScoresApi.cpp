@@ -91,7 +91,8 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
                          {"name", entry.name},
                          {"score", entry.score},
                          {"date", IsoDate(entry.submittedAt)},
-                         {"id", entry.id}});
+                         {"id", entry.id},
+                         {"watched", entry.watched}});
     std::string answer = json{{"scores", std::move(lines)}}.dump();
     parts.tableCache.keep(*page, answer, version, now);
     response.setContent(std::move(answer), kJsonType);
@@ -105,6 +106,13 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
     if (!bytes) {
         Refuse(response, 404, "no such entry");
         return;
+    }
+    // Counted as watched once more; a count the database cannot take costs the watcher nothing.
+    try {
+        parts.store.countWatch(*id);
+    } catch (const StoreError& failure) {
+        std::fprintf(stderr, "zandrel-scores: the watch of entry %lld was not counted: %s\n",
+                     static_cast<long long>(*id), failure.what());
     }
     response.setHeader("Content-Disposition",
                        "attachment; filename=\"zandrel-" + std::to_string(*id) + ".zrec\"");
@@ -167,12 +175,9 @@ struct Route {
 };
 
 constexpr Route kRoutes[] = {
-    {"POST", "/api/v1/tickets", IssueTicket},
-    {"GET", "/api/v1/daily", Daily},
-    {"POST", "/api/v1/rounds", SubmitRound},
-    {"GET", "/api/v1/scores", Table},
-    {"GET", "/api/v1/rounds/*/recording", Recording},
-    {"GET", "/healthz", Health},
+    {"POST", "/api/v1/tickets", IssueTicket},         {"GET", "/api/v1/daily", Daily},
+    {"POST", "/api/v1/rounds", SubmitRound},          {"GET", "/api/v1/scores", Table},
+    {"GET", "/api/v1/rounds/*/recording", Recording}, {"GET", "/healthz", Health},
     {"DELETE", "/api/v1/rounds/*", RemoveEntry},
 };
 

@@ -143,7 +143,8 @@ std::vector<TableEntry> Lines(Query& query, int64_t offset) {
     std::vector<TableEntry> lines;
     while (query.step())
         lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
-                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3)});
+                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3),
+                         query.integer(4)});
     return lines;
 }
 
@@ -215,6 +216,15 @@ class SqliteStore final : public ScoreStore {
         query.bind(id);
         if (!query.step()) return std::nullopt;
         return query.blob(0);
+    }
+
+    void countWatch(int64_t id) override {
+        writing([&] {
+            Query count(FWriter, kCountWatch);
+            count.bind(id);
+            count.step();
+            return 0;
+        });
     }
 
     bool remove(int64_t id, int64_t removedAt) override {
