@@ -1,5 +1,9 @@
 #include "online/ServiceClient.h"
 
+#include "engine/Windows1252.h"
+#include "online/IsoWeek.h"
+#include "recording/RecordingSize.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,6 +12,10 @@
 namespace online {
 
 using engine::ScoreAnswer;
+using engine::TableEntry;
+using engine::TableKind;
+using engine::TablePage;
+using engine::TableProblem;
 using engine::Ticket;
 
 namespace {
@@ -36,6 +44,12 @@ bool IsString(const json& object, const char* key) {
     return object.contains(key) && object[key].is_string();
 }
 
+// A count or an id: a whole number from `least` on.
+bool IsCount(const json& object, const char* key, int64_t least) {
+    return object.contains(key) && object[key].is_number_integer() &&
+           object[key].get<int64_t>() >= least;
+}
+
 } // namespace
 
 ServiceClient::ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport)
@@ -59,6 +73,49 @@ std::optional<Ticket> ServiceClient::ticket(bool daily, std::string& why) {
         return std::nullopt;
     }
     return ReadTicket(answer.status, answer.body, why);
+}
+
+std::optional<std::string> ServiceClient::today(std::string& why) {
+    const HttpAnswer answer = FTransport->get(FApi + "daily", kLargestAnswer);
+    if (!answer.failure.empty()) {
+        why = answer.failure;
+        return std::nullopt;
+    }
+    const json body = json::parse(answer.body, nullptr, false);
+    if (answer.status == 200 && body.is_object() && IsString(body, "day") &&
+        !IsoWeek(body["day"].get<std::string>()).empty())
+        return body["day"].get<std::string>();
+    why = NotTheService(answer.status);
+    return std::nullopt;
+}
+
+std::optional<TablePage> ServiceClient::page(TableKind kind, const std::string& period,
+                                             int64_t offset, int count, TableProblem& problem) {
+    std::string query =
+        "scores?limit=" + std::to_string(count) + "&offset=" + std::to_string(offset);
+    if (kind == TableKind::Today) query += "&day=" + period;
+    if (kind == TableKind::Week) query += "&week=" + period;
+    const HttpAnswer answer = FTransport->get(FApi + query, kLargestAnswer);
+    if (!answer.failure.empty()) {
+        problem = {TableProblem::Kind::Unreachable, answer.failure};
+        return std::nullopt;
+    }
+    return ReadTablePage(answer.status, answer.body, {kind, period, offset, {}, -1}, problem);
+}
+
+std::optional<std::vector<uint8_t>> ServiceClient::recording(int64_t id, TableProblem& problem) {
+    const HttpAnswer answer = FTransport->get(FApi + "rounds/" + std::to_string(id) + "/recording",
+                                              recording::kLargestRecording);
+    if (!answer.failure.empty()) {
+        problem = {TableProblem::Kind::Unreachable, answer.failure};
+        return std::nullopt;
+    }
+    if (answer.status == 200) return std::vector<uint8_t>(answer.body.begin(), answer.body.end());
+    if (answer.status == 404)
+        problem = {TableProblem::Kind::NotKept, "the entry is no longer on the table"};
+    else
+        problem = {TableProblem::Kind::Unreachable, NotTheService(answer.status)};
+    return std::nullopt;
 }
 
 ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
@@ -119,6 +176,37 @@ std::optional<Ticket> ReadTicket(long status, const std::string& body, std::stri
     }
     why = NotTheService(status);
     return std::nullopt;
+}
+
+std::optional<TablePage> ReadTablePage(long status, const std::string& body, TablePage asked,
+                                       TableProblem& problem) {
+    using Kind = TableProblem::Kind;
+    if (status == 400 || status == 404) {
+        problem = {Kind::NotKept, "no such table (HTTP " + std::to_string(status) + ")"};
+        return std::nullopt;
+    }
+    if (status == 429 || status == 503) {
+        problem = {Kind::Unreachable, "busy (HTTP " + std::to_string(status) + ")"};
+        return std::nullopt;
+    }
+    problem = {Kind::Unreachable, NotTheService(status)};
+    const json answer = json::parse(body, nullptr, false);
+    if (status != 200 || !answer.is_object() || !answer.contains("scores") ||
+        !answer["scores"].is_array())
+        return std::nullopt;
+    for (const json& line : answer["scores"]) {
+        if (!line.is_object() || !IsRank(line, "rank") || !IsString(line, "name") ||
+            !line.contains("score") || !IsInt32(line["score"]) || !IsCount(line, "id", 1) ||
+            (line.contains("watched") && !IsCount(line, "watched", 0)))
+            return std::nullopt;
+        const std::vector<uint8_t> name =
+            engine::Utf8ToWindows1252(line["name"].get<std::string>().c_str());
+        asked.entries.push_back({line["id"].get<int64_t>(), line["rank"].get<int32_t>(),
+                                 std::string(name.begin(), name.end()),
+                                 line["score"].get<int32_t>(), line.value("watched", int64_t{-1})});
+    }
+    if (IsCount(answer, "size", 0)) asked.size = answer["size"].get<int64_t>();
+    return asked;
 }
 
 } // namespace online

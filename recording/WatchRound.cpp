@@ -1,6 +1,7 @@
 #include "recording/WatchRound.h"
 
 #include "engine/GKInput.h"
+#include "recording/RecordingRules.h"
 #include "recording/ReplayControls.h"
 #include "recording/WatchScreens.h"
 #include "shell/MainUnit.h"
@@ -119,6 +120,27 @@ Watched WatchRound(const Recording& round, engine::Backend& window, const WatchS
             watched.end = Watched::End::Failed;
         return watched;
     }
+}
+
+Watched WatchInGame(TAAForm& game, engine::Backend& window, const std::vector<uint8_t>& bytes,
+                    bool titleRound, bool silent) {
+    Watched watched;
+    std::string error;
+    const std::optional<Recording> round = ReadRecording(bytes, error);
+    if (!round) {
+        watched.end = Watched::End::Failed;
+        watched.result.error = error;
+        return watched;
+    }
+    WatchSetup setup;
+    setup.filesFolder = game.FFilesDir;
+    setup.keepsDisplay = true;
+    setup.language = std::string(LanguageCode(game.FLanguage));
+    setup.volume = silent ? 0 : game.FVolume;
+    setup.titleRound = titleRound;
+    watched = WatchRound(*round, window, setup);
+    game.ApplyOptions();
+    return watched;
 }
 
 } // namespace recording

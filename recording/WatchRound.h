@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TAAForm;
+
 namespace recording {
 
 // Where a watched round is shown, in which words and how loud.
@@ -41,5 +43,11 @@ struct Watched {
 };
 
 Watched WatchRound(const Recording& round, engine::Backend& window, const WatchSetup& watch);
+
+// A recording watched inside the game, in its window as it is shown, in the game's language and
+// at its volume (silent: none); the game's own options are given to the machine again after.
+// A recording that cannot be read fails as one that does not replay.
+Watched WatchInGame(TAAForm& game, engine::Backend& window, const std::vector<uint8_t>& bytes,
+                    bool titleRound, bool silent = false);
 
 } // namespace recording

@@ -18,7 +18,7 @@ struct TGameTexts {
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
     const char* OnlineRank = TextLeftOut();    // before the rank: "Online: Platz "
-    const char* OnlineDayRank = TextLeftOut(); // the same on today's table: "Online: heute Platz "
+    const char* OnlineDayRank = TextLeftOut(); // the same on today's table: "Heute: Platz "
     const char* RankOf = TextLeftOut();        // between a rank and its table's size: " von "
     const char* OnlineRefused = TextLeftOut(); // the service will not take the round
     // refused: the service plays another version of the game

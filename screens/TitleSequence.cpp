@@ -1,8 +1,9 @@
 // The opening of every cycle: two title pictures, then either the end of the program or name
 // entry; the fade into the round's first frame follows (game/RoundLoop.cpp). Either picture
 // opens the options screen and comes back (screens/TitleOptionsLabel.cpp). Where an online table
-// was named, the second picture also offers the daily round (D, or the pad's X), and the round's
-// ticket is asked for as name entry opens.
+// was named, the second picture also offers the daily round (D, or the pad's X) and the online
+// tables (T, screens/TitleTablesLabel.cpp), and the round's ticket is asked for as name entry
+// opens.
 #include "screens/PictureScreen.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
@@ -37,6 +38,7 @@ void TAAForm::TitleSequence() {
     do {
         System.Sleep(kPollSleepMs);
         OfferOptions(secondPicture);
+        OfferOnlineTables(secondPicture);
         daily = offersDaily && (GKInput.IsKeyDown(vk::D) || GKInput.IsKeyDown(vk::PadX));
     } while (!daily && !GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class THighScore;
 class TNamePicker;
@@ -210,6 +211,14 @@ class TAAForm {
     bool OfferOptions(const std::string& Picture);
     bool OptionsAsked();
     void DrawOptionsLabel();
+    // The same for the online tables, on the second picture where a table is named: T, or its
+    // label clicked or tapped (screens/TitleTablesLabel.cpp).
+    bool OfferOnlineTables(const std::string& Picture);
+    void DrawTablesLabel();
+    // A title picture's labels: the options', and on the second picture the online tables'.
+    void DrawTitleLabels(const std::string& Picture);
+    // A title picture shown again after a screen opened from it, once its keys are let go.
+    void BackToTitlePicture(const std::string& Picture);
     // The options screen over the dimmed picture on show, until Escape, B or its Back item.
     void RunOptions();
     TOptionValues CurrentOptions();
@@ -226,6 +235,16 @@ class TAAForm {
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
+    // The online tables, opened from the second title picture: the high score screen without a
+    // round, its first page today's table.
+    void RunOnlineTables();
+    // Where the player named an online table: its pages and recordings. Unset without one; the
+    // caller keeps it alive as long as the form.
+    engine::OnlineTables* OnlineTables = nullptr;
+    bool OffersOnlineTables() const { return OnlineTables && FOnlineEnabled; }
+    // Plays an entry of the online table from its recording in the window, with the viewer's
+    // keys, to its last card or until the viewer leaves (the entry point sets it).
+    std::function<void(const std::vector<uint8_t>& Recording)> WatchRecording;
     void ShowHighScores(THighScore& Table, int32_t Place);
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);

@@ -463,9 +463,9 @@ TEST_F(HighScoreFlow, TodaysRoundGivesItsRankOnTheDaysTable) {
     };
     const Case cases[] = {
         {{Outcome::OnTheTable, 17, 40, {}, 2, 12},
-         "Online: heute Platz 2 von 12",
-         "Online: today rank 2 of 12"},
-        {{Outcome::OnTheTable, 17, 40, {}, 2, 0}, "Online: heute Platz 2", "Online: today rank 2"},
+         "Heute: Platz 2 von 12",
+         "Today: rank 2 of 12"},
+        {{Outcome::OnTheTable, 17, 40, {}, 2, 0}, "Heute: Platz 2", "Today: rank 2"},
         {{Outcome::OnTheTable, 17, 40, {}, 0, 0}, "Online: Platz 17", "Online: rank 17"},
     };
     for (const TLanguage language : kAllLanguages)
