@@ -318,7 +318,7 @@ bool THighScoreScreen::PassOnPage(bool& changed) {
 }
 
 void THighScoreScreen::Watch(const std::vector<uint8_t>& recording) {
-    if (FForm.WatchRecording) FForm.WatchRecording(recording);
+    if (FForm.WatchRecording) FForm.WatchRecording(recording, false);
     // Back to the page it was chosen on, nothing pressed meanwhile carried over.
     FForm.ConsumePresses();
     Draw(true);

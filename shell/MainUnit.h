@@ -20,6 +20,7 @@
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
+#include "shell/SettingsFile.h"
 #include "sprites/SimpleSprite.h"
 #include "sprites/gkspts.h"
 
@@ -242,9 +243,13 @@ class TAAForm {
     // caller keeps it alive as long as the form.
     engine::OnlineTables* OnlineTables = nullptr;
     bool OffersOnlineTables() const { return OnlineTables && FOnlineEnabled; }
-    // Plays an entry of the online table from its recording in the window, with the viewer's
-    // keys, to its last card or until the viewer leaves (the entry point sets it).
-    std::function<void(const std::vector<uint8_t>& Recording)> WatchRecording;
+    // Plays a recording in the window (the entry point sets it; recording/WatchRound.h): an
+    // entry of the online table with the viewer's keys, to its last card or until the viewer
+    // leaves; or the title's round when nobody plays, which any key or button ends (true then).
+    std::function<bool(const std::vector<uint8_t>& Recording, bool TitleRound)> WatchRecording;
+    // The best kept local recording that replays, for the title to play when no online one
+    // comes (the entry point sets it).
+    std::function<std::optional<std::vector<uint8_t>>()> BestKeptRecording;
     void ShowHighScores(THighScore& Table, int32_t Place);
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
@@ -279,6 +284,7 @@ class TAAForm {
     engine::Scaling FScaling = engine::Scaling::Sharp;
     int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
+    TitleRoundSetting FTitleRound = TitleRoundSetting::On; // the title plays a round when idle
     TPalette FGamePalette{};
 
   private:

@@ -96,9 +96,12 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     TAAForm AAForm(Application, programFolder, filesFolder);
     recording::RoundRecorder rounds(AAForm, recorder);
     // Recordings are watched in the window itself, never through the recorder.
-    AAForm.WatchRecording = [&machine, &AAForm](const std::vector<uint8_t>& bytes) {
-        recording::WatchInGame(AAForm, machine, bytes, false);
+    AAForm.WatchRecording = [&machine, &AAForm](const std::vector<uint8_t>& bytes, bool title) {
+        const bool silent = title && AAForm.FTitleRound == TitleRoundSetting::Silent;
+        return recording::WatchInGame(AAForm, machine, bytes, title, silent).end ==
+               recording::Watched::End::Pressed;
     };
+    AAForm.BestKeptRecording = [&rounds] { return recording::BestKeptRecording(rounds.folder()); };
     const OnlineTable onlineTable = ConnectOnlineTable(AAForm, rounds, host, server);
     AAForm.Run();
 }

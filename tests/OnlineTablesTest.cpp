@@ -33,8 +33,9 @@ class OnlineTables : public ::testing::Test {
         tables.fill(TableKind::Whole, 23, 300);
         form.OnlineTables = &tables;
         form.FPlayerName = "Player 2";
-        form.WatchRecording = [this](const std::vector<uint8_t>& bytes) {
+        form.WatchRecording = [this](const std::vector<uint8_t>& bytes, bool) {
             watched.push_back(bytes);
+            return false;
         };
         return true;
     }
