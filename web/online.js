@@ -1,7 +1,7 @@
 // The online high score table beside the game, where a score service (zandrel-scores) answers:
-// the best ten and today's round's best ten, the entries sent from this browser marked, a
-// button that makes the next round today's round, and after each round that reached its end an
-// offer to send it. Every round is played on a ticket the page asks the service for while the
+// the best ten and today's round's best ten, each with how often it was watched, the entries
+// sent from this browser marked, a button that makes the next round today's round, and after
+// each round that reached its end an offer to send it. Every round is played on a ticket the page asks the service for while the
 // player types the name (the game asks through platform/web/host.js); a round that got none is
 // not offered. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
@@ -95,6 +95,14 @@ const onlineTable = (function () {
     score.className = 'score';
     score.textContent = String(entry.score);
     item.append(rank, name, score);
+    // How often its recording was fetched to be watched, where the service says.
+    if (Number.isInteger(entry.watched) && entry.watched >= 0) {
+      const watched = document.createElement('span');
+      watched.className = 'watched';
+      watched.textContent = pageText('watchedCount', { count: String(entry.watched) });
+      watched.title = pageText('watchedTitle', { count: String(entry.watched) });
+      item.append(watched);
+    }
     // Watched in this page, which plays only recordings of its own site.
     if (sameSite && Number.isInteger(entry.id)) {
       const watch = document.createElement('a');

@@ -520,7 +520,8 @@ async function watchKeptRound(browser, url, roundStart, player) {
 // The page served by the score service: its online table shows; a round played to its end (on
 // the ticket the page asked for while the name was typed) is offered, sent on the player's word,
 // found in the table marked as the player's; then today's round, chosen beside the table, is
-// played, sent and found on today's table too; and a round is watched from the table.
+// played, sent and found on today's table too; and a round is watched from the table, which
+// then shows the watch beside its entry.
 async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openServedPage(browser);
@@ -563,6 +564,16 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
     'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
+
+  // The table counts the watch: the entry watched shows it, beside its score.
+  await page.goto(serviceUrl);
+  const counted = await page.waitForFunction(() => {
+    const own = [...document.querySelectorAll('#online-scores li.own')]
+      .map((item) => item.querySelector('.watched'));
+    return own.length > 0 && own.some((count) => count && count.textContent === '1\u00d7') &&
+      own.map((count) => count.textContent);
+  }, { timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => null);
+  check(counted !== null, 'the table shows the entry watched once: ' + JSON.stringify(counted));
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 }
