@@ -1,6 +1,7 @@
 #include "online/ServiceTables.h"
 
 #include "online/IsoWeek.h"
+#include "online/SharedAnswer.h"
 #include "recording/RecordingRules.h"
 
 #include <chrono>
@@ -23,34 +24,7 @@ constexpr recording::CheckLimits kWatchedLimits{std::chrono::seconds(10),
                                                 recording::kSentRoundLimits.longestPause};
 
 // What the fetching thread found, read by the game's.
-template <class Value> class Shared {
-  public:
-    using State = typename Pending<Value>::State;
-    State state() {
-        std::lock_guard lock(FLock);
-        return FState;
-    }
-    Value value() {
-        std::lock_guard lock(FLock);
-        return FValue;
-    }
-    TableProblem problem() {
-        std::lock_guard lock(FLock);
-        return FProblem;
-    }
-    void finish(std::optional<Value> value, TableProblem problem) {
-        std::lock_guard lock(FLock);
-        FState = value ? State::Arrived : State::Failed;
-        if (value) FValue = std::move(*value);
-        FProblem = std::move(problem);
-    }
-
-  private:
-    std::mutex FLock;
-    State FState = State::Waiting;
-    Value FValue{};
-    TableProblem FProblem;
-};
+template <class Value> using Shared = SharedAnswer<Value, TableProblem>;
 
 // The game's hold on a request; the thread keeps only a weak one, and skips what nobody waits
 // for any more.
@@ -58,9 +32,9 @@ template <class Value> class Held final : public Pending<Value> {
   public:
     using State = typename Pending<Value>::State;
     explicit Held(std::shared_ptr<Shared<Value>> shared) : FShared(std::move(shared)) {}
-    State state() override { return FShared->state(); }
+    State state() override { return StateOf<State>(*FShared); }
     Value value() override { return FShared->value(); }
-    TableProblem problem() override { return FShared->problem(); }
+    TableProblem problem() override { return FShared->failure(); }
 
   private:
     std::shared_ptr<Shared<Value>> FShared;
