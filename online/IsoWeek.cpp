@@ -50,10 +50,34 @@ std::string IsoWeek(const std::string& day) {
     const int64_t thursday = days - mondayBased + 3;
     const int64_t weekYear = YearOfDays(thursday);
     const int64_t week = (thursday - DaysFromCivil(weekYear, 1, 1)) / 7 + 1;
-    char text[16];
+    char text[48]; // room for any number the format could be given
     std::snprintf(text, sizeof text, "%04lld-W%02lld", static_cast<long long>(weekYear),
                   static_cast<long long>(week));
     return text;
+}
+
+std::optional<std::pair<int64_t, int64_t>> WeekSpan(const std::string& week) {
+    int year = 0, number = 0;
+    char end = 0;
+    if (week.size() != 8 || week[4] != '-' || week[5] != 'W' ||
+        std::sscanf(week.c_str(), "%4d-W%2d%c", &year, &number, &end) != 2 || number < 1)
+        return std::nullopt;
+    // Week 1 holds the year's first Thursday, and so the 4th of January.
+    const int64_t fourth = DaysFromCivil(year, 1, 4);
+    const int64_t monday = fourth - ((fourth + 3) % 7 + 7) % 7 + 7 * (number - 1);
+    if (YearOfDays(monday + 3) != year) return std::nullopt; // no such week in that year
+    return std::pair{monday * 86400, (monday + 7) * 86400};
+}
+
+std::optional<int64_t> SecondsOfTime(const std::string& time) {
+    int year = 0, month = 0, date = 0, hour = 0, minute = 0, second = 0;
+    char end = 0;
+    if (time.size() != 20 || time[10] != 'T' || time[19] != 'Z' ||
+        std::sscanf(time.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%c", &year, &month, &date, &hour,
+                    &minute, &second, &end) != 6 ||
+        IsoWeek(time.substr(0, 10)).empty() || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    return DaysFromCivil(year, month, date) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 } // namespace online

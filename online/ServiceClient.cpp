@@ -103,6 +103,13 @@ std::optional<TablePage> ServiceClient::page(TableKind kind, const std::string& 
     return ReadTablePage(answer.status, answer.body, {kind, period, offset, {}, -1}, problem);
 }
 
+namespace {
+
+// A round on a ticket of the week's last minutes may come in up to this long after it.
+constexpr int64_t kLateRoundSeconds = 30 * 60;
+
+} // namespace
+
 std::optional<std::vector<uint8_t>> ServiceClient::recording(int64_t id, TableProblem& problem) {
     const HttpAnswer answer = FTransport->get(FApi + "rounds/" + std::to_string(id) + "/recording",
                                               recording::kLargestRecording);
@@ -194,7 +201,18 @@ std::optional<TablePage> ReadTablePage(long status, const std::string& body, Tab
     if (status != 200 || !answer.is_object() || !answer.contains("scores") ||
         !answer["scores"].is_array())
         return std::nullopt;
+    // A service that does not know the week's table answers with the whole one: a round of
+    // another week in it says so.
+    const std::optional<std::pair<int64_t, int64_t>> week =
+        asked.kind == TableKind::Week ? WeekSpan(asked.period) : std::nullopt;
     for (const json& line : answer["scores"]) {
+        if (week && IsString(line, "date")) {
+            const std::optional<int64_t> date = SecondsOfTime(line["date"].get<std::string>());
+            if (date && (*date < week->first || *date >= week->second + kLateRoundSeconds)) {
+                problem = {Kind::NotKept, "no week's table: the answer holds another week's round"};
+                return std::nullopt;
+            }
+        }
         if (!line.is_object() || !IsRank(line, "rank") || !IsString(line, "name") ||
             !line.contains("score") || !IsInt32(line["score"]) || !IsCount(line, "id", 1) ||
             (line.contains("watched") && !IsCount(line, "watched", 0)))

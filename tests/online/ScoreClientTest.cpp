@@ -264,6 +264,23 @@ TEST(ScoreClient, ReadsTheTablesPagesAndOnlyTheApisAnswer) {
          Problem::Unreachable},
         {200, R"({"scores":[{"rank":1,"name":7,"score":1,"id":1}]})", Problem::Unreachable},
     };
+    // A service that knows no week's table answers with the whole one: this week's rounds (and
+    // one sent in the half hour after, on a ticket of its last minutes) make a week's table; a
+    // round of another week shows it is none.
+    service.status = 200;
+    service.body =
+        R"({"scores":[{"rank":1,"name":"A","score":9,"id":1,"date":"2026-12-14T00:00:00Z"},)"
+        R"({"rank":2,"name":"B","score":8,"id":2,"date":"2026-12-21T00:29:59Z"}]})";
+    EXPECT_TRUE(client->page(TableKind::Week, "2026-W51", 0, 10, problem)) << problem.why;
+    for (const char* date :
+         {"2026-12-13T23:59:59Z", "2026-12-21T00:30:00Z", "2025-12-16T12:00:00Z"}) {
+        service.body = std::string(R"({"scores":[{"rank":1,"name":"A","score":9,"id":1,"date":")") +
+                       date + R"("}]})";
+        EXPECT_FALSE(client->page(TableKind::Week, "2026-W51", 0, 10, problem)) << date;
+        EXPECT_EQ(problem.kind, Problem::NotKept) << date;
+        EXPECT_TRUE(client->page(TableKind::Whole, "", 0, 10, problem)) << date;
+    }
+
     for (const auto& refusal : refusals) {
         service.status = refusal.status;
         service.body = refusal.body;
@@ -320,4 +337,16 @@ TEST(ScoreClient, TheWeeksTableIsNamedByTheIsoWeekOfToday) {
         {"", ""},
     };
     for (const auto& [day, week] : weeks) EXPECT_EQ(online::IsoWeek(day), week) << day;
+
+    // From Monday to Monday, UTC.
+    const auto days = [](int64_t count) { return count * 86400; };
+    EXPECT_EQ(online::WeekSpan("2026-W51"), std::pair(days(20801), days(20808))); // 2026-12-14
+    EXPECT_EQ(online::WeekSpan("2026-W01"), std::pair(days(20451), days(20458))); // 2025-12-29
+    EXPECT_EQ(online::WeekSpan("2026-W53"), std::pair(days(20815), days(20822))); // 2026-12-28
+    for (const char* bad : {"2027-W53", "2026-W00", "2026-51", "2026-W5", ""})
+        EXPECT_FALSE(online::WeekSpan(bad)) << bad;
+    EXPECT_EQ(online::SecondsOfTime("1970-01-02T01:02:03Z"), 86400 + 3723);
+    for (const char* bad : {"1970-01-02 01:02:03Z", "1970-01-02T01:02:03", "1970-02-30T00:00:00Z",
+                            "1970-01-02T24:00:00Z"})
+        EXPECT_FALSE(online::SecondsOfTime(bad)) << bad;
 }
