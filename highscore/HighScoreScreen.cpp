@@ -279,8 +279,13 @@ bool THighScoreScreen::PassOnPage(bool& changed) {
         (FLeft.Pressed(Held(input, {vk::Left, vk::PadLeft, vk::PadStickLeft, vk::PadLeftShoulder}))
              ? 1
              : 0);
-    const int rows = (FDown.Step(Held(input, {vk::Down, vk::PadDown, vk::PadStickDown})) ? 1 : 0) -
-                     (FUp.Step(Held(input, {vk::Up, vk::PadUp, vk::PadStickUp})) ? 1 : 0);
+    const bool down = Held(input, {vk::Down, vk::PadDown, vk::PadStickDown});
+    const bool up = Held(input, {vk::Up, vk::PadUp, vk::PadStickUp});
+    const int rows = (FDown.Step(down) ? 1 : 0) - (FUp.Step(up) ? 1 : 0);
+    // The arrow keys and the stick move the pointer too: while they are held, its moves are
+    // theirs, and choose no row.
+    const bool steering =
+        up || down || Held(input, {vk::Left, vk::Right, vk::PadStickLeft, vk::PadStickRight});
     const bool next = FNext.Pressed(Held(input, {vk::T, vk::PadY}));
     const bool choose = FChoose.Pressed(Held(input, {vk::Return, vk::Space}));
     const bool back = FBack.Pressed(Held(input, {vk::Escape}));
@@ -295,14 +300,15 @@ bool THighScoreScreen::PassOnPage(bool& changed) {
         if (RectContains(targets.nextTable, pointer)) FView.StepTable(+1);
         if (RectContains(targets.previousPage, pointer)) FView.StepPage(-1);
         if (RectContains(targets.nextPage, pointer)) FView.StepPage(+1);
-        if (row >= 0 && row < static_cast<int>(FView.Shown()->entries.size())) {
+        if (FView.Shown() && row >= 0 && row < static_cast<int>(FView.Shown()->entries.size())) {
             FView.Select(row);
             FView.Watch();
         }
-    } else if (pointer != FPointer && row >= 0) {
-        FView.Select(row); // the pointer chooses the row it rests on
+    } else if (pointer != FPointer && row >= 0 && !steering && !FSteeredBefore) {
+        FView.Select(row); // the mouse chooses the row it rests on
     }
     FPointer = pointer;
+    FSteeredBefore = steering;
     if (tables != 0) FView.StepTable(tables);
     if (next) FView.StepTable(+1, true);
     if (rows != 0) FView.MoveSelection(rows);

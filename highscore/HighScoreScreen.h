@@ -45,7 +45,8 @@ class THighScoreScreen {
     std::optional<engine::ScoreAnswer> FAnswer;
     TRect FTablesTarget{};
     TPoint FPointer{};
-    bool FLeaveArmed = true; // Space and Escape leave once both were let go since the last use
+    bool FSteeredBefore = false; // a direction was held on the pass before
+    bool FLeaveArmed = true;     // Space and Escape leave once both were let go since the last use
     polled_input::Direction FUp, FDown;
     polled_input::Press FLeft, FRight, FNext, FChoose, FBack;
 };

@@ -115,8 +115,9 @@ std::string Heading(TLanguage language, const engine::TablePage& page) {
             "DD", period.substr(8, 2));
     case engine::TableKind::Week:
         if (period.size() != 8) return Replaced(texts.Week, " WW \xB7 YYYY", "");
+        // "W01" is week 1.
         return Replaced(Replaced(texts.Week, "YYYY", period.substr(0, 4)), "WW",
-                        std::to_string(std::stoi(period.substr(6, 2))));
+                        period.substr(period[6] == '0' ? 7 : 6));
     case engine::TableKind::Whole: return texts.Whole;
     }
     return {};

@@ -19,7 +19,7 @@ namespace {
 
 // A recording from the table is checked as the service checked it, within a few seconds of
 // work whatever it holds.
-constexpr recording::CheckLimits kWatchedLimits{std::chrono::seconds(10),
+constexpr recording::CheckLimits kWatchedLimits{std::chrono::seconds(5),
                                                 recording::kSentRoundLimits.largestAnswers,
                                                 recording::kSentRoundLimits.longestPause};
 

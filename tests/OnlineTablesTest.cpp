@@ -206,6 +206,26 @@ TEST_F(OnlineTables, KeysAControllerAndTheMouseGoThroughTablesPagesAndEntries) {
     EXPECT_FALSE(screen.Pass());
 }
 
+// The arrow keys and the stick move the pointer as well (the backend steers it): those moves
+// choose no row, the mouse's do.
+TEST_F(OnlineTables, OnlyTheMouseChoosesTheRowUnderThePointer) {
+    screen.Show();
+    screen.Pass();
+    Press({vk::T});
+    const int fourthRow = 170 + 3 * 27 + 10;
+    world.backend.setKey(vk::Down, true);
+    world.backend.movePointer(300, fourthRow); // as the arrow key moves it
+    screen.Pass();
+    world.backend.setKey(vk::Down, false);
+    world.backend.movePointer(300, fourthRow + 2); // coming to rest
+    screen.Pass();
+    screen.Pass();
+    EXPECT_EQ(Shown(), (Seen{TableKind::Today, 1, 2})) << "one row down, by the key";
+    world.backend.movePointer(300, fourthRow); // the mouse
+    screen.Pass();
+    EXPECT_EQ(Shown(), (Seen{TableKind::Today, 1, 4}));
+}
+
 TEST_F(OnlineTables, AServiceWithoutAWeeksTableIsSteppedOverBothWays) {
     tables.keepsWeek = false;
     screen.Show();
