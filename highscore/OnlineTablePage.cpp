@@ -81,15 +81,6 @@ std::string Ranks(const TTableTexts& texts, const engine::TablePage& page) {
     return ranks;
 }
 
-bool HasPageBefore(const engine::TablePage& page) {
-    return page.offset > 0;
-}
-
-bool HasPageAfter(const engine::TablePage& page) {
-    if (page.size >= 0) return page.offset + TOnlineTableView::kPageEntries < page.size;
-    return page.entries.size() == TOnlineTableView::kPageEntries;
-}
-
 std::string Replaced(std::string text, const std::string& token, const std::string& value) {
     for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
         text.replace(at, token.size(), value), at += value.size();
@@ -158,10 +149,12 @@ Targets TargetsOf(TAAForm& form, const TOnlineTableView& view) {
     const int32_t previousWidth = form.MeasureFooterText(kPreviousPage).X;
     const int32_t height = form.MeasureFooterText(kNextPage).Y;
     int32_t x = kFooterRight;
-    if (HasPageAfter(*page))
+    if (view.HasPageAfter()) {
         targets.nextPage = Grown({x - nextWidth, kFooterY, x, kFooterY + height});
-    x -= nextWidth + ranksWidth;
-    if (HasPageBefore(*page))
+        x -= nextWidth;
+    }
+    x -= ranksWidth;
+    if (view.HasPageBefore())
         targets.previousPage = Grown({x - previousWidth, kFooterY, x, kFooterY + height});
     return targets;
 }

@@ -41,14 +41,19 @@ void TOnlineTableView::StepFrom(int place, int direction, bool round) {
     Ask({kOnlineTables[place - 1], 0, false, direction});
 }
 
+bool TOnlineTableView::HasPageAfter() const {
+    if (!FShown) return false;
+    // Without the table's size, a full page may have one after it.
+    if (FShown->size < 0) return FShown->entries.size() == kPageEntries;
+    return FShown->offset + kPageEntries < FShown->size;
+}
+
 void TOnlineTableView::StepPage(int direction) {
     if (!FShown) return;
     const engine::TablePage& page = *FShown;
-    if (direction < 0 && page.offset > 0)
+    if (direction < 0 && HasPageBefore())
         Ask({page.kind, std::max<int64_t>(0, page.offset - kPageEntries), false, 0});
-    const bool more = page.size < 0 ? page.entries.size() == kPageEntries
-                                    : page.offset + kPageEntries < page.size;
-    if (direction > 0 && more) Ask({page.kind, page.offset + kPageEntries, false, 0});
+    if (direction > 0 && HasPageAfter()) Ask({page.kind, page.offset + kPageEntries, false, 0});
 }
 
 void TOnlineTableView::MoveSelection(int rows) {

@@ -32,6 +32,9 @@ class TOnlineTableView {
     // The entry chosen on it, -1 for none.
     int Selected() const { return FSelected; }
     Status GetStatus() const { return FStatus; }
+    // Whether the table on show has a page before the one shown, or after it.
+    bool HasPageBefore() const { return FShown && FShown->offset > 0; }
+    bool HasPageAfter() const;
     bool WeekKept() const { return FWeekKept; }
 
     // The table to the right (+1) or the left (-1), stopping at the ends; going round from the

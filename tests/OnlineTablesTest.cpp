@@ -161,6 +161,19 @@ TEST_F(OnlineTables, KeysAControllerAndTheMouseGoThroughTablesPagesAndEntries) {
              Click({622, 464});
          },
          {TableKind::Whole, 21, 21}},
+        {"its left arrow, before its ranks: the page before",
+         [&] {
+             const int32_t ranks = form.MeasureFooterText("Platz 21\x96"
+                                                          "23 von 23")
+                                       .X;
+             Click({628 - ranks - 6, 464});
+         },
+         {TableKind::Whole, 11, 11}},
+        {"the next page's arrow again",
+         [&] {
+             Click({622, 464});
+         },
+         {TableKind::Whole, 21, 21}},
         {"the heading's left arrow: the week's",
          [&] {
              Click({40, 134});

@@ -477,7 +477,8 @@ async function passReplayEnd(page, name, round) {
 }
 
 // The page's list of kept rounds names each by when, whose and how many points; its watch link
-// plays the round in the page (?watch=), which ends on the game's card and then offers to play.
+// plays the round in the page (?watch=), which Space pauses and lets go on, as in the game, and
+// which ends on the game's card and then offers to play.
 async function watchKeptRound(browser, url, roundStart, player) {
   console.log('== a kept round watched from the Recordings list (?watch=)');
   const { page, problems } = await openPage(browser);
@@ -495,6 +496,16 @@ async function watchKeptRound(browser, url, roundStart, player) {
   await waitForGame(page);
   check(await shotUntil(page, 'kept-round-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
     'the kept round plays in the page');
+  // The replay's keys, as in the desktop game: Space pauses it, and the page's line says so.
+  const keys = await page.$eval('#controls p', (line) => line.textContent);
+  check(/Leertaste: anhalten/.test(keys), 'the page names the replay\'s keys: "' + keys + '"');
+  await hold(page, 'Space');
+  const paused = await steadyShot(page, 'kept-round-paused', { x: 0, y: 0, w: 640, h: 440 });
+  await sleep(1000);
+  check(alike(await shot(page), paused) === 1, 'Space pauses the replay on its frame');
+  await hold(page, 'Space');
+  check(await shotUntil(page, 'kept-round-going-on', (rgb) => alike(rgb, paused) < 1),
+    'Space again lets it go on');
   const ended = await passReplayEnd(page, 'kept-round-card', roundStart);
   check(ended && ended.text === 'Die Aufzeichnung ist zu Ende.' && ended.focused && ended.play === 'Spielen',
     'it ends on the game\'s card with its result, then the page offers to watch again or to play: ' +
