@@ -8,3 +8,20 @@ bool TGKInput::IsKeyDown(int virtualKey) {
     if (FBackend.quitRequested()) throw EQuitRequested();
     return FAcquired && FBackend.isKeyDown(virtualKey);
 }
+
+bool TGKInput::AnyKeyDown() {
+    FBackend.pumpEvents();
+    if (FBackend.quitRequested()) throw EQuitRequested();
+    return FAcquired && engine::AnyKeyHeld(FBackend);
+}
+
+namespace engine {
+
+bool AnyKeyHeld(Backend& backend) {
+    // Every code a key, a mouse button or a controller may stand for.
+    for (int virtualKey = 1; virtualKey < 256; ++virtualKey)
+        if (backend.isKeyDown(virtualKey)) return true;
+    return false;
+}
+
+} // namespace engine

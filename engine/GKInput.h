@@ -13,6 +13,9 @@ class TGKInput {
     // True while the key is held at the moment of the call. Refreshes the key state first
     // and leaves typed characters queued for later handling.
     bool IsKeyDown(int virtualKey);
+    // True while any key or button is held: a key, the mouse's left button or a finger, a game
+    // controller's button or stick. The same refresh first.
+    bool AnyKeyDown();
     // A short vibration of the game controllers that can.
     void Vibrate(uint32_t milliseconds) { FBackend.vibrate(milliseconds); }
     bool PadConnected() { return FBackend.padConnected(); }
@@ -23,3 +26,9 @@ class TGKInput {
     engine::Backend& FBackend;
     bool FAcquired = false;
 };
+
+namespace engine {
+// Whether the backend holds any key of the virtual-key codes (engine/VirtualKeys.h), as it last
+// pumped its events.
+bool AnyKeyHeld(Backend& backend);
+} // namespace engine

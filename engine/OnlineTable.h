@@ -1,7 +1,8 @@
 #pragma once
 // What the game and an online score table say to each other, whoever carries it: a ticket
-// before a round and the table's answer after it (docs/scores-api.md). The game asks and shows;
-// the score service's client (online/) and the page around the game (platform/web/) deal them.
+// before a round, the table's answer after it, and the table's pages and recordings
+// (docs/scores-api.md). The game asks and shows; the score service's client (online/) and the
+// page around the game (platform/web/) deal them.
 //
 // A ticket, asked for before a round, deals the seed the round is played on and goes into the
 // round's recording, which the table then takes once. The game asks as name entry opens and
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -95,6 +97,61 @@ struct ScoreAnswer {
         return outcome == Outcome::Busy || outcome == Outcome::Unreachable ||
                outcome == Outcome::NotUnderstood;
     }
+};
+
+// The online tables the game shows and whose entries it plays (docs/scores-api.md: "Read the
+// table", "Watch an entry"). Each page and recording is fetched beside the game, which asks
+// after it as often as it likes and never waits.
+
+// Today's table (each name's best daily round), the week's (where the service keeps one), or the
+// whole table.
+enum class TableKind { Today, Week, Whole };
+
+struct TableEntry {
+    int64_t id = 0;
+    int64_t rank = 0;
+    std::string name; // Windows-1252, as the game keeps names
+    int32_t score = 0;
+    int64_t watched = -1; // how often its recording was fetched; -1: the service does not say
+};
+
+struct TablePage {
+    TableKind kind = TableKind::Whole;
+    std::string period; // the day ("2026-12-16") or the week ("2026-W51"); empty for the whole
+    int64_t offset = 0; // the entries from rank offset + 1 on
+    std::vector<TableEntry> entries;
+    int64_t size = -1; // entries the table holds; -1: the service does not say
+};
+
+// Why a page or a recording did not come.
+struct TableProblem {
+    enum class Kind {
+        Unreachable,   // no answer, or none the client understood
+        NotKept,       // the service keeps no such table (a week's)
+        DoesNotVerify, // the entry's recording does not replay to the entry's name and score
+    };
+    Kind kind = Kind::Unreachable;
+    std::string why; // in a few words, for standard error
+};
+
+// One page or recording on its way.
+template <class Value> class Pending {
+  public:
+    enum class State { Waiting, Arrived, Failed };
+    virtual ~Pending() = default;
+    virtual State state() = 0;
+    virtual Value value() = 0;          // once Arrived
+    virtual TableProblem problem() = 0; // once Failed
+};
+
+class OnlineTables {
+  public:
+    virtual ~OnlineTables() = default;
+    // `count` entries of the table from rank `offset + 1` on.
+    virtual std::unique_ptr<Pending<TablePage>> page(TableKind kind, int64_t offset, int count) = 0;
+    // The entry's recording, fetched once and kept; given only when it replays to the entry's
+    // name and score.
+    virtual std::unique_ptr<Pending<std::vector<uint8_t>>> recording(const TableEntry& entry) = 0;
 };
 
 } // namespace engine

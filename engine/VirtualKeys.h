@@ -21,6 +21,7 @@ constexpr int F = 'F';
 constexpr int O = 'O';
 constexpr int P = 'P';
 constexpr int R = 'R';
+constexpr int T = 'T';
 constexpr int F12 = 123;
 
 // Windows' codes of the standard game controller's buttons, and the left stick's directions.

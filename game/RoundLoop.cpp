@@ -22,6 +22,18 @@ constexpr int32_t kSubmarineNoiseChance = 100; // 1 in 100 frames
 constexpr int32_t kNearBubbleLayer = 5;
 constexpr int32_t kReloadHintBlinkMs = 500; // shown while the clock's milliseconds are above
 constexpr int32_t kReloadHintMargin = 2;    // from the right edge, as the cartridges
+constexpr int32_t kDailyLabelGap = 16;      // after the clock at its widest
+
+// The clock's text at its widest, so that a label after it stands still: each digit the glyph
+// font's widest.
+std::string WidestClock(TAAForm& form, const char* label) {
+    char widest = '0';
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (form.MeasureGlyphText(std::string(1, digit)) >
+            form.MeasureGlyphText(std::string(1, widest)))
+            widest = digit;
+    return std::string(label) + " " + widest + ":" + widest + widest;
+}
 } // namespace
 
 void TAAForm::StartRound() {
@@ -138,6 +150,9 @@ void TAAForm::DrawRoundDisplays() {
     std::snprintf(text, sizeof text, "%s %d", texts.ScoreLabel, FScore);
     DrawGlyphText(FScreenWidth, 0, text, true);
     DrawGlyphText(0, 0, ClockText(texts.ClockLabel, clock), false);
+    if (DailyRound())
+        DrawGlyphText(MeasureGlyphText(WidestClock(*this, texts.ClockLabel)) + kDailyLabelGap, 0,
+                      texts.DailyLabel, false);
 }
 
 void TAAForm::DrawRoundStill() {

@@ -1,17 +1,24 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
 // saved and shown with the new entry in yellow until Space or Escape is held. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
-// to an online table, its answer appears beside it when it comes: its rank, or for a daily
-// round its name's rank of the day.
+// to an online table, its answer appears beside it when it comes (its rank, or for a daily
+// round its name's rank of the day), and the online tables are a key away
+// (highscore/HighScoreScreen.h).
+#include "highscore/HighScoreScreen.h"
+
 #include "engine/Exception.h"
 #include "highscore/HighScore.h"
+#include "highscore/OnlineTablePage.h"
+#include "highscore/TableTexts.h"
 #include "highscore/ZandrelHighScore.h"
 #include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
 #include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
+#include "sprites/RectTools.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -25,12 +32,22 @@ constexpr int32_t kRowHeight = 40;
 constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
-// The least room between the result and the online answer.
-constexpr int32_t kFooterGap = 12;
+constexpr int32_t kFooterGap = 12; // the least room between the result and what stands right of it
+constexpr int32_t kTouchMargin = 8;
 
-std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
+// The online answer; `inWords`: a daily round's rank of the day in whole words ("Heute: Rang 3
+// von 41"), else in short ("Heute: 3/41").
+std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer,
+                       bool inWords = true) {
     switch (answer.outcome) {
     case engine::ScoreAnswer::Outcome::OnTheTable:
+        // A daily round by how its name stands today, which is what its day's table shows.
+        if (answer.today.entries > 0) {
+            const std::string rank = std::to_string(answer.today.rank);
+            const std::string entries = std::to_string(answer.today.entries);
+            return inWords ? texts.OnlineDayRank + rank + texts.RankOf + entries
+                           : texts.OnlineDayShort + rank + "/" + entries;
+        }
         return texts.OnlineRank + std::to_string(answer.rank);
     case engine::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
     case engine::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
@@ -42,30 +59,51 @@ std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answe
     return {};
 }
 
+void DrawRows(TAAForm& form, THighScore& table, int32_t place) {
+    for (int32_t i = 1; i <= table.Count(); ++i) {
+        THighScoreEntry entry;
+        table.GetEntry(i, entry);
+        const int32_t y = kFirstRowY + kRowHeight * (i - 1);
+        const uint32_t colour = i == place ? kYellow : kWhite;
+        form.DrawOutlinedText(kNameX, y, entry.Name, colour);
+        form.DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
+    }
+}
+
+std::string HighScoreFile(const TAAForm& form) {
+    return form.FFilesDir + kHighScoreFileName;
+}
+
+// The table in the file; the defaults when it is cut short.
+void LoadTable(const TAAForm& form, THighScore& table) {
+    try {
+        table.Load(HighScoreFile(form));
+    } catch (const EInOutError&) {
+        table.SetDefaults();
+    }
+}
+
 } // namespace
 
 void TAAForm::RunHighScores() {
     TZandrelHighScore table(kTableEntries);
-    int32_t place = 0;
-    {
-        const std::string fileName = FFilesDir + kHighScoreFileName;
-        try {
-            table.Load(fileName);
-        } catch (const EInOutError&) {
-            // A file cut short: the player sees the defaults, and the save below writes a
-            // whole table again.
-            table.SetDefaults();
-        }
-        place = table.Insert(FPlayerName, FScore);
-        try {
-            table.Save(fileName);
-        } catch (const EInOutError& error) {
-            // The old file stays as it was and the table is shown all the same; the player
-            // learns why the round is not kept.
-            std::fprintf(stderr, "Zandrel: %s\n", error.what());
-        }
-        ShowHighScores(table, place);
+    LoadTable(*this, table); // a file cut short: the save below writes a whole table again
+    const int32_t place = table.Insert(FPlayerName, FScore);
+    try {
+        table.Save(HighScoreFile(*this));
+    } catch (const EInOutError& error) {
+        // The old file stays as it was and the table is shown all the same; the player
+        // learns why the round is not kept.
+        std::fprintf(stderr, "Zandrel: %s\n", error.what());
     }
+    if (OffersOnlineTables()) {
+        THighScoreScreen screen(*this, table, place, true);
+        screen.Show();
+        while (screen.Pass()) {
+        }
+        return;
+    }
+    ShowHighScores(table, place);
     // No window messages meanwhile: keys typed here reach the window after the flow.
     bool answerShown = !OnlineAnswer;
     do {
@@ -79,19 +117,25 @@ void TAAForm::RunHighScores() {
     } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
 }
 
+void TAAForm::RunOnlineTables() {
+    TZandrelHighScore table(kTableEntries);
+    LoadTable(*this, table);
+    // What is pressed here is none of the title's; its phase stays.
+    const TGamePhase phase = FPhase;
+    THighScoreScreen screen(*this, table, 0, false);
+    screen.Show();
+    screen.View().StepTable(+1); // today's table at once
+    while (screen.Pass()) {
+    }
+    FPhase = phase;
+}
+
 void TAAForm::ShowHighScores(THighScore& Table, int32_t Place) {
     ShowPictureScreen(*this, "HighScore", [&] { DrawHighScoreTable(Table, Place); });
 }
 
 void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
-    for (int32_t i = 1; i <= Table.Count(); ++i) {
-        THighScoreEntry entry;
-        Table.GetEntry(i, entry);
-        const int32_t y = kFirstRowY + kRowHeight * (i - 1);
-        const uint32_t colour = i == Place ? kYellow : kWhite;
-        DrawOutlinedText(kNameX, y, entry.Name, colour);
-        DrawOutlinedText(kScoreX, y, std::to_string(entry.Score), colour);
-    }
+    DrawRows(*this, Table, Place);
     DrawFooterText(kFooterLeft, kFooterY,
                    RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
 }
@@ -105,16 +149,193 @@ void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
     LoadPicture("HighScore", true, picture);
     DrawHighScoreTable(Table, Place);
     const TGameTexts& texts = GameTexts(FLanguage);
+    const int32_t room = kFooterRight - kFooterLeft - kFooterGap -
+                         MeasureFooterText(RoundResultLine(texts, {FScore, FShotsFired, FHits})).X;
     std::string line = OnlineLine(texts, Answer);
-    if (Answer.outcome == engine::ScoreAnswer::Outcome::OnTheTable && Answer.today.entries > 0) {
-        const std::string rank = std::to_string(Answer.today.rank);
-        const std::string entries = std::to_string(Answer.today.entries);
-        const int32_t room =
-            kFooterRight - kFooterLeft - kFooterGap -
-            MeasureFooterText(RoundResultLine(texts, {FScore, FShotsFired, FHits})).X;
-        line = texts.OnlineDayRank + rank + texts.OnlineDayOf + entries;
-        if (MeasureFooterText(line).X > room) line = texts.OnlineDayShort + rank + "/" + entries;
-    }
+    if (MeasureFooterText(line).X > room) line = OnlineLine(texts, Answer, false);
     DrawFooterText(kFooterRight - MeasureFooterText(line).X, kFooterY, line, kWhite);
     GKScreen.Flip();
+}
+
+// --- with the online tables ---------------------------------------------------------------
+
+THighScoreScreen::THighScoreScreen(TAAForm& form, THighScore& table, int32_t place, bool withRound)
+    : FForm(form), FTable(table), FPlace(place), FWithRound(withRound), FView(*form.OnlineTables) {}
+
+void THighScoreScreen::Show() {
+    if (FForm.OnlineAnswer) FAnswer = FForm.OnlineAnswer();
+    Draw(true);
+    FPointer = FForm.System.GetCursorPos();
+}
+
+void THighScoreScreen::Draw(bool fadeIn) {
+    const auto content = [this] {
+        if (FView.Shown())
+            online_page::Draw(FForm, FView);
+        else
+            DrawLocal();
+        online_page::DrawStatus(FForm, FView.GetStatus());
+    };
+    if (fadeIn) {
+        ShowPictureScreen(FForm, "HighScore", content);
+        return;
+    }
+    TPalette picture;
+    FForm.LoadPicture("HighScore", true, picture);
+    content();
+    FForm.GKScreen.Flip();
+}
+
+void THighScoreScreen::DrawLocal() {
+    DrawRows(FForm, FTable, FPlace);
+    int32_t resultEnd = kFooterLeft - kFooterGap;
+    if (FWithRound) {
+        const std::string result = RoundResultLine(GameTexts(FForm.FLanguage),
+                                                   {FForm.FScore, FForm.FShotsFired, FForm.FHits});
+        FForm.DrawFooterText(kFooterLeft, kFooterY, result, kWhite);
+        resultEnd = kFooterLeft + FForm.MeasureFooterText(result).X;
+    }
+    // The longest of these that fits right of the result.
+    const TTableTexts& tables = TableTexts(FForm.FLanguage);
+    const std::string keys = tables.Keys;
+    std::vector<std::string> candidates;
+    if (FAnswer) {
+        const TGameTexts& texts = GameTexts(FForm.FLanguage);
+        const std::string full = OnlineLine(texts, *FAnswer),
+                          cut = OnlineLine(texts, *FAnswer, false);
+        candidates = {keys + " \x95 " + full, keys + " \x95 " + cut, full, cut};
+    } else {
+        candidates = {keys + ": " + tables.Tables, keys + ": " + tables.Short, keys};
+    }
+    const int32_t room = kFooterRight - resultEnd - kFooterGap;
+    std::string line = candidates.back();
+    for (const std::string& candidate : candidates)
+        if (FForm.MeasureFooterText(candidate).X <= room) {
+            line = candidate;
+            break;
+        }
+    const TPoint box = FForm.MeasureFooterText(line);
+    FForm.DrawFooterText(kFooterRight - box.X, kFooterY, line, kWhite);
+    FTablesTarget = {kFooterRight - box.X - kTouchMargin, kFooterY - kTouchMargin,
+                     kFooterRight + kTouchMargin, kFooterY + box.Y + kTouchMargin};
+}
+
+bool THighScoreScreen::Pass() {
+    TGKInput& input = FForm.GKInput;
+    bool changed = false;
+    if (!FAnswer && FForm.OnlineAnswer) {
+        FAnswer = FForm.OnlineAnswer();
+        changed = FAnswer.has_value();
+    }
+    // The clicks and the wheel come as messages; an Escape typed is none of the phase's.
+    const TGamePhase phase = FForm.FPhase;
+    FForm.Application.ProcessMessages();
+    if (FForm.FPhase == phAborted) FForm.FPhase = phase;
+    const bool stays = FView.Shown() ? PassOnPage(changed) : PassOnLocal(changed);
+    FForm.GKScreen.MouseButton = 0;
+    FForm.GKScreen.WheelSteps = 0;
+    if (!input.IsKeyDown(vk::Space) && !input.IsKeyDown(vk::Escape)) FLeaveArmed = true;
+
+    if (FView.Poll()) changed = true;
+    if (std::optional<std::vector<uint8_t>> recording = FView.TakeRecording()) {
+        Watch(*recording);
+        return true;
+    }
+    if (changed && stays) Draw(false);
+    FForm.System.Sleep(kPollSleepMs);
+    return stays;
+}
+
+namespace {
+
+bool Held(TGKInput& input, std::initializer_list<int> keys) {
+    for (int key : keys)
+        if (input.IsKeyDown(key)) return true;
+    return false;
+}
+
+bool Clicked(TAAForm& form) {
+    return form.GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
+}
+
+} // namespace
+
+bool THighScoreScreen::PassOnLocal(bool& changed) {
+    TGKInput& input = FForm.GKInput;
+    const bool right = FRight.Pressed(Held(input, {vk::Right, vk::PadRight, vk::PadRightShoulder}));
+    FLeft.Pressed(Held(input, {vk::Left, vk::PadLeft, vk::PadLeftShoulder}));
+    const bool next = FNext.Pressed(Held(input, {vk::T, vk::PadY}));
+    const bool back = FBack.Pressed(Held(input, {vk::Escape}));
+    FChoose.Pressed(Held(input, {vk::Return, vk::Space}));
+    const bool clicked = Clicked(FForm) && RectContains(FTablesTarget, FForm.System.GetCursorPos());
+    const TOnlineTableView::Status before = FView.GetStatus();
+    if (right || next || clicked) FView.StepTable(+1, next);
+    // Escape while the first page is on its way stops the asking; then it leaves.
+    if (back && before == TOnlineTableView::Status::Loading) {
+        FView.Back();
+        FLeaveArmed = false;
+    }
+    changed = changed || FView.GetStatus() != before;
+    return !(FLeaveArmed && Held(input, {vk::Space, vk::Escape}));
+}
+
+bool THighScoreScreen::PassOnPage(bool& changed) {
+    TGKInput& input = FForm.GKInput;
+    const int tables =
+        (FRight.Pressed(
+             Held(input, {vk::Right, vk::PadRight, vk::PadStickRight, vk::PadRightShoulder}))
+             ? 1
+             : 0) -
+        (FLeft.Pressed(Held(input, {vk::Left, vk::PadLeft, vk::PadStickLeft, vk::PadLeftShoulder}))
+             ? 1
+             : 0);
+    const bool down = Held(input, {vk::Down, vk::PadDown, vk::PadStickDown});
+    const bool up = Held(input, {vk::Up, vk::PadUp, vk::PadStickUp});
+    const int rows = (FDown.Step(down) ? 1 : 0) - (FUp.Step(up) ? 1 : 0);
+    // The arrow keys and the stick move the pointer too: while they are held, its moves are
+    // theirs, and choose no row.
+    const bool steering =
+        up || down || Held(input, {vk::Left, vk::Right, vk::PadStickLeft, vk::PadStickRight});
+    const bool next = FNext.Pressed(Held(input, {vk::T, vk::PadY}));
+    const bool choose = FChoose.Pressed(Held(input, {vk::Return, vk::Space}));
+    const bool back = FBack.Pressed(Held(input, {vk::Escape}));
+
+    const int selected = FView.Selected();
+    const TOnlineTableView::Status status = FView.GetStatus();
+    const TPoint pointer = FForm.System.GetCursorPos();
+    const int row = online_page::RowAt(pointer);
+    if (Clicked(FForm)) {
+        const online_page::Targets targets = online_page::TargetsOf(FForm, FView);
+        if (RectContains(targets.previousTable, pointer)) FView.StepTable(-1);
+        if (RectContains(targets.nextTable, pointer)) FView.StepTable(+1);
+        if (RectContains(targets.previousPage, pointer)) FView.StepPage(-1);
+        if (RectContains(targets.nextPage, pointer)) FView.StepPage(+1);
+        if (FView.Shown() && row >= 0 && row < static_cast<int>(FView.Shown()->entries.size())) {
+            FView.Select(row);
+            FView.Watch();
+        }
+    } else if (pointer != FPointer && row >= 0 && !steering && !FSteeredBefore) {
+        FView.Select(row); // the mouse chooses the row it rests on
+    }
+    FPointer = pointer;
+    FSteeredBefore = steering;
+    if (tables != 0) FView.StepTable(tables);
+    if (next) FView.StepTable(+1, true);
+    if (rows != 0) FView.MoveSelection(rows);
+    if (FForm.GKScreen.WheelSteps != 0) FView.MoveSelection(-FForm.GKScreen.WheelSteps);
+    if (choose) FView.Watch();
+    if (back) {
+        FView.Back();
+        FLeaveArmed = false;
+    }
+    changed =
+        changed || FView.Selected() != selected || FView.GetStatus() != status || !FView.Shown();
+    return true;
+}
+
+void THighScoreScreen::Watch(const std::vector<uint8_t>& recording) {
+    if (FForm.WatchRecording) FForm.WatchRecording(recording, false);
+    // Back to the page it was chosen on, nothing pressed meanwhile carried over.
+    FForm.ConsumePresses();
+    Draw(true);
 }

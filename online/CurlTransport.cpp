@@ -8,10 +8,16 @@
 namespace online {
 namespace {
 
-size_t KeepAnswer(char* data, size_t size, size_t count, void* answer) {
-    std::string& text = *static_cast<std::string*>(answer);
-    if (text.size() + size * count > kLargestAnswer) return 0; // ends the transfer
-    text.append(data, size * count);
+// An answer, kept up to its largest size.
+struct Kept {
+    std::string text;
+    size_t largest = 0;
+};
+
+size_t KeepAnswer(char* data, size_t size, size_t count, void* kept) {
+    Kept& answer = *static_cast<Kept*>(kept);
+    if (answer.text.size() + size * count > answer.largest) return 0; // ends the transfer
+    answer.text.append(data, size * count);
     return size * count;
 }
 
@@ -21,40 +27,43 @@ class CurlTransport final : public HttpTransport {
 
     HttpAnswer post(const std::string& url, const std::string& contentType,
                     const std::string& body) override {
-        return exchange(url, &contentType, body);
-    }
-
-    HttpAnswer get(const std::string& url) override { return exchange(url, nullptr, {}); }
-
-  private:
-    // A POST of `body` as `contentType`, or without one a GET.
-    HttpAnswer exchange(const std::string& url, const std::string* contentType,
-                        const std::string& body) {
-        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
-                                                                       curl_easy_cleanup);
-        if (!curl) return {0, {}, "libcurl failed to start"};
-        const std::string header = contentType ? "Content-Type: " + *contentType : "";
-        const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-            contentType ? curl_slist_append(nullptr, header.c_str()) : nullptr,
-            curl_slist_free_all);
-        HttpAnswer answer;
-        CURL* request = curl.get();
-        curl_easy_setopt(request, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(request, CURLOPT_PROTOCOLS_STR, "http,https");
-        if (contentType) {
-            curl_easy_setopt(request, CURLOPT_HTTPHEADER, headers.get());
+        return perform(url, kLargestAnswer, [&](CURL* request, curl_slist*& headers) {
+            headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
             curl_easy_setopt(request, CURLOPT_POSTFIELDS, body.data());
             curl_easy_setopt(request, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(body.size()));
-        }
+        });
+    }
+
+    HttpAnswer get(const std::string& url, size_t largest) override {
+        return perform(url, largest, [](CURL*, curl_slist*&) {});
+    }
+
+  private:
+    // One request to `url`, set up further by `setUp`.
+    template <class SetUp> HttpAnswer perform(const std::string& url, size_t largest, SetUp setUp) {
+        const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                                       curl_easy_cleanup);
+        if (!curl) return {0, {}, "libcurl failed to start"};
+        CURL* request = curl.get();
+        curl_slist* headerList = nullptr;
+        setUp(request, headerList);
+        const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
+            headerList, curl_slist_free_all);
+        Kept kept{{}, largest};
+        curl_easy_setopt(request, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(request, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(request, CURLOPT_HTTPHEADER, headers.get());
         curl_easy_setopt(request, CURLOPT_WRITEFUNCTION, KeepAnswer);
-        curl_easy_setopt(request, CURLOPT_WRITEDATA, &answer.body);
+        curl_easy_setopt(request, CURLOPT_WRITEDATA, &kept);
         curl_easy_setopt(request, CURLOPT_CONNECTTIMEOUT_MS, FTimeouts.connectMs);
         curl_easy_setopt(request, CURLOPT_TIMEOUT_MS, FTimeouts.wholeMs);
         curl_easy_setopt(request, CURLOPT_NOSIGNAL, 1L); // runs on a thread of its own
         const CURLcode result = curl_easy_perform(request);
         if (result != CURLE_OK) return {0, {}, curl_easy_strerror(result)};
+        HttpAnswer answer;
         curl_easy_getinfo(request, CURLINFO_RESPONSE_CODE, &answer.status);
+        answer.body = std::move(kept.text);
         return answer;
     }
 

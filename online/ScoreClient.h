@@ -1,8 +1,9 @@
 #pragma once
 // The game's client of an online score table (the zandrel-scores service,
 // docs/scores-api.md): asks for a round's ticket, sends a recorded round, and says what the
-// service answered. The Linux desktop build talks HTTP through libcurl, the Windows build
-// through WinHTTP; a build without either (the browser, whose page does this itself) has none.
+// service answered; reads the tables' pages and an entry's recording. The Linux desktop build talks
+// HTTP through libcurl, the Windows build through WinHTTP; a build without either (the browser,
+// whose page does this itself) has none.
 #include "engine/OnlineTable.h"
 
 #include <cstdint>
@@ -24,6 +25,16 @@ class ScoreClient {
     // has not, or the service did not say (Failed).
     virtual engine::StandingRequest::State standing(const std::string& name,
                                                     engine::DayStanding& standing) = 0;
+    // The day today's round is of on the service ("2026-12-16"), or nothing with `why` set.
+    virtual std::optional<std::string> today(std::string& why) = 0;
+    // `count` entries of a table from rank `offset + 1` on; `period` names today's table's day
+    // or the week's ("2026-W51"). Nothing, with the problem, when none came.
+    virtual std::optional<engine::TablePage> page(engine::TableKind kind, const std::string& period,
+                                                  int64_t offset, int count,
+                                                  engine::TableProblem& problem) = 0;
+    // An entry's recording as the service keeps it, or nothing with the problem.
+    virtual std::optional<std::vector<uint8_t>> recording(int64_t id,
+                                                          engine::TableProblem& problem) = 0;
 };
 
 struct ScoreClientTimeouts {

@@ -1,6 +1,8 @@
 #include "online/ServiceClient.h"
 
 #include "engine/Windows1252.h"
+#include "online/IsoWeek.h"
+#include "recording/RecordingSize.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,10 @@
 namespace online {
 
 using engine::ScoreAnswer;
+using engine::TableEntry;
+using engine::TableKind;
+using engine::TablePage;
+using engine::TableProblem;
 using engine::Ticket;
 
 namespace {
@@ -30,6 +36,11 @@ bool IsInt32(const json& value) {
            value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
 }
 
+// A place on a table: 1 for the best.
+bool IsRank(const json& object, const char* key) {
+    return object.contains(key) && IsInt32(object[key]) && object[key].get<int32_t>() > 0;
+}
+
 bool IsString(const json& object, const char* key) {
     return object.contains(key) && object[key].is_string();
 }
@@ -43,6 +54,12 @@ bool ReadDayStanding(const json& object, engine::DayStanding& standing) {
     standing.rank = object["rank"].get<int32_t>();
     standing.entries = object["entries"].get<int32_t>();
     return standing.rank > 0 && standing.entries >= standing.rank;
+}
+
+// A count or an id: a whole number from `least` on.
+bool IsCount(const json& object, const char* key, int64_t least) {
+    return object.contains(key) && object[key].is_number_integer() &&
+           object[key].get<int64_t>() >= least;
 }
 
 } // namespace
@@ -72,8 +89,8 @@ std::optional<Ticket> ServiceClient::ticket(bool daily, std::string& why) {
 
 engine::StandingRequest::State ServiceClient::standing(const std::string& name,
                                                        engine::DayStanding& standing) {
-    const HttpAnswer answer =
-        FTransport->get(FApi + "daily?name=" + QueryText(engine::Windows1252ToUtf8(name)));
+    const HttpAnswer answer = FTransport->get(
+        FApi + "daily?name=" + QueryText(engine::Windows1252ToUtf8(name)), kLargestAnswer);
     if (!answer.failure.empty()) return engine::StandingRequest::State::Failed;
     return ReadStanding(answer.status, answer.body, standing);
 }
@@ -91,6 +108,56 @@ std::string QueryText(const std::string& text) {
             query += {'%', kHex[byte >> 4], kHex[byte & 15]};
     }
     return query;
+}
+
+std::optional<std::string> ServiceClient::today(std::string& why) {
+    const HttpAnswer answer = FTransport->get(FApi + "daily", kLargestAnswer);
+    if (!answer.failure.empty()) {
+        why = answer.failure;
+        return std::nullopt;
+    }
+    const json body = json::parse(answer.body, nullptr, false);
+    if (answer.status == 200 && body.is_object() && IsString(body, "day") &&
+        !IsoWeek(body["day"].get<std::string>()).empty())
+        return body["day"].get<std::string>();
+    why = NotTheService(answer.status);
+    return std::nullopt;
+}
+
+std::optional<TablePage> ServiceClient::page(TableKind kind, const std::string& period,
+                                             int64_t offset, int count, TableProblem& problem) {
+    std::string query =
+        "scores?limit=" + std::to_string(count) + "&offset=" + std::to_string(offset);
+    if (kind == TableKind::Today) query += "&day=" + period;
+    if (kind == TableKind::Week) query += "&week=" + period;
+    const HttpAnswer answer = FTransport->get(FApi + query, kLargestAnswer);
+    if (!answer.failure.empty()) {
+        problem = {TableProblem::Kind::Unreachable, answer.failure};
+        return std::nullopt;
+    }
+    return ReadTablePage(answer.status, answer.body, {kind, period, offset, {}, -1}, problem);
+}
+
+namespace {
+
+// A round on a ticket of the week's last minutes may come in up to this long after it.
+constexpr int64_t kLateRoundSeconds = 30 * 60;
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> ServiceClient::recording(int64_t id, TableProblem& problem) {
+    const HttpAnswer answer = FTransport->get(FApi + "rounds/" + std::to_string(id) + "/recording",
+                                              recording::kLargestRecording);
+    if (!answer.failure.empty()) {
+        problem = {TableProblem::Kind::Unreachable, answer.failure};
+        return std::nullopt;
+    }
+    if (answer.status == 200) return std::vector<uint8_t>(answer.body.begin(), answer.body.end());
+    if (answer.status == 404)
+        problem = {TableProblem::Kind::NotKept, "the entry is no longer on the table"};
+    else
+        problem = {TableProblem::Kind::Unreachable, NotTheService(answer.status)};
+    return std::nullopt;
 }
 
 ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
@@ -156,6 +223,48 @@ std::optional<Ticket> ReadTicket(long status, const std::string& body, std::stri
     }
     why = NotTheService(status);
     return std::nullopt;
+}
+
+std::optional<TablePage> ReadTablePage(long status, const std::string& body, TablePage asked,
+                                       TableProblem& problem) {
+    using Kind = TableProblem::Kind;
+    if (status == 400 || status == 404) {
+        problem = {Kind::NotKept, "no such table (HTTP " + std::to_string(status) + ")"};
+        return std::nullopt;
+    }
+    if (status == 429 || status == 503) {
+        problem = {Kind::Unreachable, "busy (HTTP " + std::to_string(status) + ")"};
+        return std::nullopt;
+    }
+    problem = {Kind::Unreachable, NotTheService(status)};
+    const json answer = json::parse(body, nullptr, false);
+    if (status != 200 || !answer.is_object() || !answer.contains("scores") ||
+        !answer["scores"].is_array())
+        return std::nullopt;
+    // A service that does not know the week's table answers with the whole one: a round of
+    // another week in it says so.
+    const std::optional<std::pair<int64_t, int64_t>> week =
+        asked.kind == TableKind::Week ? WeekSpan(asked.period) : std::nullopt;
+    for (const json& line : answer["scores"]) {
+        if (week && IsString(line, "date")) {
+            const std::optional<int64_t> date = SecondsOfTime(line["date"].get<std::string>());
+            if (date && (*date < week->first || *date >= week->second + kLateRoundSeconds)) {
+                problem = {Kind::NotKept, "no week's table: the answer holds another week's round"};
+                return std::nullopt;
+            }
+        }
+        if (!line.is_object() || !IsRank(line, "rank") || !IsString(line, "name") ||
+            !line.contains("score") || !IsInt32(line["score"]) || !IsCount(line, "id", 1) ||
+            (line.contains("watched") && !IsCount(line, "watched", 0)))
+            return std::nullopt;
+        const std::vector<uint8_t> name =
+            engine::Utf8ToWindows1252(line["name"].get<std::string>().c_str());
+        asked.entries.push_back({line["id"].get<int64_t>(), line["rank"].get<int32_t>(),
+                                 std::string(name.begin(), name.end()),
+                                 line["score"].get<int32_t>(), line.value("watched", int64_t{-1})});
+    }
+    if (IsCount(answer, "size", 0)) asked.size = answer["size"].get<int64_t>();
+    return asked;
 }
 
 } // namespace online

@@ -13,7 +13,7 @@ namespace online {
 // More than any answer of the service; a transport cuts a larger one off and fails.
 inline constexpr size_t kLargestAnswer = 16 << 10;
 
-// What a POST brought back: the status and body, or why nothing came.
+// What a request brought back: the status and body, or why nothing came.
 struct HttpAnswer {
     long status = 0;
     std::string body;
@@ -26,8 +26,8 @@ class HttpTransport {
     // POSTs `body` to `url` within the transport's timeouts; redirects are not followed.
     virtual HttpAnswer post(const std::string& url, const std::string& contentType,
                             const std::string& body) = 0;
-    // GETs `url` alike.
-    virtual HttpAnswer get(const std::string& url) = 0;
+    // GETs `url` the same way; an answer longer than `largest` bytes fails.
+    virtual HttpAnswer get(const std::string& url, size_t largest) = 0;
 };
 
 class ServiceClient final : public ScoreClient {
@@ -37,6 +37,12 @@ class ServiceClient final : public ScoreClient {
     std::optional<engine::Ticket> ticket(bool daily, std::string& why) override;
     engine::StandingRequest::State standing(const std::string& name,
                                             engine::DayStanding& standing) override;
+    std::optional<std::string> today(std::string& why) override;
+    std::optional<engine::TablePage> page(engine::TableKind kind, const std::string& period,
+                                          int64_t offset, int count,
+                                          engine::TableProblem& problem) override;
+    std::optional<std::vector<uint8_t>> recording(int64_t id,
+                                                  engine::TableProblem& problem) override;
 
   private:
     std::string FApi; // the address, ending in "api/v1/"
@@ -52,5 +58,10 @@ engine::StandingRequest::State ReadStanding(long status, const std::string& body
 
 // `text` as it goes into a URL's query: everything but letters, digits and "-._~" as %XX.
 std::string QueryText(const std::string& text);
+// Its answer to a table's page: the entries (names in Windows-1252), or nothing with the
+// problem; a table the service does not keep (400, 404) is NotKept.
+std::optional<engine::TablePage> ReadTablePage(long status, const std::string& body,
+                                               engine::TablePage asked,
+                                               engine::TableProblem& problem);
 
 } // namespace online

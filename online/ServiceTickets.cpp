@@ -1,6 +1,6 @@
 #include "online/ServiceTickets.h"
 
-#include <mutex>
+#include "online/SharedAnswer.h"
 
 namespace online {
 
@@ -12,40 +12,14 @@ using engine::TicketRequest;
 namespace {
 
 // What the asking thread found, read by the game's.
-class SharedRequest final : public TicketRequest {
-  public:
-    State state() override {
-        std::lock_guard lock(FLock);
-        return FState;
-    }
-    Ticket ticket() override {
-        std::lock_guard lock(FLock);
-        return FTicket;
-    }
-    std::string failure() override {
-        std::lock_guard lock(FLock);
-        return FFailure;
-    }
-    void finish(std::optional<Ticket> ticket, std::string why) {
-        std::lock_guard lock(FLock);
-        FState = ticket ? State::Arrived : State::Failed;
-        if (ticket) FTicket = std::move(*ticket);
-        FFailure = std::move(why);
-    }
-
-  private:
-    std::mutex FLock;
-    State FState = State::Waiting;
-    Ticket FTicket;
-    std::string FFailure;
-};
+using SharedRequest = SharedAnswer<Ticket, std::string>;
 
 // The game keeps its request only while it waits; the asking thread keeps it as long as it asks.
 class HeldRequest final : public TicketRequest {
   public:
     explicit HeldRequest(std::shared_ptr<SharedRequest> request) : FRequest(std::move(request)) {}
-    State state() override { return FRequest->state(); }
-    Ticket ticket() override { return FRequest->ticket(); }
+    State state() override { return StateOf<State>(*FRequest); }
+    Ticket ticket() override { return FRequest->value(); }
     std::string failure() override { return FRequest->failure(); }
 
   private:

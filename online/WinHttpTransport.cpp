@@ -42,15 +42,16 @@ class WinHttpTransport final : public HttpTransport {
 
     HttpAnswer post(const std::string& url, const std::string& contentType,
                     const std::string& body) override {
-        return exchange(url, &contentType, body);
+        return perform(L"POST", url, Wide("Content-Type: " + contentType), body, kLargestAnswer);
     }
 
-    HttpAnswer get(const std::string& url) override { return exchange(url, nullptr, {}); }
+    HttpAnswer get(const std::string& url, size_t largest) override {
+        return perform(L"GET", url, {}, {}, largest);
+    }
 
   private:
-    // A POST of `body` as `contentType`, or without one a GET.
-    HttpAnswer exchange(const std::string& url, const std::string* contentType,
-                        const std::string& body) {
+    HttpAnswer perform(const wchar_t* method, const std::string& url, const std::wstring& header,
+                       const std::string& body, size_t largest) {
         const std::wstring address = Wide(url);
         URL_COMPONENTS parts{};
         parts.dwStructSize = sizeof parts;
@@ -71,19 +72,18 @@ class WinHttpTransport final : public HttpTransport {
         const Handle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
         if (!connection) return {0, {}, Failure("connecting")};
         const Handle request(
-            WinHttpOpenRequest(connection.get(), contentType ? L"POST" : L"GET", path.c_str(),
-                               nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+            WinHttpOpenRequest(connection.get(), method, path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                               WINHTTP_DEFAULT_ACCEPT_TYPES,
                                parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
         if (!request) return {0, {}, Failure("opening the request")};
         DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
         WinHttpSetOption(request.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
 
-        const std::wstring header = contentType ? Wide("Content-Type: " + *contentType) : L"";
         const auto size = static_cast<DWORD>(body.size());
         if (!WinHttpSendRequest(
-                request.get(), contentType ? header.c_str() : WINHTTP_NO_ADDITIONAL_HEADERS,
-                contentType ? DWORD(-1) : 0,
-                contentType ? const_cast<char*>(body.data()) : WINHTTP_NO_REQUEST_DATA, size, size,
+                request.get(), header.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : header.c_str(),
+                header.empty() ? 0 : DWORD(-1),
+                body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data()), size, size,
                 0) ||
             !WinHttpReceiveResponse(request.get(), nullptr))
             return {0, {}, Failure("sending")};
@@ -100,7 +100,7 @@ class WinHttpTransport final : public HttpTransport {
             if (!WinHttpReadData(request.get(), buffer, sizeof buffer, &got))
                 return {0, {}, Failure("reading the answer")};
             if (got == 0) break;
-            if (answer.body.size() + got > kLargestAnswer) return {0, {}, "the answer is too long"};
+            if (answer.body.size() + got > largest) return {0, {}, "the answer is too long"};
         }
         return answer;
     }

@@ -56,12 +56,13 @@ bool PlaybackBackend::quitRequested() const {
 
 void PlaybackBackend::present(const uint8_t* pixels, int pitch, const TPalette& palette) {
     if (!FPlaying) {
-        FOutput.present(pixels, pitch, palette);
+        if (!skipping()) FOutput.present(pixels, pitch, palette);
         return;
     }
-    Answer frame;
-    if (!take(AnswerKind::Frame, frame)) return;
-    if (showsPages && FFrames++ % static_cast<uint64_t>(FSpeed) == 0)
+    Answer answer;
+    if (!take(AnswerKind::Frame, answer)) return;
+    const uint64_t frame = FFrames++;
+    if (showsPages && frame >= FSkipUntil && frame % static_cast<uint64_t>(FSpeed) == 0)
         FOutput.present(pixels, pitch, palette);
     if (onFrame) onFrame();
 }
@@ -70,8 +71,10 @@ bool PlaybackBackend::pollEvent(engine::Event& event) {
     if (!FPlaying) return FOutput.pollEvent(event);
     // The viewer's own input never reaches the replayed round; a closing window stops it.
     engine::Event viewer;
-    while (FOutput.pollEvent(viewer))
+    while (FOutput.pollEvent(viewer)) {
         if (viewer.type == engine::Event::Type::Quit) stop();
+        if (onViewerEvent) onViewerEvent(viewer);
+    }
     Answer answer;
     if (!take(AnswerKind::NoEvent, AnswerKind::Event, answer)) return false;
     if (answer.kind == AnswerKind::NoEvent) return false;
@@ -116,11 +119,12 @@ double PlaybackBackend::now() {
 }
 
 void PlaybackBackend::sleepMs(uint32_t milliseconds) {
+    if (skipping()) return;
     FOutput.sleepMs(FPlaying ? milliseconds / static_cast<uint32_t>(FSpeed) : milliseconds);
 }
 
 void PlaybackBackend::playFromStart(int index) {
-    FOutput.playFromStart(index);
+    if (!skipping()) FOutput.playFromStart(index);
     if (FPlaying && onSound) onSound(index);
 }
 

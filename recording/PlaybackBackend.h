@@ -21,8 +21,11 @@ class PlaybackBackend : public engine::ForwardingBackend {
 
     // The round opens: from here on the recording answers.
     void begin() { FPlaying = true; }
-    // The round is over: the output answers again.
-    void end() { FPlaying = false; }
+    // The round is over: the output answers again (and a skip still on its way ends).
+    void end() {
+        FPlaying = false;
+        FSkipUntil = 0;
+    }
     // Whether every answer of the recording has been given.
     bool finished() const { return FReader.atEnd(); }
     // Why the replay went wrong; empty while it goes well.
@@ -34,12 +37,22 @@ class PlaybackBackend : public engine::ForwardingBackend {
     bool stopped() const { return FStopped; }
     // Shows every n-th frame and rests 1/n of each rest: n times as fast.
     void setSpeed(int speed) { FSpeed = speed < 1 ? 1 : speed; }
+    // Frames presented since the round opened.
+    uint64_t frames() const { return FFrames; }
+    // Plays on to frame `frame` as fast as the machine allows: until then nothing goes to the
+    // output, no page, no sound and no rest (also before the round opens, when a replay starts
+    // again from its beginning to go back).
+    void skipTo(uint64_t frame) { FSkipUntil = frame; }
+    bool skipping() const { return FFrames < FSkipUntil; }
     // Whether pages are passed to the output at all.
     bool showsPages = true;
 
     // Called after each page presented, and each sound played, while the recording answers.
     std::function<void()> onFrame;
     std::function<void(int index)> onSound;
+    // Told every event of the viewer's while the recording answers, which never reaches the
+    // replayed round (a watcher's press that ends the replay).
+    std::function<void(const engine::Event&)> onViewerEvent;
     // Called after every kAnswersBetweenCalls answers given: the one place every part of a
     // replay passes through, frames, pauses and floods of events alike.
     static constexpr uint64_t kAnswersBetweenCalls = 1024;
@@ -70,6 +83,7 @@ class PlaybackBackend : public engine::ForwardingBackend {
     std::string FFailure;
     int FSpeed = 1;
     uint64_t FFrames = 0;
+    uint64_t FSkipUntil = 0;
     uint64_t FAnswersGiven = 0;
     uint64_t FLastClockMs = 0;
 };

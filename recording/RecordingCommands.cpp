@@ -2,17 +2,13 @@
 
 #include "ZandrelVersion.h"
 #include "engine/AtomicFile.h"
-#include "engine/VirtualKeys.h"
 #include "recording/RecordingRules.h"
-#include "recording/WatchScreens.h"
 
 #include <cstdio>
 
 namespace recording {
 
 namespace {
-
-constexpr int kFastForward = 4;
 
 // The file's bytes, or false with a line on standard error. A larger file than a recording may
 // be is read only far enough to tell.
@@ -45,24 +41,9 @@ int WatchRecordingFile(const std::string& path, engine::Backend& window, const W
         std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    ReplaySetup setup;
-    setup.output = &window;
-    setup.filesFolder = watch.filesFolder;
-    setup.fullscreen = watch.fullscreen;
-    setup.language = watch.language;
-    setup.preferredLanguages = watch.preferredLanguages;
-    int speed = 1;
-    setup.onFrame = [&window, &speed](PlaybackBackend& playback, const TAAForm&) {
-        window.pumpEvents();
-        speed = window.isKeyDown(vk::F) ? kFastForward : 1;
-        playback.setSpeed(speed);
-        if (window.isKeyDown(vk::Escape) || window.quitRequested()) playback.stop();
-    };
-    setup.drawOver = [&speed](TAAForm& form) { DrawReplayLabel(form, speed); };
-    setup.onEnded = ShowReplayEnd;
-    const ReplayResult result = ReplayRound(*round, setup);
-    if (!result.ok() && result.error != "stopped") {
-        std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), result.error.c_str());
+    const Watched watched = WatchRound(*round, window, watch);
+    if (watched.end == Watched::End::Failed) {
+        std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), watched.result.error.c_str());
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 // The command line's work with recordings: watching one in the window, and checking one
 // without a window.
 #include "engine/Backend.h"
+#include "recording/WatchRound.h"
 
 #include <optional>
 #include <string>
@@ -14,18 +15,11 @@ namespace recording {
 // one line on standard error saying which (1).
 int VerifyRecordingFile(const std::string& path);
 
-// Where a watched round is shown and in which words.
-struct WatchSetup {
-    std::string filesFolder;             // the game's settings are read from here, never written
-    std::optional<bool> fullscreen;      // the command line's choice
-    std::optional<std::string> language; // the command line's choice
-    std::vector<std::string> preferredLanguages; // the system's, best first
-};
-
 // Plays the round in the window at its own pace, drawn and heard as it was played, labelled as a
-// replay (recording/WatchScreens.h); F held: four times as fast; Escape or closing the window
-// stops it. A round played to its end stays on a card with its result until a key. 0, or 1 with
-// one line on standard error when the file cannot be played.
+// replay, with the viewer's controls (recording/WatchRound.h): F four times as fast or not,
+// Space pause, Left and Right 10 seconds back and forth; Escape or closing the window stops it.
+// A round played to its end stays on a card with its result until a key. 0, or 1 with one line
+// on standard error when the file cannot be played.
 int WatchRecordingFile(const std::string& path, engine::Backend& window, const WatchSetup& watch);
 
 } // namespace recording

@@ -93,17 +93,7 @@ void RoundRecorder::write(const Recording& recording) {
     FLastWritten = path;
 
     // The folder's other recordings: keep the table's and the last rounds'.
-    std::vector<RecordingListing> listing;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(engine::FilePath(folderPath), error)) {
-        const std::string name = Utf8Name(entry.path());
-        if (!name.ends_with(kRecordingExtension)) continue;
-        std::vector<uint8_t> content;
-        std::string why;
-        if (!engine::ReadWholeFile(folderPath + name, content, kLargestRecording)) continue;
-        const auto summary = DecodeRecordingSummary(content, why);
-        listing.push_back({name, summary ? summary->playerName : "", summary ? summary->score : 0});
-    }
+    const std::vector<RecordingListing> listing = ListRecordings(folderPath);
     THighScore table(5);
     try {
         table.Load(FForm.FFilesDir + kHighScoreFileName);
@@ -119,6 +109,39 @@ void RoundRecorder::write(const Recording& recording) {
     for (const std::string& name : RecordingsToDelete(listing, entries, kKeptLastRounds))
         engine::RemoveFile(folderPath + name);
     if (onKept) onKept(path, recording);
+}
+
+std::vector<RecordingListing> ListRecordings(const std::string& folder) {
+    std::vector<RecordingListing> listing;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(engine::FilePath(folder), error)) {
+        const std::string name = Utf8Name(entry.path());
+        if (!name.ends_with(kRecordingExtension)) continue;
+        std::vector<uint8_t> content;
+        std::string why;
+        if (!engine::ReadWholeFile(folder + name, content, kLargestRecording)) continue;
+        const auto summary = DecodeRecordingSummary(content, why);
+        listing.push_back({name, summary ? summary->playerName : "", summary ? summary->score : 0});
+    }
+    return listing;
+}
+
+std::optional<std::vector<uint8_t>> BestKeptRecording(const std::string& folder) {
+    // A damaged file costs a replay to find out: only so many are tried.
+    constexpr size_t kTried = 3;
+    std::vector<RecordingListing> listing = ListRecordings(folder);
+    std::sort(listing.begin(), listing.end(),
+              [](const RecordingListing& a, const RecordingListing& b) {
+                  return a.score != b.score ? a.score > b.score : a.fileName > b.fileName;
+              });
+    for (size_t i = 0; i < listing.size() && i < kTried; ++i) {
+        std::vector<uint8_t> bytes;
+        if (engine::ReadWholeFile(folder + listing[i].fileName, bytes, kLargestRecording) &&
+            CheckRecording(bytes).ok())
+            return bytes;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,

@@ -11,6 +11,7 @@
 #include "shell/MainUnit.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,13 @@ struct RecordingListing {
 std::vector<std::string> RecordingsToDelete(std::vector<RecordingListing> recordings,
                                             const std::vector<THighScoreEntry>& table,
                                             size_t keepLast);
+
+// The recordings in a folder (ending in a path delimiter), each by its file's name, player and
+// score; a file that is no recording lists with neither.
+std::vector<RecordingListing> ListRecordings(const std::string& folder);
+
+// The kept recording of the best score in the folder that replays as a round (of equal scores
+// the newest), looking at the best few; nothing when none does.
+std::optional<std::vector<uint8_t>> BestKeptRecording(const std::string& folder);
 
 } // namespace recording

@@ -93,11 +93,23 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     application.FullscreenChoice = setup.fullscreen;
     application.LanguageChoice = setup.language;
     application.PreferredLanguages = setup.preferredLanguages;
+    playback.skipTo(setup.skipTo);
     TAAForm form(application, setup.filesFolder, setup.filesFolder);
     form.savesSettings = false;
-    form.GKScreen.SetDrawing(setup.draw); // before the background's layers are prepared
-    form.FormShow();
+    if (setup.volume) {
+        form.FVolume = *setup.volume;
+        form.ApplyOptions();
+    }
+    // Before the background's layers are prepared: a replay that draws at all prepares their
+    // pixels, though it skips frames undrawn.
+    form.GKScreen.SetDrawing(setup.draw);
+    if (!setup.keepsDisplay) form.FormShow();
     form.GKScreen.Initialize();
+    // Frames skipped are left undrawn: nothing of the round reads what was drawn.
+    const auto drawWhileShown = [&] {
+        form.GKScreen.SetDrawing(setup.draw && !playback.skipping());
+    };
+    drawWhileShown();
     if (setup.draw && setup.drawOver)
         form.GKScreen.OnFlip = [&] {
             form.GKScreenFlip();
@@ -110,9 +122,14 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
         tally.frame(form);
         digest.frame(form, playback.clockNow());
         if (setup.onFrame) setup.onFrame(playback, form);
+        drawWhileShown();
     };
     playback.onSound = [&](int index) { digest.sound(tally.frames, index); };
     if (setup.onAnswers) playback.onAnswers = [&] { setup.onAnswers(playback); };
+    if (setup.onViewerEvent)
+        playback.onViewerEvent = [&](const engine::Event& event) {
+            setup.onViewerEvent(playback, event);
+        };
 
     form.RandomGenerator().Seed(recording.randomState);
     form.StartRound();
@@ -145,6 +162,7 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
 
     if (result.ok() && setup.onEnded) {
         playback.end();
+        drawWhileShown(); // a skip past the round's end left the drawing out
         try {
             setup.onEnded(form, result);
         } catch (const std::exception&) {

@@ -49,6 +49,11 @@ struct ReplaySetup {
     std::string filesFolder;
     // The command line's choice of full screen or window, over the remembered one.
     std::optional<bool> fullscreen;
+    // The window stays as it is shown, whatever the settings remember: a round watched inside
+    // the game.
+    bool keepsDisplay = false;
+    // The loudness of the sounds (0 ... engine::kFullVolume), over the settings file's.
+    std::optional<int> volume;
     // The command line's language and the system's preferred languages (shell/Language.h);
     // only what is drawn depends on them.
     std::optional<std::string> language;
@@ -56,9 +61,14 @@ struct ReplaySetup {
     // Whether the frames are drawn at all. Nothing of a round's outcome reads what was drawn,
     // so a replay that only checks a round may leave it out.
     bool draw = true;
-    // Called after every frame of the round, with the playback (to stop it or change its speed)
-    // and the replaying game.
-    std::function<void(PlaybackBackend&, const TAAForm&)> onFrame;
+    // Called after every frame of the round, with the playback (to stop it, change its speed or
+    // skip on) and the replaying game.
+    std::function<void(PlaybackBackend&, TAAForm&)> onFrame;
+    // The frame the replay starts to show at: the frames before it are played as fast as the
+    // machine allows, undrawn, unheard and unshown (PlaybackBackend::skipTo).
+    uint64_t skipTo = 0;
+    // Told every event of the viewer's while the round plays (PlaybackBackend::onViewerEvent).
+    std::function<void(PlaybackBackend&, const engine::Event&)> onViewerEvent;
     // Called every PlaybackBackend::kAnswersBetweenCalls answers, with the playback.
     std::function<void(PlaybackBackend&)> onAnswers;
     // Pauses the round may hold in all (RoundPacing.h); zero: any.

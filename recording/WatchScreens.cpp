@@ -1,8 +1,8 @@
 #include "recording/WatchScreens.h"
 
 #include "screens/GameTexts.h"
-#include "screens/RoundResult.h"
 #include "screens/PictureScreen.h"
+#include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 
 namespace recording {
@@ -19,14 +19,15 @@ constexpr int32_t kGoOnY = 256;
 
 } // namespace
 
-void DrawReplayLabel(TAAForm& form, int speed) {
-    std::string label =
-        std::string(GameTexts(form.FLanguage).ReplayLabel) + " \xB7 " + form.FPlayerName;
-    if (speed > 1) label += " \xB7 " + std::to_string(speed) + "\xD7";
+void DrawReplayLabel(TAAForm& form, const ReplayLabel& shown) {
+    const TGameTexts& texts = GameTexts(form.FLanguage);
+    std::string label = std::string(texts.ReplayLabel) + " \xB7 " + form.FPlayerName;
+    if (shown.speed > 1) label += " \xB7 " + std::to_string(shown.speed) + "\xD7";
+    if (shown.paused) label += std::string(" \xB7 ") + texts.Paused;
     form.DrawFooterText(kLabelX, kLabelY, label, kWhite);
 }
 
-void ShowReplayEnd(TAAForm& form, const ReplayResult& result) {
+bool ShowReplayEnd(TAAForm& form, const ReplayResult& result, const EndCardStay& stay) {
     const TGameTexts& texts = GameTexts(form.FLanguage);
     const std::string line = RoundResultLine(texts, {result.score, result.shots, result.hits});
     const int32_t middle = form.FScreenWidth / 2;
@@ -38,10 +39,16 @@ void ShowReplayEnd(TAAForm& form, const ReplayResult& result) {
         form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
                             texts.GoOnHint, kWhite);
     });
-    do {
+    TGKInput& input = form.GKInput;
+    for (uint32_t rested = 0; stay.longestMs == 0 || rested < stay.longestMs;
+         rested += kPollSleepMs) {
         form.System.Sleep(kPollSleepMs);
-    } while (!form.GKInput.IsKeyDown(vk::Space) && !form.GKInput.IsKeyDown(vk::Return) &&
-             !form.GKInput.IsKeyDown(vk::Escape));
+        if (stay.anyKey ? input.AnyKeyDown()
+                        : input.IsKeyDown(vk::Space) || input.IsKeyDown(vk::Return) ||
+                              input.IsKeyDown(vk::Escape))
+            return true;
+    }
+    return false;
 }
 
 } // namespace recording

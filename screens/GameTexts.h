@@ -10,9 +10,19 @@ struct TGameTexts {
     const char* Paused = TextLeftOut();     // in the middle of a paused round: "PAUSE"
     const char* PauseHint = TextLeftOut();  // under it, how to go on: "P / START: WEITER"
     const char* ReloadHint = TextLeftOut(); // blinking by the empty magazine: "NACHLADEN"
+    // Beside the clock in today's round, which is the same for everyone: "HEUTE" (capital
+    // letters without accents, as the glyph font has them).
+    const char* DailyLabel = TextLeftOut();
+    // Today's round named on the name screen, in the outline font (Windows-1252).
+    const char* DailyChosen = TextLeftOut(); // "Runde des Tages"
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
-    const char* OnlineRank = TextLeftOut();    // before the rank: "Online: Platz "
+    const char* OnlineRank = TextLeftOut(); // before the rank: "Online: Platz "
+    // A daily round's rank on today's table: "Heute: Rang " 3 " von " 41; where that crowds the
+    // result, "Heute: " 3 "/" 41.
+    const char* OnlineDayRank = TextLeftOut();
+    const char* RankOf = TextLeftOut(); // between a rank and its table's size: " von "
+    const char* OnlineDayShort = TextLeftOut();
     const char* OnlineRefused = TextLeftOut(); // the service will not take the round
     const char* OnlineOtherVersion =
         TextLeftOut(); // refused: the service plays another version of the game
@@ -20,11 +30,6 @@ struct TGameTexts {
     const char* OnlineNotUnderstood =
         TextLeftOut(); // the answer was not the service's; it goes again later
     const char* OnlineNoTicket = TextLeftOut(); // played without the service's ticket: not sent
-    // A daily round's answer in its place: "Heute: Rang " 3 " von " 41; where that crowds the
-    // result, "Heute: " 3 "/" 41.
-    const char* OnlineDayRank = TextLeftOut();
-    const char* OnlineDayOf = TextLeftOut();
-    const char* OnlineDayShort = TextLeftOut();
     // On name entry before today's round, where the name has played it: the name (or NoName for
     // the empty one), PlayedToday, its score and PointOne or PointMany.
     const char* PlayedToday = TextLeftOut(); // " hat heute schon gespielt: "

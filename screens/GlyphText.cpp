@@ -41,6 +41,10 @@ void TAAForm::DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool 
     GlyphPass(GKScreen, X, Y, capitals, false);
 }
 
+int32_t TAAForm::MeasureGlyphText(const std::string& Text) {
+    return GlyphPass(GKScreen, 0, 0, Capitals(Text), true);
+}
+
 void TAAForm::DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text) {
     const std::string capitals = Capitals(Text);
     const int32_t width = GlyphPass(GKScreen, 0, Y, capitals, true);

@@ -21,6 +21,8 @@ constexpr int32_t kPlayedTodayCentreX = 320;
 constexpr int32_t kPlayedTodayY = 206;
 // How long the name rests before the table is asked about it.
 constexpr uint32_t kNameRestMs = 400;
+// Today's round named under the heading.
+constexpr int32_t kDailyY = 124;
 constexpr uint32_t kTakenCharacterPauseMs = 20;
 constexpr uint32_t kBackspacePauseMs = 80;
 
@@ -140,6 +142,11 @@ void TAAForm::EnterName() {
     // A clean copy of the picture, to draw the name afresh on every pass.
     TGKSurface picture(GKScreen.BackSurface().Width(), GKScreen.BackSurface().Height());
     ShowPictureScreen(*this, "Name", [&] {
+        if (FDailyChosen) {
+            const char* daily = GameTexts(FLanguage).DailyChosen;
+            DrawOutlinedText((FScreenWidth - MeasureOutlinedText(daily).X) / 2, kDailyY, daily,
+                             kYellow);
+        }
         picture.Draw(0, 0, GKScreen.BackSurface(), false);
         DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
     });

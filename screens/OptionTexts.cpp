@@ -11,6 +11,7 @@ constexpr TOptionTexts kGerman = {
     .Scaling = "Skalierung",
     .Rumble = "Vibration",
     .AimSpeed = "Zielgeschwindigkeit",
+    .TitleRound = "Titelrunde",
     .OnlineTable = "Online-Bestenliste",
     .Back = "Zur\xFC"
             "ck",
@@ -20,6 +21,7 @@ constexpr TOptionTexts kGerman = {
     .Fill = "bildf\xFCllend",
     .On = "an",
     .Off = "aus",
+    .Silent = "ohne Ton",
     .Hint = "Pfeile: w\xE4hlen und \xE4ndern  \x95  Enter: weiter  \x95  Esc: zur\xFC"
             "ck",
 };
@@ -33,6 +35,7 @@ constexpr TOptionTexts kEnglish = {
     .Scaling = "Scaling",
     .Rumble = "Rumble",
     .AimSpeed = "Aim speed",
+    .TitleRound = "Title round",
     .OnlineTable = "Online table",
     .Back = "Back",
     .Fullscreen = "Full screen",
@@ -41,6 +44,7 @@ constexpr TOptionTexts kEnglish = {
     .Fill = "fill the screen",
     .On = "on",
     .Off = "off",
+    .Silent = "silent",
     .Hint = "Arrows: choose and change  \x95  Enter: next  \x95  Esc: back",
 };
 

@@ -14,6 +14,7 @@ struct TOptionTexts {
     const char* Scaling = TextLeftOut();
     const char* Rumble = TextLeftOut();
     const char* AimSpeed = TextLeftOut();
+    const char* TitleRound = TextLeftOut(); // the round the title plays when nobody plays
     const char* OnlineTable = TextLeftOut();
     const char* Back = TextLeftOut();
     // Their values (a language is named in its own words, engine/LanguageList.h).
@@ -23,6 +24,7 @@ struct TOptionTexts {
     const char* Fill = TextLeftOut();
     const char* On = TextLeftOut();
     const char* Off = TextLeftOut();
+    const char* Silent = TextLeftOut(); // the title's round, without its sounds
     // The footer: how to go through the items.
     const char* Hint = TextLeftOut();
 };

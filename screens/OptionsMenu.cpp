@@ -5,8 +5,9 @@
 namespace {
 
 constexpr TOptionItem kAllItems[] = {
-    TOptionItem::Volume, TOptionItem::Language, TOptionItem::Display,     TOptionItem::Scaling,
-    TOptionItem::Rumble, TOptionItem::AimSpeed, TOptionItem::OnlineTable, TOptionItem::Back,
+    TOptionItem::Volume,     TOptionItem::Language,    TOptionItem::Display,
+    TOptionItem::Scaling,    TOptionItem::Rumble,      TOptionItem::AimSpeed,
+    TOptionItem::TitleRound, TOptionItem::OnlineTable, TOptionItem::Back,
 };
 
 int Wrap(int value, int count) {
@@ -33,18 +34,19 @@ TOptionRange NumberRange(TOptionItem item) {
     }
 }
 
-TOptionsMenu::TOptionsMenu(bool rumble, bool onlineTable) {
-    Show(rumble, onlineTable);
+TOptionsMenu::TOptionsMenu(bool rumble, bool onlineTable, bool titleRound) {
+    Show(rumble, onlineTable, titleRound);
     FFocus = 0;
 }
 
-void TOptionsMenu::Show(bool rumble, bool onlineTable) {
+void TOptionsMenu::Show(bool rumble, bool onlineTable, bool titleRound) {
     const TOptionItem focused = FItems.empty() ? kAllItems[0] : Focused();
     FItems.clear();
     FFocus = -1;
     for (TOptionItem item : kAllItems) {
         if (item == TOptionItem::Rumble && !rumble) continue;
         if (item == TOptionItem::OnlineTable && !onlineTable) continue;
+        if (item == TOptionItem::TitleRound && !titleRound) continue;
         // The focus stays on its item, or moves on to the one after it when it goes.
         if (FFocus < 0 && item >= focused) FFocus = static_cast<int>(FItems.size());
         FItems.push_back(item);
@@ -70,7 +72,7 @@ bool TOptionsMenu::Next(TOptionValues& values) const {
 bool TOptionsMenu::Change(TOptionValues& values, int direction, bool round) const {
     const TOptionValues before = values;
     const TOptionItem item = Focused();
-    // Choices of two go round either way: a step is always the other one.
+    // Choices go round either way: of two, a step is always the other one.
     switch (item) {
     case TOptionItem::Volume:
     case TOptionItem::AimSpeed: {
@@ -86,6 +88,12 @@ bool TOptionsMenu::Change(TOptionValues& values, int direction, bool round) cons
         break;
     case TOptionItem::Rumble: values.rumble = !values.rumble; break;
     case TOptionItem::OnlineTable: values.onlineEnabled = !values.onlineEnabled; break;
+    case TOptionItem::TitleRound: {
+        // On, silent, off, and round again either way.
+        const int next = (static_cast<int>(values.titleRound) + direction + 3) % 3;
+        values.titleRound = static_cast<TitleRoundSetting>(next);
+        break;
+    }
     case TOptionItem::Back: break;
     }
     return !(values == before);

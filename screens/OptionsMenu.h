@@ -7,7 +7,17 @@
 
 #include <vector>
 
-enum class TOptionItem { Volume, Language, Display, Scaling, Rumble, AimSpeed, OnlineTable, Back };
+enum class TOptionItem {
+    Volume,
+    Language,
+    Display,
+    Scaling,
+    Rumble,
+    AimSpeed,
+    TitleRound,
+    OnlineTable,
+    Back
+};
 
 // The lowest and highest value of an item that is a number: volume and aim speed.
 struct TOptionRange {
@@ -20,12 +30,13 @@ TOptionRange NumberRange(TOptionItem item);
 class TOptionsMenu {
   public:
     // The rumble item is there only while a game controller is connected, the online table's
-    // only where a table is named. The first item has the focus.
-    TOptionsMenu(bool rumble, bool onlineTable);
+    // only where a table is named, the title round's only where the game can play recordings
+    // (the entry point gives it the way). The first item has the focus.
+    TOptionsMenu(bool rumble, bool onlineTable, bool titleRound = false);
 
-    // Shows or hides those two items; the focus stays on its item, or goes to the next one
-    // when its item goes.
-    void Show(bool rumble, bool onlineTable);
+    // Shows or hides those items; the focus stays on its item, or goes to the next one when its
+    // item goes.
+    void Show(bool rumble, bool onlineTable, bool titleRound = false);
 
     const std::vector<TOptionItem>& Items() const { return FItems; }
     int Focus() const { return FFocus; }

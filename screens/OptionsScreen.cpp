@@ -151,6 +151,10 @@ ItemWords WordsOf(TOptionItem item, const TOptionValues& values, const TOptionTe
         return {texts.Scaling, values.scaling == engine::Scaling::Sharp ? texts.Sharp : texts.Fill};
     case TOptionItem::Rumble: return {texts.Rumble, values.rumble ? texts.On : texts.Off};
     case TOptionItem::AimSpeed: return {texts.AimSpeed, std::to_string(values.aimSpeed)};
+    case TOptionItem::TitleRound: {
+        const char* const words[] = {texts.On, texts.Silent, texts.Off};
+        return {texts.TitleRound, words[static_cast<int>(values.titleRound)]};
+    }
     case TOptionItem::OnlineTable:
         return {texts.OnlineTable, values.onlineEnabled ? texts.On : texts.Off};
     case TOptionItem::Back: return {texts.Back, {}};
@@ -169,8 +173,9 @@ struct Shown {
 } // namespace
 
 TOptionValues TAAForm::CurrentOptions() {
-    return {FVolume,   FLanguage,     GKScreen.DisplayMode().fullscreen, FScaling, FRumble,
-            FAimSpeed, FOnlineEnabled};
+    return {FVolume,        FLanguage,  GKScreen.DisplayMode().fullscreen,
+            FScaling,       FRumble,    FAimSpeed,
+            FOnlineEnabled, FTitleRound};
 }
 
 void TAAForm::ChangeOptions(const TOptionValues& Values) {
@@ -199,6 +204,7 @@ void TAAForm::ChangeOptions(const TOptionValues& Values) {
         GKInput.SetAimSpeed(FAimSpeed);
     }
     FOnlineEnabled = Values.onlineEnabled;
+    FTitleRound = Values.titleRound;
 }
 
 // --- the screen ---------------------------------------------------------------------------
@@ -275,7 +281,8 @@ void TAAForm::RunOptions() {
         SaveOptions(before, values);
     }};
 
-    TOptionsMenu menu(GKInput.PadConnected(), !OnlineTableAddress.empty());
+    const bool titleRound = static_cast<bool>(WatchRecording);
+    TOptionsMenu menu(GKInput.PadConnected(), !OnlineTableAddress.empty(), titleRound);
     KeyPoller keys;
     // A click that opened the screen, and anything else pressed before it, does nothing here.
     Application.ProcessMessages();
@@ -286,7 +293,7 @@ void TAAForm::RunOptions() {
     bool steeredBefore = false;
     Shown drawn;
     for (;;) {
-        menu.Show(GKInput.PadConnected(), !OnlineTableAddress.empty());
+        menu.Show(GKInput.PadConnected(), !OnlineTableAddress.empty(), titleRound);
         values.fullscreen = GKScreen.DisplayMode().fullscreen; // Alt+Enter switches it too
         const Shown now{values, menu.Items(), menu.Focus()};
         if (now != drawn) {

@@ -1,6 +1,7 @@
 // The title pictures' "Optionen"/"Options" label at the right of the footer, and the way from
 // a title picture to the options screen (screens/OptionsScreen.cpp) and back: O, a
-// controller's Y, or the label clicked or tapped.
+// controller's Y, or the label clicked or tapped. The way back serves the online tables too
+// (screens/TitleTablesLabel.cpp).
 #include "screens/OptionTexts.h"
 #include "screens/PictureScreen.h"
 #include "shell/MainUnit.h"
@@ -18,8 +19,8 @@ constexpr int32_t kLabelTouchMargin = 8;
 
 // The keys and buttons that open the options or close them, and a finger's tap: the title
 // pictures wait until every one is let go.
-constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
-                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
+constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return, vk::O,       vk::T,
+                                   vk::PadY,  vk::PadA,   vk::PadB,   vk::PadBack, vk::LeftButton};
 
 TRect LabelRect(TAAForm& form) {
     const TPoint box = form.MeasureFooterText(OptionTexts(form.FLanguage).Label);
@@ -35,7 +36,27 @@ void TAAForm::DrawOptionsLabel() {
 }
 
 void TAAForm::ShowTitlePicture(const std::string& Name) {
-    ShowPictureScreen(*this, Name, [this] { DrawOptionsLabel(); });
+    ShowPictureScreen(*this, Name, [this, &Name] { DrawTitleLabels(Name); });
+}
+
+void TAAForm::DrawTitleLabels(const std::string& Picture) {
+    DrawOptionsLabel();
+    if (Picture != "Title1") DrawTablesLabel();
+}
+
+void TAAForm::BackToTitlePicture(const std::string& Picture) {
+    // The same picture, in the language chosen meanwhile, under its own colours.
+    TPalette colours;
+    LoadPicture(Picture, false, colours);
+    GKScreen.SetPalette(colours);
+    LoadPicture(Picture, true, colours);
+    DrawTitleLabels(Picture);
+    GKScreen.Flip();
+    // The press that closed the screen (Escape would end the program on the second picture) is
+    // let go before the picture looks at its keys again.
+    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
+                       [this](int key) { return GKInput.IsKeyDown(key); }))
+        System.Sleep(kPollSleepMs);
 }
 
 bool TAAForm::OptionsAsked() {
@@ -50,17 +71,6 @@ bool TAAForm::OptionsAsked() {
 bool TAAForm::OfferOptions(const std::string& Picture) {
     if (!OptionsAsked()) return false;
     RunOptions();
-    // Back to the same picture, in the language chosen there, under its own colours.
-    TPalette colours;
-    LoadPicture(Picture, false, colours);
-    GKScreen.SetPalette(colours);
-    LoadPicture(Picture, true, colours);
-    DrawOptionsLabel();
-    GKScreen.Flip();
-    // The press that closed the options (Escape would end the program on the second picture) is
-    // let go before the picture looks at its keys again.
-    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
-                       [this](int key) { return GKInput.IsKeyDown(key); }))
-        System.Sleep(kPollSleepMs);
+    BackToTitlePicture(Picture);
     return true;
 }

@@ -66,6 +66,7 @@ constexpr const char* kStatements[][2] = {
     {"keep_ticket_secret", kKeepTicketSecret},
     {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
+    {"count_watch", kCountWatch},
     {"removed_round", kRemovedRound},
     {"mark_removed", kMarkRemoved},
     {"remove", kRemoveEntry},
@@ -78,7 +79,8 @@ std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
     std::vector<TableEntry> lines;
     for (const pqxx::row& row : rows)
         lines.push_back({row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
-                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>()});
+                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>(),
+                         row[4].as<int64_t>()});
     return lines;
 }
 
@@ -88,8 +90,12 @@ std::optional<TableEntry> EntryOfTicketOrPlay(pqxx::transaction_base& transactio
     const pqxx::result rows = transaction.exec_prepared("entry_of_ticket_or_play", ticket, playKey);
     if (rows.empty()) return std::nullopt;
     const pqxx::row row = rows[0];
-    return TableEntry{row[0].as<int64_t>(), row[4].as<int64_t>(), row[1].as<std::string>(),
-                      row[2].as<int32_t>(), row[3].as<int64_t>(), row[5].as<std::string>()};
+    return TableEntry{.id = row[0].as<int64_t>(),
+                      .rank = row[4].as<int64_t>(),
+                      .name = row[1].as<std::string>(),
+                      .score = row[2].as<int32_t>(),
+                      .submittedAt = row[3].as<int64_t>(),
+                      .playKey = row[5].as<std::string>()};
 }
 
 bool WasRemoved(pqxx::transaction_base& transaction, const std::string& hash,
@@ -259,6 +265,15 @@ class PostgresStore final : public ScoreStore {
             if (rows.empty()) return std::nullopt;
             const pqxx::binarystring bytes(rows[0][0]);
             return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
+        });
+    }
+
+    void countWatch(int64_t id) override {
+        run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("count_watch", id);
+            transaction.commit();
+            return 0;
         });
     }
 

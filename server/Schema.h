@@ -73,6 +73,9 @@ inline constexpr char kSealedTableSchema[] =
     " rounds BIGINT NOT NULL);"
     "INSERT INTO attempt_counts (day, attempts, rounds)"
     " SELECT submitted_at / 86400, COUNT(*), COUNT(*) FROM entries GROUP BY submitted_at / 86400;";
+// Version 5: how often each entry's recording was fetched, to be watched.
+inline constexpr char kWatchCountSchema[] =
+    "ALTER TABLE entries ADD COLUMN watched BIGINT NOT NULL DEFAULT 0;";
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -121,6 +124,7 @@ inline constexpr Migration kMigrations[] = {
      "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
     {3, kTicketsSchema, kTicketsSchema},
     {4, kSealedTableSchema, kSealedTableSchema},
+    {5, kWatchCountSchema, kWatchCountSchema},
 };
 
 inline constexpr int kSchemaVersion =
@@ -153,8 +157,8 @@ inline constexpr char kEntryOfTicketOrPlay[] =
     " COALESCE(play_key, '')"
     " FROM entries AS e WHERE ticket = $1 OR play_key = $2"
     " ORDER BY CASE WHEN play_key = $2 THEN 0 ELSE 1 END LIMIT 1";
-// A page of the table: id, name, score, submitted_at; limit, offset.
-inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at FROM entries"
+// A page of the table: id, name, score, submitted_at, watched; limit, offset.
+inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at, watched FROM entries"
                                      " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
 // A new entry that is its name's first daily round of its day ($1 day, $2 name, $3 the entry's
 // id, $4 score, $5 submitted_at); nothing for a later one.
@@ -162,10 +166,11 @@ inline constexpr char kKeepDailyFirst[] =
     "INSERT INTO daily_firsts (day, name, entry_id, score, submitted_at)"
     " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
 // A page of a day's table, each name's first daily round of that day: id, name, score,
-// submitted_at; day, limit, offset.
+// submitted_at, watched; day, limit, offset.
 inline constexpr char kDayTablePage[] =
-    "SELECT entry_id, name, score, submitted_at FROM daily_firsts WHERE day = $1"
-    " ORDER BY score DESC, entry_id LIMIT $2 OFFSET $3";
+    "SELECT f.entry_id, f.name, f.score, f.submitted_at, e.watched FROM daily_firsts AS f"
+    " JOIN entries AS e ON e.id = f.entry_id WHERE f.day = $1"
+    " ORDER BY f.score DESC, f.entry_id LIMIT $2 OFFSET $3";
 // A name's first daily round of a day ($1 day, $2 name): its entry's id, its score, its rank on
 // the day's table and the day's entries.
 inline constexpr char kDayStanding[] =
@@ -175,6 +180,8 @@ inline constexpr char kDayStanding[] =
     " (SELECT COUNT(*) FROM daily_firsts AS o WHERE o.day = f.day)"
     " FROM daily_firsts AS f WHERE day = $1 AND name = $2";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
+// One more watch of an entry's recording.
+inline constexpr char kCountWatch[] = "UPDATE entries SET watched = watched + 1 WHERE id = $1";
 // Whether a round was taken off the table: by its recording's hash, its replay's digest, its
 // ticket or its play.
 inline constexpr char kRemovedRound[] =

@@ -40,6 +40,7 @@ struct TableEntry {
     std::string name;
     int32_t score = 0;
     int64_t submittedAt = 0;
+    int64_t watched = 0; // how often its recording was fetched (given with a table's page)
     // The key of the entry's play, where the store was asked for an entry by its ticket or
     // play; empty on the table's pages and for an entry stored without one.
     std::string playKey;
@@ -146,6 +147,8 @@ class ScoreStore {
                             const std::function<KeptTicket(const ClientTickets&)>& choose) = 0;
     // The attempts and rounds of `day` (days since 1970) and of all days.
     virtual AttemptCounts attempts(int64_t day) = 0;
+    // Counts one more watch of the entry's recording; nothing for an entry that is not there.
+    virtual void countWatch(int64_t id) = 0;
     // Takes the entry off the table for good: its recording's hash, its replay's digest, its
     // play's key, its ticket and its id are kept, so that neither it, nor a renamed or padded
     // copy, nor another round on its ticket is taken again, and its recording is known to be

@@ -151,7 +151,8 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
                          {"name", entry.name},
                          {"score", entry.score},
                          {"date", IsoDate(entry.submittedAt)},
-                         {"id", entry.id}});
+                         {"id", entry.id},
+                         {"watched", entry.watched}});
     std::string answer = json{{"scores", std::move(lines)}}.dump();
     parts.tableCache.keep(*page, answer, version, now);
     response.setContent(std::move(answer), kJsonType);
@@ -177,6 +178,13 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
     if (MatchesEtag(request.header("If-None-Match"), etag)) {
         response.status = 304;
         return;
+    }
+    // Counted as watched once more; a count the database cannot take costs the watcher nothing.
+    try {
+        parts.store.countWatch(*id);
+    } catch (const StoreError& failure) {
+        std::fprintf(stderr, "zandrel-scores: the watch of entry %lld was not counted: %s\n",
+                     static_cast<long long>(*id), failure.what());
     }
     response.setHeader("Content-Disposition",
                        "attachment; filename=\"zandrel-" + std::to_string(*id) + ".zrec\"");

@@ -143,7 +143,8 @@ std::vector<TableEntry> Lines(Query& query, int64_t offset) {
     std::vector<TableEntry> lines;
     while (query.step())
         lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
-                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3)});
+                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3),
+                         query.integer(4)});
     return lines;
 }
 
@@ -159,9 +160,12 @@ std::optional<TableEntry> EntryOfTicketOrPlay(Connection& connection, const std:
     Query query(connection, kEntryOfTicketOrPlay);
     query.bind(ticket).bind(playKey);
     if (!query.step()) return std::nullopt;
-    return TableEntry{query.integer(0), query.integer(4),
-                      query.text(1),    static_cast<int32_t>(query.integer(2)),
-                      query.integer(3), query.text(5)};
+    return TableEntry{.id = query.integer(0),
+                      .rank = query.integer(4),
+                      .name = query.text(1),
+                      .score = static_cast<int32_t>(query.integer(2)),
+                      .submittedAt = query.integer(3),
+                      .playKey = query.text(5)};
 }
 
 // The ticket a row of kUnusedTicketsOfClient or kLatestTicketOfClient names.
@@ -302,6 +306,15 @@ class SqliteStore final : public ScoreStore {
         query.bind(day);
         query.step();
         return {query.integer(0), query.integer(1), query.integer(2), query.integer(3)};
+    }
+
+    void countWatch(int64_t id) override {
+        writing([&] {
+            Query count(FWriter, kCountWatch);
+            count.bind(id);
+            count.step();
+            return 0;
+        });
     }
 
     bool remove(int64_t id, int64_t removedAt) override {

@@ -20,6 +20,7 @@
 #include "shell/Application.h"
 #include "shell/Language.h"
 #include "shell/Random.h"
+#include "shell/SettingsFile.h"
 #include "sprites/SimpleSprite.h"
 #include "sprites/gkspts.h"
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class THighScore;
 class TNamePicker;
@@ -150,6 +152,10 @@ class TAAForm {
     bool DailyRoundAsked() const { return FTicketDaily; }
     // The ticket of the round in play, if one came in time.
     std::optional<engine::Ticket> FRoundTicket;
+    // Whether the player chose today's round for the next round (the second title picture).
+    bool FDailyChosen = false;
+    // Whether the round in play is today's round: its ticket is the day's.
+    bool DailyRound() const { return FRoundTicket && !FRoundTicket->day.empty(); }
 
     // --- hunt (game/) -------------------------------------------------------------------
     void GKScreenInitialize();
@@ -194,6 +200,8 @@ class TAAForm {
     void ShowPicture(const std::string& Name);
     void DrawGlyphText(int32_t X, int32_t Y, const std::string& Text, bool RightAlign);
     void DrawCentredGlyphText(int32_t CentreX, int32_t Y, const std::string& Text);
+    // How wide the text is in the glyph font.
+    int32_t MeasureGlyphText(const std::string& Text);
     void DrawOutlinedText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
     // The same, smaller: a line in a picture's footer.
     void DrawFooterText(int32_t X, int32_t Y, const std::string& Text, uint32_t Colour);
@@ -212,6 +220,14 @@ class TAAForm {
     bool OfferOptions(const std::string& Picture);
     bool OptionsAsked();
     void DrawOptionsLabel();
+    // The same for the online tables, on the second picture where a table is named: T, or its
+    // label clicked or tapped (screens/TitleTablesLabel.cpp).
+    bool OfferOnlineTables(const std::string& Picture);
+    void DrawTablesLabel();
+    // A title picture's labels: the options', and on the second picture the online tables'.
+    void DrawTitleLabels(const std::string& Picture);
+    // A title picture shown again after a screen opened from it, once its keys are let go.
+    void BackToTitlePicture(const std::string& Picture);
     // The options screen over the dimmed picture on show, until Escape, B or its Back item.
     void RunOptions();
     TOptionValues CurrentOptions();
@@ -228,6 +244,20 @@ class TAAForm {
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
+    // The online tables, opened from the second title picture: the high score screen without a
+    // round, its first page today's table.
+    void RunOnlineTables();
+    // Where the player named an online table: its pages and recordings. Unset without one; the
+    // caller keeps it alive as long as the form.
+    engine::OnlineTables* OnlineTables = nullptr;
+    bool OffersOnlineTables() const { return OnlineTables && FOnlineEnabled; }
+    // Plays a recording in the window (the entry point sets it; recording/WatchRound.h): an
+    // entry of the online table with the viewer's keys, to its last card or until the viewer
+    // leaves; or the title's round when nobody plays, which any key or button ends (true then).
+    std::function<bool(const std::vector<uint8_t>& Recording, bool TitleRound)> WatchRecording;
+    // The best kept local recording that replays, for the title to play when no online one
+    // comes (the entry point sets it).
+    std::function<std::optional<std::vector<uint8_t>>()> BestKeptRecording;
     void ShowHighScores(THighScore& Table, int32_t Place);
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
@@ -262,6 +292,7 @@ class TAAForm {
     engine::Scaling FScaling = engine::Scaling::Sharp;
     int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
+    TitleRoundSetting FTitleRound = TitleRoundSetting::On; // the title plays a round when idle
     TPalette FGamePalette{};
 
   private:

@@ -4,6 +4,7 @@
 #include "engine/Backend.h"
 #include "engine/StickResponse.h"
 #include "shell/Language.h"
+#include "shell/SettingsFile.h"
 
 struct TOptionValues {
     int volume = engine::kFullVolume;
@@ -13,5 +14,6 @@ struct TOptionValues {
     bool rumble = true;
     int aimSpeed = engine::AimSpeed::kNormal;
     bool onlineEnabled = true;
+    TitleRoundSetting titleRound = TitleRoundSetting::On;
     bool operator==(const TOptionValues&) const = default;
 };

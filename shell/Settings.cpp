@@ -18,6 +18,7 @@ void TAAForm::LoadSettings() {
     FScaling = settings.scaling;
     FAimSpeed = settings.aimSpeed;
     FOnlineEnabled = settings.onlineEnabled;
+    FTitleRound = settings.titleRound;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
     std::vector<std::string> complaints = std::move(settings.complaints);
@@ -53,5 +54,6 @@ void TAAForm::SaveOptions(const TOptionValues& Before, const TOptionValues& Afte
     chosen.rumble = changed(Before.rumble, After.rumble);
     chosen.aimSpeed = changed(Before.aimSpeed, After.aimSpeed);
     chosen.onlineEnabled = changed(Before.onlineEnabled, After.onlineEnabled);
+    chosen.titleRound = changed(Before.titleRound, After.titleRound);
     WriteOptions(SettingsFileName(), chosen);
 }

@@ -15,6 +15,7 @@ constexpr std::string_view kNameSection = "Zandrel";
 constexpr std::string_view kNameKey = "Name";
 constexpr size_t kMaxNameRead = 2047;
 constexpr std::string_view kLanguageKey = "Language";
+constexpr std::string_view kTitleRoundKey = "TitleRound";
 constexpr std::string_view kInputSection = "Input";
 constexpr std::string_view kRumbleKey = "Rumble";
 constexpr std::string_view kAimSpeedKey = "AimSpeed";
@@ -27,12 +28,28 @@ constexpr std::string_view kEnabledKey = "Enabled";
 
 constexpr std::string_view kWindowSection = "Window";
 constexpr std::string_view kScalingKey = "Scaling";
-constexpr std::string_view kSharp = "sharp";
-constexpr std::string_view kFill = "fill";
 constexpr std::string_view kFullscreenKey = "Fullscreen";
 constexpr std::string_view kWidthKey = "Width";
 constexpr std::string_view kHeightKey = "Height";
 constexpr int kLargestWindowSide = 16384;
+
+// The words of the options that are a choice among words, in the file's order of listing them.
+template <class Value> struct Word {
+    std::string_view text;
+    Value value;
+};
+constexpr Word<engine::Scaling> kScalings[] = {{"sharp", engine::Scaling::Sharp},
+                                               {"fill", engine::Scaling::Fill}};
+constexpr Word<TitleRoundSetting> kTitleRounds[] = {{"on", TitleRoundSetting::On},
+                                                    {"silent", TitleRoundSetting::Silent},
+                                                    {"off", TitleRoundSetting::Off}};
+
+template <class Value, size_t N>
+std::string_view WordOf(const Word<Value> (&words)[N], Value value) {
+    for (const Word<Value>& word : words)
+        if (word.value == value) return word.text;
+    return words[0].text;
+}
 
 // A whole number from the file, or nothing when the text is anything else.
 std::optional<int> ParseNumber(const std::optional<std::string>& text) {
@@ -73,12 +90,18 @@ class OptionReader {
         return *on == 1;
     }
 
-    std::optional<engine::Scaling> scaling(std::string_view section, std::string_view key) {
+    // One of `words`, whatever the letters' case.
+    template <class Value, size_t N>
+    std::optional<Value> choice(std::string_view section, std::string_view key,
+                                const Word<Value> (&words)[N]) {
         const std::optional<std::string> text = given(section, key);
         if (!text) return std::nullopt;
-        if (stream_io::SameLettersIgnoringCase(*text, kSharp)) return engine::Scaling::Sharp;
-        if (stream_io::SameLettersIgnoringCase(*text, kFill)) return engine::Scaling::Fill;
-        complain(section, key, *text, std::string(kSharp) + " or " + std::string(kFill));
+        std::string values;
+        for (size_t i = 0; i < N; ++i) {
+            if (stream_io::SameLettersIgnoringCase(*text, words[i].text)) return words[i].value;
+            values += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(words[i].text);
+        }
+        complain(section, key, *text, values);
         return std::nullopt;
     }
 
@@ -132,7 +155,10 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     settings.rumble = options.onOff(kInputSection, kRumbleKey).value_or(settings.rumble);
     settings.volume =
         options.number(kSoundSection, kVolumeKey, 0, engine::kFullVolume).value_or(settings.volume);
-    settings.scaling = options.scaling(kWindowSection, kScalingKey).value_or(settings.scaling);
+    settings.scaling =
+        options.choice(kWindowSection, kScalingKey, kScalings).value_or(settings.scaling);
+    settings.titleRound =
+        options.choice(kNameSection, kTitleRoundKey, kTitleRounds).value_or(settings.titleRound);
     settings.aimSpeed = options
                             .number(kInputSection, kAimSpeedKey, engine::AimSpeed::kSlowest,
                                     engine::AimSpeed::kFastest)
@@ -204,8 +230,9 @@ bool WriteOptions(const std::string& path, const ChosenOptions& options) {
             ini.setValue(kSoundSection, kVolumeKey, std::to_string(*options.volume));
         if (options.language) ini.setValue(kNameSection, kLanguageKey, *options.language);
         if (options.scaling)
-            ini.setValue(kWindowSection, kScalingKey,
-                         *options.scaling == engine::Scaling::Fill ? kFill : kSharp);
+            ini.setValue(kWindowSection, kScalingKey, WordOf(kScalings, *options.scaling));
+        if (options.titleRound)
+            ini.setValue(kNameSection, kTitleRoundKey, WordOf(kTitleRounds, *options.titleRound));
         if (options.rumble) ini.setValue(kInputSection, kRumbleKey, OnOff(*options.rumble));
         if (options.aimSpeed)
             ini.setValue(kInputSection, kAimSpeedKey, std::to_string(*options.aimSpeed));

@@ -2,10 +2,10 @@
 // The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). The options screen writes what the player
-// chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble and
-// AimSpeed, [Online] Enabled. The player may also add Server= to [Online] (the online score
-// table's address), which the game reads and never writes. Everything else in the file is kept
-// byte for byte when the game writes.
+// chooses there: [Sound] Volume, [Zandrel] Language and TitleRound, [Window] Scaling, [Input]
+// Rumble and AimSpeed, [Online] Enabled. The player may also add Server= to [Online] (the online
+// score table's address), which the game reads and never writes. Everything else in the file is
+// kept byte for byte when the game writes.
 #include "engine/Backend.h"
 #include "engine/StickResponse.h"
 
@@ -15,6 +15,10 @@
 #include <vector>
 
 inline constexpr char kSettingsFileName[] = "Zandrel.ini";
+
+// Whether the second title picture plays a round when nobody plays: with its sounds, silent, or
+// not at all.
+enum class TitleRoundSetting { On, Silent, Off };
 
 struct GameSettings {
     std::string playerName;
@@ -35,6 +39,8 @@ struct GameSettings {
     int aimSpeed = engine::AimSpeed::kNormal;
     // Enabled= in [Online], 0 keeps rounds from going to the online table named, 1 sends them.
     bool onlineEnabled = true;
+    // TitleRound= in [Zandrel], "on", "silent" or "off".
+    TitleRoundSetting titleRound = TitleRoundSetting::On;
     // One line for standard error for every option of the file that is out of range.
     std::vector<std::string> complaints;
 };
@@ -47,6 +53,7 @@ struct ChosenOptions {
     std::optional<bool> rumble;
     std::optional<int> aimSpeed;
     std::optional<bool> onlineEnabled;
+    std::optional<TitleRoundSetting> titleRound;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is

@@ -1,7 +1,9 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
 #include "engine/AtomicFile.h"
+#include "engine/FilePath.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
+#include "online/ServiceTables.h"
 #include "online/ServiceTickets.h"
 #include "platform/EntryPoint.h"
 #include "platform/FilesFolder.h"
@@ -11,6 +13,7 @@
 #include "recording/RecordingBackend.h"
 #include "recording/RecordingCommands.h"
 #include "recording/RoundRecorder.h"
+#include "recording/WatchRound.h"
 #include "shell/Application.h"
 #include "shell/CommandLine.h"
 #include "shell/MainUnit.h"
@@ -32,11 +35,12 @@ using ThisHost = platform::DesktopHost;
 
 namespace {
 
-// The online table the player named, if any: every round asks it for a ticket, and every kept
-// round played on one goes there.
+// The online table the player named, if any: every round asks it for a ticket, every kept
+// round played on one goes there, and its tables can be read and their entries watched.
 struct OnlineTable {
     std::unique_ptr<engine::TicketSource> tickets;
     std::unique_ptr<online::OnlineRounds> rounds;
+    std::unique_ptr<online::ServiceTables> tables;
 };
 
 OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
@@ -59,7 +63,11 @@ OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
     table.tickets = std::make_unique<online::ServiceTickets>(
         online::MakeScoreClient(address, online::kTicketTimeouts));
     table.rounds = std::make_unique<online::OnlineRounds>(std::move(client), rounds.folder());
+    table.tables = std::make_unique<online::ServiceTables>(
+        online::MakeScoreClient(address, online::kTableTimeouts),
+        form.FFilesDir + online::kWatchedFolderName + engine::kPathDelimiter);
     form.Tickets = table.tickets.get();
+    form.OnlineTables = table.tables.get();
     // The options screen shows the table and turns the sending off and on; a table named on the
     // command line sends for this run.
     form.OnlineTableAddress = address;
@@ -87,6 +95,13 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     Application.PreferredLanguages = platform::PreferredLanguages();
     TAAForm AAForm(Application, programFolder, filesFolder);
     recording::RoundRecorder rounds(AAForm, recorder);
+    // Recordings are watched in the window itself, never through the recorder.
+    AAForm.WatchRecording = [&machine, &AAForm](const std::vector<uint8_t>& bytes, bool title) {
+        const bool silent = title && AAForm.FTitleRound == TitleRoundSetting::Silent;
+        return recording::WatchInGame(AAForm, machine, bytes, title, silent).end ==
+               recording::Watched::End::Pressed;
+    };
+    AAForm.BestKeptRecording = [&rounds] { return recording::BestKeptRecording(rounds.folder()); };
     const OnlineTable onlineTable = ConnectOnlineTable(AAForm, rounds, host, server);
     AAForm.Run();
 }
@@ -120,7 +135,10 @@ int main(int argc, char** argv) {
         if (line.action == CommandLine::Action::WatchRecording)
             return recording::WatchRecordingFile(
                 line.recording, backend,
-                {filesFolder, fullscreen, line.language, platform::PreferredLanguages()});
+                {.filesFolder = filesFolder,
+                 .fullscreen = fullscreen,
+                 .language = line.language,
+                 .preferredLanguages = platform::PreferredLanguages()});
         PlayGame(backend, host, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

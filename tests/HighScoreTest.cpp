@@ -419,9 +419,7 @@ TEST_F(HighScoreFlow, ADailyRoundsAnswerIsItsRankOfTheDay) {
         engine::DayStanding today;
         std::string shown;
     } cases[] = {
-        {{560, 40, 28},
-         {560, 3, 41},
-         std::string(texts.OnlineDayRank) + "3" + texts.OnlineDayOf + "41"},
+        {{560, 40, 28}, {560, 3, 41}, std::string(texts.OnlineDayRank) + "3" + texts.RankOf + "41"},
         {{-1500, 250, 125}, {40, 321, 4567}, std::string(texts.OnlineDayShort) + "321/4567"},
     };
     for (const auto& c : cases) {
@@ -492,4 +490,37 @@ TEST_F(HighScoreFlow, TheOnlineAnswerAppearsBesideTheResultOnceItHasCome) {
         EXPECT_GE(628 - form.MeasureFooterText(dayRank).X, resultEnd + 12)
             << dayRank << ": it crowds the result";
     }
+}
+
+// A round of today's table is given its rank there, with the day's table's size; another round
+// its rank on the whole table.
+TEST_F(HighScoreFlow, TodaysRoundGivesItsRankOnTheDaysTable) {
+    using Outcome = engine::ScoreAnswer::Outcome;
+    struct Case {
+        engine::ScoreAnswer answer;
+        std::string german, english;
+    };
+    const Case cases[] = {
+        {{Outcome::OnTheTable, 17, 40, {}, {40, 2, 12}},
+         "Heute: Rang 2 von 12",
+         "Today: rank 2 of 12"},
+        {{Outcome::OnTheTable, 17, 40, {}, {}}, "Online: Platz 17", "Online: rank 17"},
+    };
+    for (const TLanguage language : kAllLanguages)
+        for (const Case& c : cases) {
+            form.FLanguage = language;
+            form.FScore = 40;
+            form.OnlineAnswer = [&c] { return c.answer; };
+            form.RunHighScores();
+            const auto shown = world.backend.lastFrame().pixels;
+            const std::string& line = language == TLanguage::German ? c.german : c.english;
+            TPalette palette{};
+            form.LoadPicture("HighScore", true, palette);
+            form.DrawFooterText(628 - form.MeasureFooterText(line).X, 456, line, 0xFFFFFF);
+            int different = 0;
+            for (int y = 446; y < 480; ++y)
+                for (int x = 400; x < 640; ++x) // right of the round's result
+                    different += shown[y * 640 + x] != form.GKScreen.BackSurface().Row(y)[x];
+            EXPECT_EQ(different, 0) << line;
+        }
 }

@@ -32,6 +32,19 @@ class ScriptedService final : public online::ScoreClient {
     engine::StandingRequest::State standing(const std::string&, engine::DayStanding&) override {
         return engine::StandingRequest::State::Failed; // not asked here
     }
+    std::optional<std::string> today(std::string& why) override {
+        why = "not asked here";
+        return std::nullopt;
+    }
+    std::optional<engine::TablePage> page(engine::TableKind, const std::string&, int64_t, int,
+                                          engine::TableProblem& problem) override {
+        problem.why = "not asked here";
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> recording(int64_t, engine::TableProblem& problem) override {
+        problem.why = "not asked here";
+        return std::nullopt;
+    }
     ScoreAnswer next{Outcome::OnTheTable, 1, 100, {}};
     std::vector<std::string> sent;
 };

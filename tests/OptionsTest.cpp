@@ -78,6 +78,9 @@ TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
     const auto fill = [](TOptionValues& o) { o.scaling = Scaling::Fill; };
     const auto noRumble = [](TOptionValues& o) { o.rumble = false; };
     const auto offline = [](TOptionValues& o) { o.onlineEnabled = false; };
+    // The title round: on, silent, off, and round again.
+    const auto mute = [](TOptionValues& o) { o.titleRound = TitleRoundSetting::Silent; };
+    const auto noRound = [](TOptionValues& o) { o.titleRound = TitleRoundSetting::Off; };
     const StepCase cases[] = {
         {Item::Volume, -1, volume(10), volume(9)}, {Item::Volume, +1, volume(10), volume(10)},
         {Item::Volume, 0, volume(10), volume(0)},  {Item::Volume, -1, volume(0), volume(0)},
@@ -89,10 +92,12 @@ TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
         {Item::Scaling, 0, nullptr, fill},         {Item::Scaling, +1, fill, nullptr},
         {Item::Rumble, -1, nullptr, noRumble},     {Item::OnlineTable, 0, nullptr, offline},
         {Item::OnlineTable, +1, offline, nullptr}, {Item::Back, 0, nullptr, nullptr},
-        {Item::Back, +1, nullptr, nullptr},
+        {Item::Back, +1, nullptr, nullptr},        {Item::TitleRound, 0, nullptr, mute},
+        {Item::TitleRound, +1, mute, noRound},     {Item::TitleRound, 0, noRound, nullptr},
+        {Item::TitleRound, -1, nullptr, noRound},
     };
     for (const StepCase& c : cases) {
-        TOptionsMenu menu(true, true);
+        TOptionsMenu menu(true, true, true);
         while (menu.Focused() != c.item) menu.MoveFocus(1);
         TOptionValues values = With(c.before);
         const bool changed = c.action == 0 ? menu.Next(values) : menu.Step(values, c.action);
@@ -330,6 +335,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(backend.aimSpeed(), 5);
                    },
                    "[Input]\nAimSpeed=5\n"},
+        EffectCase{"TitleRoundSilentWhereTheGameCanPlayOne",
+                   [](TAAForm& form, HeadlessBackend&) {
+                       form.WatchRecording = [](const std::vector<uint8_t>&, bool) {
+                           return false;
+                       };
+                   },
+                   Then({Tap(vk::Up), Tap(vk::Up), Tap(vk::Right)}),
+                   [](TAAForm& form, HeadlessBackend&) {
+                       EXPECT_EQ(form.FTitleRound, TitleRoundSetting::Silent);
+                   },
+                   "[Zandrel]\nTitleRound=silent\n"},
         EffectCase{"OnlineTableOffWhereOneIsNamed",
                    [](TAAForm& form, HeadlessBackend&) {
                        form.OnlineTableAddress = "http://127.0.0.1:9/";
@@ -412,6 +428,8 @@ TEST(OptionsInTheSettingsFile, OutOfRangeValuesArePassedOverWithOneLineEach) {
          "[Input] AimSpeed=0 in the settings file is out of range (1 to 5)"},
         {"[Input]\nAimSpeed=6\n", "[Input] AimSpeed=6 in the settings file is out of range"},
         {"[Online]\nEnabled=yes\n", "[Online] Enabled=yes in the settings file is out of range"},
+        {"[Zandrel]\nTitleRound=never\n",
+         "[Zandrel] TitleRound=never in the settings file is out of range (on, silent or off)"},
     };
     for (const Case& c : cases) {
         const GameSettings settings = ParseSettings(c.text, "");
@@ -421,6 +439,7 @@ TEST(OptionsInTheSettingsFile, OutOfRangeValuesArePassedOverWithOneLineEach) {
         EXPECT_EQ(settings.rumble, defaults.rumble) << c.text;
         EXPECT_EQ(settings.aimSpeed, defaults.aimSpeed) << c.text;
         EXPECT_EQ(settings.onlineEnabled, defaults.onlineEnabled) << c.text;
+        EXPECT_EQ(settings.titleRound, defaults.titleRound) << c.text;
         if (*c.said) {
             ASSERT_EQ(settings.complaints.size(), 1u) << c.text;
             EXPECT_EQ(settings.complaints[0].find(c.said), 0u) << settings.complaints[0];
@@ -431,13 +450,15 @@ TEST(OptionsInTheSettingsFile, OutOfRangeValuesArePassedOverWithOneLineEach) {
 
     const GameSettings chosen =
         ParseSettings("[Sound]\nVolume=0\n[Window]\nScaling=FILL\n[Input]\nRumble=0\nAimSpeed=1\n"
-                      "[Online]\nEnabled=0\n",
+                      "[Online]\nEnabled=0\n[Zandrel]\nTitleRound=Silent\n",
                       "");
     EXPECT_EQ(chosen.volume, 0);
     EXPECT_EQ(chosen.scaling, Scaling::Fill);
     EXPECT_FALSE(chosen.rumble);
     EXPECT_EQ(chosen.aimSpeed, 1);
     EXPECT_FALSE(chosen.onlineEnabled);
+    EXPECT_EQ(chosen.titleRound, TitleRoundSetting::Silent);
+    EXPECT_EQ(ParseSettings("[Zandrel]\nTitleRound=off\n", "").titleRound, TitleRoundSetting::Off);
     EXPECT_TRUE(chosen.complaints.empty());
 
     // The game says each on standard error as it starts, and runs with the defaults.

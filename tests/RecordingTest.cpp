@@ -149,7 +149,7 @@ TEST(RoundRecording, AWatchedRoundIsLabelledAndEndsOnACardWithoutChangingItsOutc
         setup.output = &window;
         setup.language = language;
         if (watching) {
-            setup.drawOver = [](TAAForm& form) { recording::DrawReplayLabel(form, 1); };
+            setup.drawOver = [](TAAForm& form) { recording::DrawReplayLabel(form, {}); };
             setup.onEnded = [&](TAAForm& form, const recording::ReplayResult& result) {
                 cardShownAt = -1;
                 recording::ShowReplayEnd(form, result);

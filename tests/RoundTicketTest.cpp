@@ -231,3 +231,68 @@ TEST(RoundTicket, ATicketThatTookNoRoundServesTheNextRoundOfItsKind) {
     EXPECT_EQ(NextRoundsTicket(*later.form, false), "L-1");
     EXPECT_EQ(late.asked, std::vector<bool>{false});
 }
+
+// Today's round is marked where the player meets it: named on the name screen once chosen, and
+// in the round, if its ticket is the day's, a label beside the clock that stands still while the
+// clock counts. Any other round looks as ever.
+TEST(RoundTicket, TodaysRoundIsNamedOnTheNameScreenAndBesideTheClock) {
+    struct Seen {
+        std::vector<uint8_t> nameScreen;
+        std::vector<std::vector<uint8_t>> round; // the first frames of play
+    };
+    const auto play = [](int key, const char* day) {
+        GameWorld world;
+        ScriptedTickets tickets;
+        tickets.answers.push_back({engine::Ticket{"T-1", 7, day}, 0});
+        world.form->Tickets = &tickets;
+        AtTheSecondPicture(world, key); // and name entry
+        Seen seen;
+        seen.nameScreen = world.backend.lastFrame().pixels; // its last fade step, still bright
+        world.form->ConsumePresses();
+        world.form->TakeTicket(1);
+        world.form->OpenRound();
+        for (int frame = 0; frame < 90; ++frame) {
+            world.step();
+            seen.round.push_back(world.backend.lastFrame().pixels);
+        }
+        return seen;
+    };
+    const Seen plain = play(vk::Space, "");
+    const Seen daily = play(vk::D, "2026-12-16");
+    const Seen dailyWithoutItsTicket = play(vk::D, ""); // a ticket of another kind came
+
+    const auto differences = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                                int top, int bottom, int left, int right) {
+        int inside = 0, outside = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+            if (a[i] != b[i])
+                ++(y >= top && y < bottom && x >= left && x < right ? inside : outside);
+        }
+        return std::pair{inside, outside};
+    };
+    // "Runde des Tages" under the heading, nothing else.
+    const auto [named, elsewhere] =
+        differences(daily.nameScreen, plain.nameScreen, 118, 158, 0, 640);
+    EXPECT_GT(named, 300);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(differences(dailyWithoutItsTicket.nameScreen, daily.nameScreen, 0, 480, 0, 640).first,
+              0);
+
+    // "HEUTE" right of the clock, in the same place on every frame; the scene is the same round
+    // (the ticket's seed), and a round on another ticket has no label.
+    ASSERT_EQ(daily.round.size(), plain.round.size());
+    std::vector<std::pair<size_t, uint8_t>> label; // the label's pixels on the first frame
+    for (size_t i = 0; i < daily.round[0].size(); ++i)
+        if (daily.round[0][i] != plain.round[0][i]) label.emplace_back(i, daily.round[0][i]);
+    for (size_t f = 0; f < daily.round.size(); ++f) {
+        const auto [atClock, rest] = differences(daily.round[f], plain.round[f], 0, 29, 120, 330);
+        EXPECT_GT(atClock, 100) << "frame " << f;
+        EXPECT_EQ(rest, 0) << "frame " << f;
+        int moved = 0;
+        for (const auto& [at, colour] : label) moved += daily.round[f][at] != colour;
+        EXPECT_EQ(moved, 0) << "frame " << f << ": the label moved";
+        EXPECT_EQ(differences(dailyWithoutItsTicket.round[f], plain.round[f], 0, 480, 0, 640).first,
+                  0);
+    }
+}

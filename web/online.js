@@ -1,13 +1,13 @@
 // The online high score table beside the game, where a score service (zandrel-scores) answers:
-// the best ten and today's round's best ten, the entries sent from this browser marked, a
-// button that makes the next round today's round, and after each round that reached its end an
-// offer to send it, its answer telling a daily round's rank of the day. Every round is played on
-// a ticket the page asks the service for while the player types the name (the game asks through
-// platform/web/host.js); a round that got none is not offered. A ticket that took no round (the
-// page was left in the middle of it) is kept in the browser and serves the next round of its
-// kind while it has time, so that an abandoned round costs the table no attempt. Before today's
-// round the game asks, through the page, whether the name has played it today; the page says
-// so too. The service is the page's own site unless
+// the best ten and today's round's best ten, each with how often it was watched, the entries
+// sent from this browser marked, a button that makes the next round today's round, and after
+// each round that reached its end an offer to send it, its answer telling a daily round's rank
+// of the day. Every round is played on a ticket the page asks the service for while the player
+// types the name (the game asks through platform/web/host.js); a round that got none is not
+// offered. A ticket that took no round (the page was left in the middle of it) is kept in the
+// browser and serves the next round of its kind while it has time, so that an abandoned round
+// costs the table no attempt. Before today's round the game asks, through the page, whether the
+// name has played it today; the page says so too. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
 // policy must then allow in connect-src). Where no service answers, nothing of this shows and
 // the game is as it always is; where the table showed before and the network is off now (the page
@@ -105,6 +105,14 @@ const onlineTable = (function () {
     score.className = 'score';
     score.textContent = String(entry.score);
     item.append(rank, name, score);
+    // How often its recording was fetched to be watched, where the service says.
+    if (Number.isInteger(entry.watched) && entry.watched >= 0) {
+      const watched = document.createElement('span');
+      watched.className = 'watched';
+      watched.textContent = pageText('watchedCount', { count: String(entry.watched) });
+      watched.title = pageText('watchedTitle', { count: String(entry.watched) });
+      item.append(watched);
+    }
     // Watched in this page, which plays only recordings of its own site.
     if (sameSite && Number.isInteger(entry.id)) {
       const watch = document.createElement('a');

@@ -199,6 +199,8 @@
   const watchAddress = query.get('play');
   const keptRound = query.get('watch');
   const watching = watchAddress !== null || keptRound !== null;
+  // While a recording plays, the line under the picture names the keys that steer it.
+  if (watching) controls.querySelector('p').textContent = pageText('watchControls');
   function fetchRecording(address) {
     let url = null;
     try {

@@ -24,6 +24,8 @@ const pageText = (function () {
       onlineEmpty: 'No rounds yet: be the first.',
       watch: 'Watch',
       watchTitle: 'Watch the round of {name}',
+      watchedCount: '{count}\u00d7',
+      watchedTitle: 'Watched {count} times',
       sendOffer: 'Your round is recorded. Send it to the online table? The service plays it again to check the score.',
       send: 'Send',
       sending: 'Sending…',
@@ -48,6 +50,9 @@ const pageText = (function () {
       save: 'Save',
       recordingEnded: 'The recording has ended.',
       watchAgain: 'Watch again',
+      watchControls: 'F: four times as fast, and again at its own pace · Space: pause and go on · ' +
+        'Left, Right: 10 seconds back or forth · Esc: stop · Gamepad: Start pauses, the shoulder ' +
+        'buttons skip, B stops',
       play: 'Play',
       recordingNotHere: 'only recordings from this site can be watched here',
       recordingDidNotArrive: 'The recording could not be loaded: {reason}',
@@ -81,6 +86,8 @@ const pageText = (function () {
       onlineEmpty: 'Noch keine Runde: sei die Erste oder der Erste.',
       watch: 'Ansehen',
       watchTitle: 'Die Runde von {name} ansehen',
+      watchedCount: '{count}\u00d7',
+      watchedTitle: '{count}-mal angesehen',
       sendOffer: 'Deine Runde ist aufgezeichnet. An die Online-Bestenliste senden? Der Dienst spielt sie nach, um die Punkte zu prüfen.',
       send: 'Senden',
       sending: 'Wird gesendet…',
@@ -105,6 +112,9 @@ const pageText = (function () {
       save: 'Speichern',
       recordingEnded: 'Die Aufzeichnung ist zu Ende.',
       watchAgain: 'Noch einmal ansehen',
+      watchControls: 'F: viermal so schnell und wieder im eigenen Tempo · Leertaste: anhalten und ' +
+        'weiter · Links, Rechts: 10 Sekunden zurück oder vor · Esc: beenden · Gamepad: Start hält ' +
+        'an, die Schultertasten springen, B beendet',
       play: 'Spielen',
       recordingNotHere: 'hier lassen sich nur Aufzeichnungen von dieser Seite ansehen',
       recordingDidNotArrive: 'Die Aufzeichnung konnte nicht geladen werden: {reason}',

@@ -2,6 +2,7 @@
 // score service would, or as something else at that address would: every answer that is not
 // the API's is an outcome with a reason, never an exception.
 #include "online/ScoreClient.h"
+#include "online/IsoWeek.h"
 #include "online/ServiceClient.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,14 @@
 
 using engine::ScoreAnswer;
 using Outcome = ScoreAnswer::Outcome;
+using engine::TableKind;
+using Problem = engine::TableProblem::Kind;
 
 namespace {
 
-// Answers every POST to /api/v1/rounds and /api/v1/tickets, and every GET of /api/v1/daily, with
-// `status` and `body` (and a Location header where one is set), and keeps what it was sent.
+// Answers every POST to /api/v1/rounds and /api/v1/tickets, and every GET of the table, the
+// daily round and a recording, with `status` and `body` (and a Location header where one is set),
+// and keeps what it was sent.
 class FakeService {
   public:
     FakeService() {
@@ -29,7 +33,14 @@ class FakeService {
         };
         FServer.Post("/api/v1/rounds", answer);
         FServer.Post("/api/v1/tickets", answer);
-        FServer.Get("/api/v1/daily", answer);
+        const auto read = [this, answer](const httplib::Request& request,
+                                         httplib::Response& response) {
+            target = request.target;
+            answer(request, response);
+        };
+        FServer.Get("/api/v1/scores", read);
+        FServer.Get("/api/v1/daily", read);
+        FServer.Get(R"(/api/v1/rounds/\d+/recording)", read);
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         // Connections wait in the bound socket's queue meanwhile; stop() needs the loop running.
@@ -46,6 +57,7 @@ class FakeService {
     std::string contentType = "application/json";
     std::string location;
     std::string received, receivedType, receivedName;
+    std::string target; // of the last GET
 
   private:
     httplib::Server FServer;
@@ -265,4 +277,139 @@ TEST(ScoreClient, AsksWhetherANameHasPlayedToday) {
     EXPECT_EQ(online::MakeScoreClient("http://127.0.0.1:" + std::to_string(closedPort))
                   ->standing("Ada", standing),
               State::Failed);
+}
+
+TEST(ScoreClient, ReadsTheTablesPagesAndOnlyTheApisAnswer) {
+    FakeService service;
+    const auto client = online::MakeScoreClient(service.address());
+    engine::TableProblem problem;
+    service.status = 200;
+    service.body = R"({"scores":[)"
+                   R"({"rank":11,"name":"J\u00fcrgen","score":900,"date":"x","id":4,"watched":3},)"
+                   R"({"rank":12,"name":"Bo","score":800,"id":9}],"size":30})";
+    std::optional<engine::TablePage> page =
+        client->page(TableKind::Today, "2026-12-16", 10, 10, problem);
+    ASSERT_TRUE(page) << problem.why;
+    EXPECT_EQ(service.target, "/api/v1/scores?limit=10&offset=10&day=2026-12-16");
+    EXPECT_EQ(page->kind, TableKind::Today);
+    EXPECT_EQ(page->period, "2026-12-16");
+    EXPECT_EQ(page->offset, 10);
+    EXPECT_EQ(page->size, 30);
+    ASSERT_EQ(page->entries.size(), 2u);
+    EXPECT_EQ(page->entries[0].name, "J\xFCrgen") << "in Windows-1252, as the game draws names";
+    EXPECT_EQ(page->entries[0].rank, 11);
+    EXPECT_EQ(page->entries[0].id, 4);
+    EXPECT_EQ(page->entries[0].watched, 3);
+    EXPECT_EQ(page->entries[1].watched, -1) << "not given";
+    ASSERT_TRUE(client->page(TableKind::Week, "2026-W51", 0, 10, problem));
+    EXPECT_EQ(service.target, "/api/v1/scores?limit=10&offset=0&week=2026-W51");
+    service.body = R"({"scores":[]})";
+    page = client->page(TableKind::Whole, "", 0, 10, problem);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(service.target, "/api/v1/scores?limit=10&offset=0");
+    EXPECT_EQ(page->size, -1) << "not given";
+
+    const struct {
+        int status;
+        std::string body;
+        Problem kind;
+    } refusals[] = {
+        // A service without the week's table refuses the question.
+        {400, R"({"error":"week is not a parameter"})", Problem::NotKept},
+        {404, "<html>Not Found</html>", Problem::NotKept},
+        {503, "", Problem::Unreachable},
+        {500, R"({"error":"boom"})", Problem::Unreachable},
+        {200, R"([1,2])", Problem::Unreachable},
+        {200, R"({"scores":{}})", Problem::Unreachable},
+        {200, R"({"scores":[{"rank":"1","name":"A","score":1,"id":1}]})", Problem::Unreachable},
+        {200, R"({"scores":[{"rank":1,"name":"A","score":1,"id":0}]})", Problem::Unreachable},
+        {200, R"({"scores":[{"rank":1,"name":"A","score":1,"id":1,"watched":-1}]})",
+         Problem::Unreachable},
+        {200, R"({"scores":[{"rank":1,"name":7,"score":1,"id":1}]})", Problem::Unreachable},
+    };
+    // A service that knows no week's table answers with the whole one: this week's rounds (and
+    // one sent in the half hour after, on a ticket of its last minutes) make a week's table; a
+    // round of another week shows it is none.
+    service.status = 200;
+    service.body =
+        R"({"scores":[{"rank":1,"name":"A","score":9,"id":1,"date":"2026-12-14T00:00:00Z"},)"
+        R"({"rank":2,"name":"B","score":8,"id":2,"date":"2026-12-21T00:29:59Z"}]})";
+    EXPECT_TRUE(client->page(TableKind::Week, "2026-W51", 0, 10, problem)) << problem.why;
+    for (const char* date :
+         {"2026-12-13T23:59:59Z", "2026-12-21T00:30:00Z", "2025-12-16T12:00:00Z"}) {
+        service.body = std::string(R"({"scores":[{"rank":1,"name":"A","score":9,"id":1,"date":")") +
+                       date + R"("}]})";
+        EXPECT_FALSE(client->page(TableKind::Week, "2026-W51", 0, 10, problem)) << date;
+        EXPECT_EQ(problem.kind, Problem::NotKept) << date;
+        EXPECT_TRUE(client->page(TableKind::Whole, "", 0, 10, problem)) << date;
+    }
+
+    for (const auto& refusal : refusals) {
+        service.status = refusal.status;
+        service.body = refusal.body;
+        EXPECT_FALSE(client->page(TableKind::Week, "2026-W51", 0, 10, problem)) << refusal.body;
+        EXPECT_EQ(problem.kind, refusal.kind) << refusal.body;
+        EXPECT_FALSE(problem.why.empty()) << refusal.body;
+    }
+}
+
+TEST(ScoreClient, ReadsTodayAndAnEntrysRecording) {
+    FakeService service;
+    const auto client = online::MakeScoreClient(service.address());
+    std::string why;
+    service.status = 200;
+    service.body = R"({"day":"2026-12-16","ends":"2026-12-17T00:00:00Z"})";
+    EXPECT_EQ(client->today(why), "2026-12-16");
+    EXPECT_EQ(service.target, "/api/v1/daily");
+    service.body = R"({"day":"2026-13-01"})";
+    EXPECT_FALSE(client->today(why));
+    EXPECT_FALSE(why.empty());
+
+    engine::TableProblem problem;
+    service.contentType = "application/octet-stream";
+    service.body = std::string("ZNDL\0\x01", 6);
+    EXPECT_EQ(client->recording(17, problem), (std::vector<uint8_t>{'Z', 'N', 'D', 'L', 0, 1}));
+    EXPECT_EQ(service.target, "/api/v1/rounds/17/recording");
+    service.status = 404;
+    EXPECT_FALSE(client->recording(17, problem));
+    EXPECT_EQ(problem.kind, Problem::NotKept);
+    service.status = 500;
+    EXPECT_FALSE(client->recording(17, problem));
+    EXPECT_EQ(problem.kind, Problem::Unreachable);
+    // More than any recording: cut off, not kept.
+    service.status = 200;
+    service.body = std::string((1 << 20) + 1, 'x');
+    EXPECT_FALSE(client->recording(17, problem));
+    EXPECT_EQ(problem.kind, Problem::Unreachable);
+}
+
+TEST(ScoreClient, TheWeeksTableIsNamedByTheIsoWeekOfToday) {
+    const std::pair<const char*, const char*> weeks[] = {
+        {"2026-12-16", "2026-W51"},
+        {"2026-01-01", "2026-W01"}, // a Thursday: the year's first week
+        {"2027-01-01", "2026-W53"}, // a Friday: the year before's last
+        {"2024-12-30", "2025-W01"}, // a Monday of the next year's first
+        {"2021-01-03", "2020-W53"},
+        {"2024-02-29", "2024-W09"}, // a Sunday; a leap day
+        {"2025-12-29", "2026-W01"},
+        {"2023-01-01", "2022-W52"},
+        {"2023-02-29", ""},
+        {"2026-12-1", ""},
+        {"2026-12-16x", ""},
+        {"26-12-2016", ""},
+        {"", ""},
+    };
+    for (const auto& [day, week] : weeks) EXPECT_EQ(online::IsoWeek(day), week) << day;
+
+    // From Monday to Monday, UTC.
+    const auto days = [](int64_t count) { return count * 86400; };
+    EXPECT_EQ(online::WeekSpan("2026-W51"), std::pair(days(20801), days(20808))); // 2026-12-14
+    EXPECT_EQ(online::WeekSpan("2026-W01"), std::pair(days(20451), days(20458))); // 2025-12-29
+    EXPECT_EQ(online::WeekSpan("2026-W53"), std::pair(days(20815), days(20822))); // 2026-12-28
+    for (const char* bad : {"2027-W53", "2026-W00", "2026-51", "2026-W5", ""})
+        EXPECT_FALSE(online::WeekSpan(bad)) << bad;
+    EXPECT_EQ(online::SecondsOfTime("1970-01-02T01:02:03Z"), 86400 + 3723);
+    for (const char* bad : {"1970-01-02 01:02:03Z", "1970-01-02T01:02:03", "1970-02-30T00:00:00Z",
+                            "1970-01-02T24:00:00Z"})
+        EXPECT_FALSE(online::SecondsOfTime(bad)) << bad;
 }

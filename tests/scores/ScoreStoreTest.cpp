@@ -415,6 +415,39 @@ TEST_P(StoreTest, ATableOfTheThirdSchemaKeepsItsDailyRoundsAndCountsItsRounds) {
     EXPECT_EQ(counts.rounds, 5);
 }
 
+// The schema's step that counts the watches: a table of the step before keeps its entries, each
+// watched no time yet, and every watch counts once, on the whole table and the day's.
+TEST_P(StoreTest, ATableGainsTheWatchCountsAndEveryWatchCountsOnce) {
+    const bool postgres = GetParam() == "postgresql";
+    std::string before = std::string(kCreateSchemaVersion) + ";";
+    std::string lastStep;
+    for (const Migration& step : kMigrations) {
+        if (step.version < 4) before += postgres ? step.postgres : step.sqlite;
+        if (step.version == 4) lastStep = postgres ? step.postgres : step.sqlite;
+    }
+    // An entry of the table before, its daily round taken onto the day's table by step 4.
+    Execute(GetParam(), FFolder,
+            before +
+                "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version,"
+                " submitted_at, recording_hash, recording, ticket, day) VALUES"
+                " ('Old', 300, 20, 10, 5455, 'digest', '1.0.0', 1765000000, 'old hash', 'x',"
+                " 'old ticket', '2026-12-15');" +
+                lastStep + "INSERT INTO schema_version (version) VALUES (4);");
+    auto store = open();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    const StoredRound ada = store->add(DailyEntry("Ada", 560, "2026-12-15", "Ada's ticket"));
+    const int64_t old = store->table(10, 0)[1].id;
+    store->countWatch(old);
+    store->countWatch(old);
+    store->countWatch(ada.entry.id);
+    store->countWatch(987654); // no such entry: nothing
+    for (const auto& lines : {store->table(10, 0), store->dayTable("2026-12-15", 10, 0)}) {
+        ASSERT_EQ(Names(lines), (std::vector<std::string>{"Ada", "Old"}));
+        EXPECT_EQ(lines[0].watched, 1);
+        EXPECT_EQ(lines[1].watched, 2);
+    }
+}
+
 TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsRenamedOrOnItsTicket) {
     auto store = open();
     const StoredRound kept = store->add(Entry("Ada", 560));

@@ -119,8 +119,17 @@ int ServiceProcess::waitForExit(std::chrono::milliseconds longest) {
     return FStatus;
 }
 
+void ServiceProcess::suspend() {
+    if (FPid > 0) kill(FPid, SIGSTOP);
+}
+
+void ServiceProcess::resume() {
+    if (FPid > 0) kill(FPid, SIGCONT);
+}
+
 int ServiceProcess::stop(std::chrono::milliseconds longest) {
     if (FPid > 0) {
+        kill(FPid, SIGCONT); // a stopped program takes its SIGTERM only once it goes on
         kill(FPid, SIGTERM);
         if (waitForExit(longest) < 0) {
             kill(FPid, SIGKILL);

@@ -30,6 +30,10 @@ class ServiceProcess {
     // Sends SIGTERM and waits, at most `longest` before it kills the program; the exit status
     // (0 for a clean stop, 128 + the signal for a killed program).
     int stop(std::chrono::milliseconds longest = std::chrono::seconds(60));
+    // Stops the program where it is (SIGSTOP), and lets it go on (SIGCONT): a service that takes
+    // connections and answers none meanwhile.
+    void suspend();
+    void resume();
     // Waits for the program to end by itself: its exit status, or -1 after `longest`.
     int waitForExit(std::chrono::milliseconds longest);
     // The next line the program wrote to its standard output; empty at its end.

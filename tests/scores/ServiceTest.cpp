@@ -191,6 +191,26 @@ TEST(ScoreService, ARoundOnItsTicketGoesOnTheTableWithItsRecording) {
     EXPECT_EQ(json::parse(health->body)["database"], "sqlite");
 }
 
+// Every fetch of an entry's recording counts as a watch, shown with the entry on every table.
+TEST(ScoreService, EveryFetchOfARecordingCountsAsAWatchOfItsEntry) {
+    TestedService service({"--table-cache", "0"});
+    auto client = service.client();
+    const auto ada = Submit(client, service.round("Ada"));
+    const auto bo = Submit(client, service.round("Bo", 1));
+    ASSERT_TRUE(ada && bo && ada->status == 201 && bo->status == 201);
+    const int64_t id = json::parse(ada->body)["id"];
+    const std::string recording = "/api/v1/rounds/" + std::to_string(id) + "/recording";
+    for (const json& line : Table(client)) EXPECT_EQ(line["watched"], 0) << line;
+    for (int watch = 1; watch <= 3; ++watch) {
+        ASSERT_EQ(client.Get(recording)->status, 200);
+        for (const json& line : Table(client))
+            EXPECT_EQ(line["watched"], line["id"] == id ? watch : 0) << line;
+    }
+    EXPECT_EQ(client.Get("/api/v1/rounds/999/recording")->status, 404);
+    for (const json& line : Table(client))
+        EXPECT_EQ(line["watched"], line["id"] == id ? 3 : 0) << line;
+}
+
 TEST(ScoreService, TicketsAreIssuedForTheAskingAndNothingElse) {
     ServiceProcess service;
     auto client = service.client();

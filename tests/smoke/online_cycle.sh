@@ -2,7 +2,8 @@
 # The desktop game and the score service together, in the real window: a whole cycle played
 # with --server naming a service that is not running (the round gets no ticket: it is kept and
 # never sent), then a cycle with the service running: the round is played on the service's
-# ticket and goes to its table, and nothing stays unsent.
+# ticket and goes to its table, and nothing stays unsent; then the game's online tables show
+# that round, which is watched from them (watch_online_entry.sh) and counted as watched once.
 # Usage: online_cycle.sh GAME_EXECUTABLE SCORES_EXECUTABLE OUTPUT_DIR
 set -u
 game=$1
@@ -57,5 +58,14 @@ play online
 entries=$(python3 -c 'import json, sys, urllib.request
 print(len(json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"]))' "$url")
 [ "$entries" = 1 ] || fail "the service's table holds $entries entries, not 1"
-echo "online cycle: the round without a ticket kept, the round on its ticket on the table"
+
+"$here/watch_online_entry.sh" "$out/tables" ./zandrel --server "$url" 2>"$out/tables.stderr" ||
+    fail "the online tables: $(tail -5 "$out/tables.stderr")"
+watched=$(python3 -c 'import json, sys, urllib.request
+print(json.load(urllib.request.urlopen(sys.argv[1] + "api/v1/scores"))["scores"][0]["watched"])' "$url")
+[ "$watched" = 1 ] || fail "the entry watched in the game counts $watched watches, not 1"
+[ -n "$(ls online-recordings/*.zrec 2>/dev/null)" ] ||
+    fail "the watched entry's recording was not kept"
+echo "online cycle: the round without a ticket kept, the round on its ticket on the table," \
+    "watched from the game's online tables"
 exit 0

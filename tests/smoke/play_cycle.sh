@@ -45,16 +45,7 @@ wait_for_width() {
     return 1
 }
 
-SDL_AUDIODRIVER=dummy "$@" &
-game_pid=$!
-wait_for_window || fail "no window titled Zandrel"
-# The window may stay black a while before the first picture (Wine sets up its renderer).
-for _ in $(seq 30); do
-    shot first-picture
-    [ "$(colours "$out/first-picture.png")" -ge 16 ] && break
-    sleep 0.5
-done
-rm -f "$out/first-picture.png"
+start_game "$@"
 
 settle; shot title                                           # first title picture, faded in
 if [ -z "$name" ]; then

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Watches a recorded round in the real game's window: zandrel --window --play FILE in a virtual
-# X server with a window manager. The round must show, F held must play it faster, its end must
+# X server with a window manager. The round must show, F must play it faster, its end must
 # stay on a dimmed card until a key, and Escape must then end the program with exit code 0.
 # Usage: watch_recording.sh OUTPUT_DIR FILE COMMAND [ARGUMENT...]
 # Keeps the screenshots replay.png and replay-end.png in OUTPUT_DIR.

@@ -46,6 +46,21 @@ wait_for_window() {
     return 1
 }
 
+# Starts the game (the command and its arguments) without sound, sets game_pid, and waits until
+# its window shows a picture.
+start_game() {
+    SDL_AUDIODRIVER=dummy "$@" &
+    game_pid=$!
+    wait_for_window || fail "no window titled Zandrel"
+    # The window may stay black a while before the first picture (Wine sets up its renderer).
+    for _ in $(seq 30); do
+        shot first-picture
+        [ "$(colours "$out/first-picture.png")" -ge 16 ] && break
+        sleep 0.5
+    done
+    rm -f "$out/first-picture.png"
+}
+
 # Screenshots into the caller's $out.
 # Waits up to 10 s for the game to end, or fails saying WHAT; sets status to its exit code.
 #   wait_for_exit WHAT
@@ -61,6 +76,8 @@ wait_for_exit() {
 }
 
 shot() { import -window root "$out/$1.png" 2>/dev/null; }
+# The digest of a screenshot in $out, to compare two.
+look_at() { convert "$out/$1.png" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 # What the screen shows now, or the part GEOMETRY (WxH+X+Y) of it, as a digest.
 #   look [GEOMETRY]
 look() { import -window root ${1:+-crop "$1"} -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }

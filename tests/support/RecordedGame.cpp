@@ -73,9 +73,9 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
     TAAForm& game = *form;
     size_t soundsBefore = headless.soundsPlayed().size(), soundsAtEnd = soundsBefore;
 
-    // The title pictures and name entry: Space on the second picture, the name, Enter.
+    // The title pictures and name entry: Space (or D) on the second picture, the name, Enter.
     const double start = headless.virtualMs();
-    headless.holdKeyAt(start + 8500, vk::Space, 300);
+    headless.holdKeyAt(start + 8500, plan.daily ? vk::D : vk::Space, 300);
     if (!FNamed) {
         double at = start + 11500;
         for (char c : FName) headless.typeAt(at += 100, static_cast<uint8_t>(c));

@@ -24,6 +24,7 @@ struct RoundPlan {
     bool withPad = false;      // fire with a controller's A and reload with X, not the mouse
     int unplugAtFrame = 0;     // the controller is unplugged here, and Start pressed later
     int pauseMs = 0;           // how long each of those pauses lasts; 0: a few seconds
+    bool daily = false;        // today's round (D on the second title picture), not Space
 };
 
 struct PlayedRound {

@@ -477,7 +477,8 @@ async function passReplayEnd(page, name, round) {
 }
 
 // The page's list of kept rounds names each by when, whose and how many points; its watch link
-// plays the round in the page (?watch=), which ends on the game's card and then offers to play.
+// plays the round in the page (?watch=), which Space pauses and lets go on, as in the game, and
+// which ends on the game's card and then offers to play.
 async function watchKeptRound(browser, url, roundStart, player) {
   console.log('== a kept round watched from the Recordings list (?watch=)');
   const { page, problems } = await openPage(browser);
@@ -495,6 +496,16 @@ async function watchKeptRound(browser, url, roundStart, player) {
   await waitForGame(page);
   check(await shotUntil(page, 'kept-round-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
     'the kept round plays in the page');
+  // The replay's keys, as in the desktop game: Space pauses it, and the page's line says so.
+  const keys = await page.$eval('#controls p', (line) => line.textContent);
+  check(/Leertaste: anhalten/.test(keys), 'the page names the replay\'s keys: "' + keys + '"');
+  await hold(page, 'Space');
+  const paused = await steadyShot(page, 'kept-round-paused', { x: 0, y: 0, w: 640, h: 440 });
+  await sleep(1000);
+  check(alike(await shot(page), paused) === 1, 'Space pauses the replay on its frame');
+  await hold(page, 'Space');
+  check(await shotUntil(page, 'kept-round-going-on', (rgb) => alike(rgb, paused) < 1),
+    'Space again lets it go on');
   const ended = await passReplayEnd(page, 'kept-round-card', roundStart);
   check(ended && ended.text === 'Die Aufzeichnung ist zu Ende.' && ended.focused && ended.play === 'Spielen',
     'it ends on the game\'s card with its result, then the page offers to watch again or to play: ' +
@@ -520,7 +531,8 @@ async function watchKeptRound(browser, url, roundStart, player) {
 // The page served by the score service: its online table shows; a round played to its end (on
 // the ticket the page asked for while the name was typed) is offered, sent on the player's word,
 // found in the table marked as the player's; then today's round, chosen beside the table, is
-// played, sent and found on today's table too; and a round is watched from the table.
+// played, sent and found on today's table too; and a round is watched from the table, which
+// then shows the watch beside its entry.
 async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   console.log('== the online table, served by zandrel-scores');
   const { page, problems } = await openServedPage(browser);
@@ -565,6 +577,16 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
     'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
+
+  // The table counts the watch: the entry watched shows it, beside its score.
+  await page.goto(serviceUrl);
+  const counted = await page.waitForFunction(() => {
+    const own = [...document.querySelectorAll('#online-scores li.own')]
+      .map((item) => item.querySelector('.watched'));
+    return own.length > 0 && own.some((count) => count && count.textContent === '1\u00d7') &&
+      own.map((count) => count.textContent);
+  }, { timeout: 10000 }).then((handle) => handle.jsonValue()).catch(() => null);
+  check(counted !== null, 'the table shows the entry watched once: ' + JSON.stringify(counted));
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 }
