@@ -71,6 +71,32 @@ struct Connection {
     bool reading = true; // waiting for (more of) a request, not answering one
 };
 
+// Whether the request's body can be told from its Transfer-Encoding (server/RequestParsing.h).
+std::optional<RequestRefusal> TransferEncodingRefusalOf(const http::request<http::string_body>& head) {
+    std::vector<std::string_view> lines;
+    for (const auto& field : head)
+        if (field.name() == http::field::transfer_encoding)
+            lines.emplace_back(field.value().data(), field.value().size());
+    return TransferEncodingRefusal(lines, head.count(http::field::content_length) > 0,
+                                   head.version() < 11);
+}
+
+// What a request that could not be read whole is answered: a body or a head over its limit, or
+// what is not HTTP/1.1; nothing when the client went away or its deadline passed.
+std::optional<RequestRefusal> RefusalOfUnread(const error_code& error, size_t largestBody) {
+    if (error == http::error::body_limit)
+        return RequestRefusal{413, "the body is larger than " +
+                                       std::to_string(largestBody / 1024) + " KiB"};
+    if (error == http::error::header_limit)
+        return RequestRefusal{431, "the request's head is larger than " +
+                                       std::to_string(kLargestHead / 1024) + " KiB"};
+    if (error.category() == http::make_error_code(http::error::bad_target).category() &&
+        error != http::error::end_of_stream && error != http::error::partial_message)
+        return RequestRefusal{400, "the request is not HTTP/1.1 as it should be (" +
+                                       error.message() + ")"};
+    return std::nullopt;
+}
+
 Request RequestOf(http::request_parser<http::string_body>& parser, const Connection& connection) {
     http::request<http::string_body>& message = parser.get();
     Request request;
@@ -169,7 +195,9 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
         co_await http::async_read_header(connection.stream, buffer, parser, Redirected(error));
         // Stopping before the body is read: nothing is lost by not answering.
         if (!error && stopping) break;
-        if (!error) {
+        std::optional<RequestRefusal> refusal;
+        if (!error) refusal = TransferEncodingRefusalOf(parser.get());
+        if (!error && !refusal) {
             // The client waits for a go-ahead before it sends the body (curl does so for
             // bodies over 1 KiB), which a body over the limit never gets.
             const auto expect = parser.get()[http::field::expect];
@@ -181,29 +209,13 @@ asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string a
             if (!error)
                 co_await http::async_read(connection.stream, buffer, parser, Redirected(error));
         }
-        if (error) {
-            int status = 0;
-            std::string why;
-            if (error == http::error::body_limit) {
-                status = 413;
-                why =
-                    "the body is larger than " + std::to_string(limits.largestBody / 1024) + " KiB";
-            } else if (error == http::error::header_limit) {
-                status = 431;
-                why = "the request's head is larger than " + std::to_string(kLargestHead / 1024) +
-                      " KiB";
-            } else if (error.category() ==
-                           http::make_error_code(http::error::bad_target).category() &&
-                       error != http::error::end_of_stream &&
-                       error != http::error::partial_message) {
-                status = 400;
-                why = "the request is not HTTP/1.1 as it should be (" + error.message() + ")";
-            }
+        if (error && !stopping) refusal = RefusalOfUnread(error, limits.largestBody);
+        if (error || refusal) {
             // A closed connection, a deadline passed or the server stopping: nothing to answer.
-            if (status == 0 || stopping) break;
-            Response refusal;
-            service.refuse(RequestOf(parser, connection), status, why, refusal);
-            co_await send(connection, refusal, parser.get().version(), false, false);
+            if (!refusal || stopping) break;
+            Response answer;
+            service.refuse(RequestOf(parser, connection), refusal->status, refusal->why, answer);
+            co_await send(connection, answer, parser.get().version(), false, false);
             break;
         }
 

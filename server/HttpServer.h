@@ -35,8 +35,8 @@ class HttpService {
     // be changed (its matches filled in).
     virtual void answer(Request& request, Response& response) = 0;
     // The answer to a request the server refuses itself before it is read whole: `status` 400
-    // (not HTTP), 413 (a body over the limit) or 431 (a head over its limit), `why` in plain
-    // words. `request` holds what was read of it. Runs on the I/O thread: it must not block.
+    // (not HTTP, or a body whose end cannot be told), 413 (a body over the limit), 431 (a head
+    // over its limit) or 501 (a transfer coding but chunked), `why` in plain words. `request` holds what was read of it. Runs on the I/O thread: it must not block.
     virtual void refuse(const Request& request, int status, const std::string& why,
                         Response& response) = 0;
 };

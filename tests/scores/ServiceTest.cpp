@@ -447,6 +447,50 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(accepted->status, 201);
 }
 
+// A body's end told otherwise than by a Content-Length alone or a last chunked coding would
+// let a request ride inside another's body: refused, and the connection closed, so that what
+// follows is never read as a request.
+TEST(ScoreService, TransferCodingsAreTakenAsRfc9112SaysForAServer) {
+    ServiceProcess service;
+    const std::string smuggled = "0\r\n\r\nGET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string head;
+        const char* status;
+    } cases[] = {
+        {"chunked, then identity", "Transfer-Encoding: chunked, identity\r\n", "400"},
+        {"chunked, then a line of gzip", "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n",
+         "400"},
+        {"chunked twice", "Transfer-Encoding: chunked, chunked\r\n", "400"},
+        {"an unknown coding and a length", "Transfer-Encoding: x-unknown\r\nContent-Length: 5\r\n",
+         "400"},
+        {"a length and chunked", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "400"},
+        {"identity alone", "Transfer-Encoding: identity\r\n", "501"},
+        {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n", "501"},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(service.port());
+        connection.send("POST /api/v1/tickets HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.head + "\r\n" +
+                        smuggled);
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << c.what << answer;
+        EXPECT_EQ(connection.answer(), "") << c.what << ": the connection stays open";
+    }
+    RawConnection http10(service.port());
+    http10.send("POST /api/v1/tickets HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled);
+    EXPECT_EQ(http10.answer().substr(0, 12), "HTTP/1.0 400");
+    EXPECT_EQ(http10.answer(), "");
+
+    // Chunked and nothing else is read, and the connection goes on.
+    RawConnection chunked(service.port());
+    chunked.send("POST /api/v1/tickets HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"
+                 "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string ticket = chunked.answer();
+    EXPECT_EQ(ticket.substr(0, 12), "HTTP/1.1 201") << ticket;
+    EXPECT_EQ(chunked.answer().substr(0, 12), "HTTP/1.1 200");
+}
+
 TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
     ServiceProcess service;
     auto client = service.client();

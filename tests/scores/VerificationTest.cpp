@@ -135,6 +135,46 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
         EXPECT_FALSE(LastForwardedAddress(bad)) << bad;
 }
 
+TEST(RequestParsing, ABodyIsFramedOnlyByAChunkedCodingLastOrAContentLength) {
+    const struct {
+        std::vector<std::string_view> lines;
+        bool contentLength;
+        bool http10;
+        int status; // 0: taken
+    } cases[] = {
+        {{}, false, false, 0},
+        {{}, true, false, 0},
+        {{"chunked"}, false, false, 0},
+        {{"Chunked"}, false, false, 0},
+        {{" chunked ,"}, false, false, 0},
+        {{"chunked, identity"}, false, false, 400},
+        {{"chunked", "gzip"}, false, false, 400},
+        {{"chunked, chunked"}, false, false, 400},
+        {{"chunked", "chunked"}, false, false, 400},
+        {{""}, false, false, 400},
+        {{" , "}, false, false, 400},
+        {{"chunked"}, true, false, 400},
+        {{"gzip"}, true, false, 400},
+        {{"chunked"}, false, true, 400},
+        {{"identity"}, false, false, 501},
+        {{"gzip, chunked"}, false, false, 501},
+        {{"gzip", "chunked"}, false, false, 501},
+        {{"x-unknown"}, false, false, 501},
+        {{"chunked;ext=1"}, false, false, 501},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = TransferEncodingRefusal(c.lines, c.contentLength, c.http10);
+        std::string what;
+        for (std::string_view line : c.lines) what += "[" + std::string(line) + "]";
+        if (c.contentLength) what += " with Content-Length";
+        if (c.http10) what += " in HTTP/1.0";
+        EXPECT_EQ(refusal ? refusal->status : 0, c.status) << what;
+        if (refusal) {
+            EXPECT_FALSE(refusal->why.empty()) << what;
+        }
+    }
+}
+
 TEST(RequestParsing, ATargetSplitsIntoItsPathAndItsDecodedQuery) {
     const struct {
         const char* target;
