@@ -126,8 +126,11 @@ void RemoveEntry(ServiceParts& parts, const Request& request, Response& response
         Refuse(response, 404, "no such resource"); // there is no admin action at all
         return;
     }
+    const std::string client = Client(request, parts.settings);
+    if (!WithinLimit(parts.adminGuesses, client, "wrong admin tokens", response, false)) return;
     const std::optional<std::string> token = BearerToken(request.header("Authorization"));
     if (!token || !parts.adminToken->matches(*token)) {
+        parts.adminGuesses.charge(client, 1, RateLimiter::Clock::now());
         Refuse(response, 403, "not allowed");
         return;
     }

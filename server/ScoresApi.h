@@ -46,6 +46,7 @@ struct ServiceParts {
     RateLimiter& submissions; // rounds sent, charged by their replay's CPU
     RateLimiter& tickets;     // tickets issued, at the rate of rounds sent
     RateLimiter& reads;       // table pages and recordings fetched
+    RateLimiter& adminGuesses; // wrong admin tokens presented
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one

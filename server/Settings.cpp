@@ -37,10 +37,10 @@ constexpr char kUsage[] =
     "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
     "  --table-cache MS     reuse a page of the table this long (default 1000; 0: never);\n"
     "                       rounds this process accepts show at once\n"
-    "  --help, --version\n"
-    "\n"
-    "ZANDREL_SCORES_ADMIN_TOKEN in the environment enables DELETE /api/v1/rounds/ID with\n"
-    "\"Authorization: Bearer TOKEN\".\n";
+    "  --admin-token-file FILE  enable DELETE /api/v1/rounds/ID with \"Authorization:\n"
+    "                       Bearer TOKEN\", TOKEN being what the file holds (under systemd:\n"
+    "                       LoadCredential=admin-token:..., and $CREDENTIALS_DIRECTORY/admin-token)\n"
+    "  --help, --version\n";
 
 bool ParseNumber(const char* text, int lowest, int highest, int& value) {
     const char* end = text + std::strlen(text);
@@ -138,6 +138,8 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
             settings.webFolder = value;
         } else if (option == "--allow-origin") {
             settings.allowedOrigins.push_back(value);
+        } else if (option == "--admin-token-file") {
+            settings.adminTokenFile = value;
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // The service's settings, from its command line. Secrets are never taken from here (a command
-// line is visible to every user of the machine): the admin token comes from the environment.
+// line is visible to every user of the machine): the admin token comes from a file.
 #include "recording/RecordingRules.h"
 
 #include <chrono>
@@ -21,6 +21,9 @@ inline constexpr std::chrono::milliseconds kReplayCpuPerRound{500};
 // A client's table reads and recordings fetched: --read-limit a second, in bursts of five
 // seconds' worth.
 inline constexpr double kReadBurstSeconds = 5;
+// Wrong admin tokens a client may present: a burst of this many, then as many a minute; with
+// none left every try is refused (429), the right token's too, so that guessing learns nothing.
+inline constexpr double kAdminGuessesPerMinute = 10;
 
 struct Settings {
     std::string bind = "127.0.0.1";
@@ -37,6 +40,7 @@ struct Settings {
     int readLimit = 10;                         // a client's table reads a second; 0: no limit
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins; // sent CORS headers
+    std::string adminTokenFile;              // the admin token's file; none: no admin action
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
     // How far the service's clock (tickets, days, submission times) is set from the system's:

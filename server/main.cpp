@@ -133,6 +133,23 @@ int main(int argc, char** argv) {
         settings.webFolder = folder.string();
     }
 
+    if (WipeAdminTokenFromEnvironment())
+        std::fprintf(stderr, "zandrel-scores: ZANDREL_SCORES_ADMIN_TOKEN is not read any more and "
+                             "was wiped from the environment; give the token in a file "
+                             "(--admin-token-file)\n");
+    std::optional<AdminToken> adminToken;
+    if (!settings.adminTokenFile.empty()) {
+        try {
+            adminToken = AdminToken::FromFile(settings.adminTokenFile);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "zandrel-scores: %s\n", error.what());
+            return 1;
+        }
+        if (ReadableByOthers(settings.adminTokenFile))
+            std::fprintf(stderr, "zandrel-scores: warning: other users may read %s\n",
+                         settings.adminTokenFile.c_str());
+    }
+
     std::unique_ptr<ScoreStore> store;
     try {
         store = OpenStore(settings);
@@ -157,10 +174,10 @@ int main(int argc, char** argv) {
     RateLimiter submissions(settings.rateLimit, kRoundsPerMinute);
     RateLimiter ticketLimiter(settings.rateLimit, kRoundsPerMinute);
     RateLimiter reads(settings.readLimit * kReadBurstSeconds, settings.readLimit * 60.0);
+    RateLimiter adminGuesses(kAdminGuessesPerMinute, kAdminGuessesPerMinute);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store,  pool,       submissions, ticketLimiter,
-                       reads,   tableCache, settings,    AdminToken::FromEnvironment(),
-                       *tickets};
+    ServiceParts parts{*store,       pool,       submissions, ticketLimiter, reads,
+                       adminGuesses, tableCache, settings,    adminToken,    *tickets};
     ScoresApi api(parts);
 
     HttpLimits limits;

@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <set>
 
 using namespace scores_testing;
@@ -63,12 +65,17 @@ std::string Today(httplib::Client& client) {
     return daily ? json::parse(daily->body)["day"].get<std::string>() : "";
 }
 
-// A connection of its own to the service, for what the HTTP client library does not send.
+// A connection of its own to the service, for what the HTTP client library does not send,
+// from another address of the loopback network if need be (Linux routes all of 127.0.0.0/8 to
+// it).
 class RawConnection {
   public:
-    explicit RawConnection(int port) : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawConnection(int port, const char* from = "127.0.0.1")
+        : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &address.sin_addr);
+        bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
         address.sin_port = htons(static_cast<uint16_t>(port));
         inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -728,6 +735,83 @@ TEST(ScoreService, EntriesAreRemovedOnlyWithTheAdminToken) {
         EXPECT_EQ(error, "the round was taken off the table and is not taken again") << c.what;
     }
     EXPECT_TRUE(Table(client).empty());
+}
+
+// Guessing the token costs a client its tries: after ten wrong ones a minute, every try is
+// refused, the right token too (or a guess would learn it was right), while other clients go
+// on.
+TEST(ScoreService, WrongAdminTokensAreLimitedPerClient) {
+    ServiceProcess service({}, "a-long-secret-token");
+    auto client = service.client();
+    const auto remove = [&](const std::string& token) {
+        const auto answer =
+            client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer " + token}});
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(remove("a-long-secret-token"), 404) << "the right one costs nothing";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(remove("guess-" + std::to_string(i)), 403) << i;
+    const auto limited = client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer guess"}});
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
+    EXPECT_EQ(remove("a-long-secret-token"), 429);
+
+    RawConnection other(service.port(), "127.0.0.2");
+    other.send("DELETE /api/v1/rounds/1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Authorization: Bearer a-long-secret-token\r\n\r\n");
+    const std::string answer = other.answer();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 404") << answer;
+}
+
+// The token comes from its file, as systemd's LoadCredential= hands it over, and from nowhere
+// else: the variable of old is wiped from the process's environment, as shown to others in
+// /proc, and the token is in none of the service's output.
+TEST(ScoreService, TheAdminTokenIsReadFromItsFileAndNeverFromTheEnvironment) {
+    setenv("ZANDREL_SCORES_ADMIN_TOKEN", "the-token-of-old", 1);
+    ServiceProcess service({}, "the-token-from-its-file");
+    unsetenv("ZANDREL_SCORES_ADMIN_TOKEN");
+    auto client = service.client();
+    const auto remove = [&](const std::string& token) {
+        const auto answer =
+            client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer " + token}});
+        return answer ? Refusal(answer) : std::make_pair(0, std::string());
+    };
+    EXPECT_EQ(remove("the-token-from-its-file"), std::make_pair(404, std::string("no such entry")));
+    EXPECT_EQ(remove("the-token-of-old").first, 403);
+
+    std::ifstream environFile("/proc/" + std::to_string(service.pid()) + "/environ");
+    const std::string environment(std::istreambuf_iterator<char>(environFile), {});
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the environment was read";
+    const std::string said = service.errors();
+    EXPECT_NE(said.find("ZANDREL_SCORES_ADMIN_TOKEN is not read any more"), std::string::npos)
+        << said;
+    for (const char* token : {"the-token-of-old", "the-token-from-its-file"}) {
+        EXPECT_EQ(environment.find(token), std::string::npos) << token;
+        EXPECT_EQ(said.find(token), std::string::npos) << token;
+    }
+    service.stop();
+    std::string printed;
+    for (std::string line; !(line = service.nextLine()).empty();) printed += line;
+    EXPECT_EQ(printed.find("the-token"), std::string::npos) << printed;
+
+    // A file that holds nothing: no admin action. One that cannot be read: no service.
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() /
+                                        ("zandrel-empty-token-" + std::to_string(getpid()));
+    std::ofstream(empty) << "\n";
+    {
+        ServiceProcess withoutAdmin({"--admin-token-file", empty.string()});
+        auto other = withoutAdmin.client();
+        const auto answer = other.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer x"}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(Refusal(answer), std::make_pair(404, std::string("no such resource")));
+    }
+    std::filesystem::remove(empty);
+    ServiceProcess missing({"--admin-token-file", empty.string()}, "",
+                           ServiceProcess::Ready::Started);
+    EXPECT_EQ(missing.waitForExit(std::chrono::seconds(30)), 1);
+    EXPECT_NE(missing.errors().find("the admin token file " + empty.string() + " cannot be read"),
+              std::string::npos)
+        << missing.errors();
 }
 
 // A database host that takes connections and never answers.
