@@ -163,7 +163,8 @@ std::optional<RequestRefusal> TransferEncodingRefusal(const std::vector<std::str
     if (lines.empty()) return std::nullopt;
     if (http10) return RequestRefusal{400, "an HTTP/1.0 request has no Transfer-Encoding"};
     if (hasContentLength)
-        return RequestRefusal{400, "a request has a Transfer-Encoding or a Content-Length, not both"};
+        return RequestRefusal{400,
+                              "a request has a Transfer-Encoding or a Content-Length, not both"};
     // The codings in the order they were applied, across every line; empty elements of a list
     // are allowed and mean nothing.
     std::vector<std::string_view> codings;

@@ -1,8 +1,9 @@
 #pragma once
 // What the service reads from a request besides the recording: the target's path and query,
 // the table's page, an entry's id, the admin's bearer token, the client's address behind a
-// proxy and the key its limits count it by, and whether its Transfer-Encoding frames its body. Outside input, all of it: anything that is not
-// exactly what is expected is refused (fuzzed: tests/fuzz).
+// proxy and the key its limits count it by, and whether its Transfer-Encoding frames its body.
+// Outside input, all of it: anything that is not exactly what is expected is refused (fuzzed:
+// tests/fuzz).
 #include <cstdint>
 #include <map>
 #include <optional>

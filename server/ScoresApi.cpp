@@ -52,10 +52,31 @@ void IssueTicket(ServiceParts& parts, const Request& request, Response& response
 }
 
 // GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins.
-void Daily(ServiceParts& parts, const Request&, Response& response) {
+void Daily(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
     const int64_t day = DayOf(SecondsSince1970(parts.settings));
     response.setHeader("Cache-Control", "no-cache");
     Reply(response, 200, json{{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}});
+}
+
+// A page of the table as the database has it now.
+std::string ReadTablePage(ScoreStore& store, const TablePage& page) {
+    const std::vector<TableEntry> entries = page.day.empty()
+                                                ? store.table(page.limit, page.offset)
+                                                : store.dayTable(page.day, page.limit, page.offset);
+    json lines = json::array();
+    for (const TableEntry& entry : entries)
+        lines.push_back({{"rank", entry.rank},
+                         {"name", entry.name},
+                         {"score", entry.score},
+                         {"date", IsoDate(entry.submittedAt)},
+                         {"id", entry.id}});
+    return json{{"scores", std::move(lines)}}.dump();
+}
+
+void AnswerTablePage(std::string page, Response& response) {
+    response.setHeader("Cache-Control", "no-cache");
+    response.setContent(std::move(page), kJsonType);
 }
 
 void Table(ServiceParts& parts, const Request& request, Response& response) {
@@ -66,35 +87,17 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         Refuse(response, 400, error);
         return;
     }
-    response.setHeader("Cache-Control", "no-cache");
-    const auto now = TableCache::Clock::now();
-    if (std::optional<std::string> kept = parts.tableCache.find(*page, now)) {
-        response.setContent(std::move(*kept), kJsonType);
-        return;
-    }
-    const uint64_t version = parts.tableCache.version();
-    std::vector<TableEntry> entries;
+    std::string answer;
     try {
-        entries = page->day.empty() ? parts.store.table(page->limit, page->offset)
-                                    : parts.store.dayTable(page->day, page->limit, page->offset);
+        answer = parts.tableCache.find(*page, TableCache::Clock::now(),
+                                       [&] { return ReadTablePage(parts.store, *page); });
     } catch (const StoreError&) {
         // The table as last read, rather than nothing, while the database does not answer.
-        if (std::optional<std::string> last = parts.tableCache.lastKnown(*page)) {
-            response.setContent(std::move(*last), kJsonType);
-            return;
-        }
-        throw;
+        std::optional<std::string> last = parts.tableCache.lastKnown(*page);
+        if (!last) throw;
+        answer = std::move(*last);
     }
-    json lines = json::array();
-    for (const TableEntry& entry : entries)
-        lines.push_back({{"rank", entry.rank},
-                         {"name", entry.name},
-                         {"score", entry.score},
-                         {"date", IsoDate(entry.submittedAt)},
-                         {"id", entry.id}});
-    std::string answer = json{{"scores", std::move(lines)}}.dump();
-    parts.tableCache.keep(*page, answer, version, now);
-    response.setContent(std::move(answer), kJsonType);
+    AnswerTablePage(std::move(answer), response);
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
@@ -112,13 +115,17 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
     response.setContent(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
 }
 
-void Health(ServiceParts& parts, const Request&, Response& response) {
-    const std::string problem = parts.health.problem(parts.store);
+void AnswerHealth(ServiceParts& parts, const std::string& problem, Response& response) {
     json body = {{"status", problem.empty() ? "ok" : "unavailable"},
                  {"database", parts.store.kind()},
                  {"version", kZandrelVersion}};
     if (!problem.empty()) body["error"] = problem;
     Reply(response, problem.empty() ? 200 : 503, body);
+}
+
+void Health(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
+    AnswerHealth(parts, parts.health.problem([&] { parts.store.checkHealth(); }), response);
 }
 
 void RemoveEntry(ServiceParts& parts, const Request& request, Response& response) {
@@ -177,6 +184,45 @@ constexpr Route kRoutes[] = {
     {"GET", "/api/v1/rounds/*/recording", Recording},
     {"GET", "/healthz", Health},
     {"DELETE", "/api/v1/rounds/*", RemoveEntry},
+};
+
+// The routes that answer on the I/O thread when they can without waiting for anything (a page
+// kept, the day, the last health finding): true when they did, false to be answered on the
+// pool. The limits are checked by whichever answers.
+using QuickHandler = bool (*)(ServiceParts&, const Request&, Response&);
+
+bool DailyAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    Daily(parts, request, response);
+    return true;
+}
+
+bool TableAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    std::string error;
+    const std::optional<TablePage> page = ParseTablePage(request.params, error);
+    if (!page) return false;
+    std::optional<std::string> kept = parts.tableCache.findAtOnce(*page, TableCache::Clock::now());
+    if (!kept) return false;
+    if (WithinLimit(parts.reads, Client(request, parts.settings), "reads", response))
+        AnswerTablePage(std::move(*kept), response);
+    return true;
+}
+
+bool HealthAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    const std::optional<std::string> problem =
+        parts.health.problemAtOnce(HealthCheck::Clock::now());
+    if (!problem) return false;
+    if (WithinLimit(parts.reads, Client(request, parts.settings), "reads", response))
+        AnswerHealth(parts, *problem, response);
+    return true;
+}
+
+constexpr struct {
+    const char* path; // of a GET or HEAD
+    QuickHandler handler;
+} kQuickRoutes[] = {
+    {"/api/v1/scores", TableAtOnce},
+    {"/api/v1/daily", DailyAtOnce},
+    {"/healthz", HealthAtOnce},
 };
 
 // Whether `path` fits `pattern`, segment by segment; "*" takes one segment into `matches`.
@@ -263,19 +309,24 @@ void ScoresApi::answer(Request& request, Response& response) {
     AddCommonHeaders(FParts.settings, request, response);
 }
 
-std::string HealthCheck::problem(ScoreStore& store) {
-    std::lock_guard lock(FLock);
-    const auto now = std::chrono::steady_clock::now();
-    if (FCheckedAt && now - *FCheckedAt < std::chrono::seconds(1)) return FProblem;
-    try {
-        store.checkHealth();
-        FProblem.clear();
-    } catch (const StoreError& failure) {
-        std::fprintf(stderr, "zandrel-scores: health check: %s\n", failure.what());
-        FProblem = failure.publicReason();
+bool ScoresApi::answerAtOnce(Request& request, Response& response) {
+    if (request.method != "GET" && request.method != "HEAD") return false;
+    for (const auto& route : kQuickRoutes) {
+        if (request.path != route.path) continue;
+        bool answered = false;
+        try {
+            answered = route.handler(FParts, request, response);
+        } catch (const std::exception&) {
+            // The pool answers it again, and its failure as every other.
+        }
+        if (!answered) {
+            response = Response{};
+            return false;
+        }
+        AddCommonHeaders(FParts.settings, request, response);
+        return true;
     }
-    FCheckedAt = std::chrono::steady_clock::now();
-    return FProblem;
+    return false;
 }
 
 void ScoresApi::refuse(const Request& request, int status, const std::string& why,

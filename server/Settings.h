@@ -21,6 +21,10 @@ inline constexpr std::chrono::milliseconds kReplayCpuPerRound{500};
 // A client's table reads and recordings fetched: --read-limit a second, in bursts of five
 // seconds' worth.
 inline constexpr double kReadBurstSeconds = 5;
+// Threads serving connections, by default: each answers tens of thousands of kept pages a
+// second, and a few more than this bring the table no more reads on a machine that also runs
+// the load (docs/performance.md).
+inline constexpr int kDefaultIoThreads = 4;
 // Wrong admin tokens a client may present: a burst of this many, then as many a minute; with
 // none left every try is refused (429), the right token's too, so that guessing learns nothing.
 inline constexpr double kAdminGuessesPerMinute = 10;
@@ -34,8 +38,9 @@ struct Settings {
     int workers = 0;                            // 0: one per core
     int queue = 0;                              // waiting submissions; 0: four per worker
     int httpThreads = 0;                        // 0: enough for workers, queue and readers
+    int ioThreads = 0;                          // serving connections; 0: kDefaultIoThreads
     int connections = 1000;                     // open at once, in all
-    int connectionsPerClient = 64;              // open at once per client; 0: no cap
+    int connectionsPerClient = 8;               // open at once per client; 0: no cap
     int rateLimit = 20;                         // a client's burst of rounds; 0: no limit
     int readLimit = 10;                         // a client's table reads a second; 0: no limit
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client

@@ -9,6 +9,7 @@
 #include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     if (settings.queue == 0) settings.queue = 4 * settings.workers;
     if (settings.httpThreads == 0)
         settings.httpThreads = settings.workers + settings.queue + kReadingThreads;
+    if (settings.ioThreads == 0)
+        settings.ioThreads = std::min(kDefaultIoThreads, DefaultWorkerCount());
     const recording::CheckLimits checkLimits = SubmissionLimits(settings);
 
     StopSignals stopSignals;
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.answeringThreads = settings.httpThreads;
+    limits.ioThreads = settings.ioThreads;
     std::optional<HttpServer> server;
     try {
         server.emplace(settings.bind, settings.port, limits, api);

@@ -5,6 +5,7 @@
 // refused before they are read, whatever their Content-Type; the rate limits, a full queue, the
 // page's files, CORS, the admin's removal for good, a database that never answers, and a clean
 // stop.
+#include "Crowds.h"
 #include "RoundVariants.h"
 #include "ServiceProcess.h"
 #include "TicketedRounds.h"
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +26,9 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <set>
+#include <thread>
 
 using namespace scores_testing;
 using nlohmann::json;
@@ -85,6 +89,14 @@ class RawConnection {
     ~RawConnection() { close(FSocket); }
 
     void send(std::string_view bytes) { ::send(FSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // Whether the service closes the connection within `longest` (and sends nothing first).
+    bool closedWithin(std::chrono::milliseconds longest) {
+        pollfd readable{FSocket, POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(longest.count())) <= 0) return false;
+        char byte;
+        return recv(FSocket, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
 
     // The next answer, head and body (as long as its Content-Length says); empty when the
     // connection closes or 5 s pass first.
@@ -466,8 +478,8 @@ TEST(ScoreService, TransferCodingsAreTakenAsRfc9112SaysForAServer) {
         const char* status;
     } cases[] = {
         {"chunked, then identity", "Transfer-Encoding: chunked, identity\r\n", "400"},
-        {"chunked, then a line of gzip", "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n",
-         "400"},
+        {"chunked, then a line of gzip",
+         "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n", "400"},
         {"chunked twice", "Transfer-Encoding: chunked, chunked\r\n", "400"},
         {"an unknown coding and a length", "Transfer-Encoding: x-unknown\r\nContent-Length: 5\r\n",
          "400"},
@@ -541,14 +553,88 @@ TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
     ASSERT_TRUE(noTicket);
     EXPECT_EQ(noTicket->status, 429);
     EXPECT_GE(std::stoi(noTicket->get_header_value("Retry-After")), 1);
-    // Reading the table has a bucket of its own: five seconds' worth of reads at once.
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Table(client).empty());
-    const auto overRead = client.Get("/api/v1/scores");
-    ASSERT_TRUE(overRead);
-    EXPECT_EQ(overRead->status, 429);
-    EXPECT_EQ(overRead->get_header_value("Retry-After"), "1");
-    // The health check is not limited.
-    EXPECT_EQ(client.Get("/healthz")->status, 200);
+    // Reads have a bucket of their own, five seconds' worth at once: the table's pages, the
+    // day and the health check, whether answered from memory or the database.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Table(client).empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/api/v1/daily")->status, 200);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/healthz")->status, 200);
+    for (const char* path :
+         {"/api/v1/scores", "/api/v1/scores?limit=7", "/api/v1/daily", "/healthz"}) {
+        const auto overRead = client.Get(path);
+        ASSERT_TRUE(overRead);
+        EXPECT_EQ(overRead->status, 429) << path;
+        EXPECT_EQ(overRead->get_header_value("Retry-After"), "1") << path;
+    }
+}
+
+constexpr char kHealthCheck[] = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+TEST(ScoreService, AClientHoldsAtMostEightConnectionsWhileOthersGetIn) {
+    ServiceProcess service;
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 12; ++i)
+        connections.push_back(std::make_unique<RawConnection>(service.port(), "127.0.0.2"));
+    int answered = 0;
+    for (const auto& connection : connections) {
+        connection->send(kHealthCheck);
+        if (connection->answer().rfind("HTTP/1.1 200", 0) == 0) ++answered;
+    }
+    EXPECT_EQ(answered, 8);
+    RawConnection other(service.port(), "127.0.0.3");
+    other.send(kHealthCheck);
+    EXPECT_EQ(other.answer().substr(0, 12), "HTTP/1.1 200");
+}
+
+// Every place taken: the connection that has waited idle longest is closed to let a new client
+// in (one I/O thread, so that the connections' answers, and with them their idle times, come in
+// the order they were asked for).
+TEST(ScoreService, AtTheConnectionLimitTheConnectionIdleLongestMakesRoom) {
+    ServiceProcess service({"--connections", "4", "--io-threads", "1"});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        connections.push_back(std::make_unique<RawConnection>(service.port(), from));
+        connections.back()->send(kHealthCheck);
+        ASSERT_EQ(connections.back()->answer().substr(0, 12), "HTTP/1.1 200") << from;
+    }
+    RawConnection newcomer(service.port(), "127.0.0.6");
+    newcomer.send(kHealthCheck);
+    EXPECT_EQ(newcomer.answer().substr(0, 12), "HTTP/1.1 200");
+    EXPECT_TRUE(connections[0]->closedWithin(std::chrono::seconds(4)));
+    for (size_t i = 1; i < connections.size(); ++i) {
+        connections[i]->send(kHealthCheck);
+        EXPECT_EQ(connections[i]->answer().substr(0, 12), "HTTP/1.1 200") << i;
+    }
+}
+
+// Closed once idle for five seconds, whether after an answer or from the start, and not before.
+TEST(ScoreService, AConnectionIdleForFiveSecondsIsClosed) {
+    ServiceProcess service;
+    RawConnection silent(service.port()), kept(service.port());
+    kept.send(kHealthCheck);
+    ASSERT_EQ(kept.answer().substr(0, 12), "HTTP/1.1 200");
+    const auto answered = std::chrono::steady_clock::now();
+    // (A request's deadline, 10 s, would close it too: the bound is below that.)
+    EXPECT_TRUE(kept.closedWithin(std::chrono::seconds(8)));
+    const double idle =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - answered).count();
+    EXPECT_GE(idle, 4.5);
+    EXPECT_LT(idle, 8);
+    EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(1)));
+}
+
+// A few addresses holding more connections than the service has places, idle and opened again
+// as soon as it closes them, while another client reads the table at a steady pace on its own
+// kept-alive connection: every read answered, none slow (the full tries, longer and larger, are
+// scripts/load-scores crowds).
+TEST(ScoreService, AFewAddressesHoldingConnectionsCannotShutAnotherClientOut) {
+    ServiceProcess service({"--connections", "64"});
+    Crowd crowd(service.port(), {.firstHost = 2, .addresses = 16, .perAddress = 12});
+    while (crowd.opened() < 16 * 12) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const PacedReads reads =
+        ReadAtAPace(service.port(), 200, "/api/v1/scores", 20, std::chrono::milliseconds(100));
+    EXPECT_EQ(reads.answered, 20) << reads.failed << " not answered";
+    EXPECT_LT(reads.percentile(100), 1000);
+    EXPECT_GT(crowd.closedByService(), 16 * 4) << "the crowd's connections over their share";
 }
 
 TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBySlash64) {
@@ -571,7 +657,8 @@ TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBy
 }
 
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
-    ServiceProcess service({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
+    ServiceProcess service(
+        {"--workers", "1", "--queue", "1", "--rate-limit", "0", "--client-connections", "0"});
     constexpr int kSubmissions = 12;
     std::vector<std::vector<uint8_t>> rounds;
     auto asking = service.client();
