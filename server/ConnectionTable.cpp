@@ -1,5 +1,7 @@
 #include "server/ConnectionTable.h"
 
+#include <algorithm>
+
 namespace scores {
 
 ConnectionTable::Slot::Slot(std::string client, Clock::time_point since)
@@ -20,11 +22,13 @@ ConnectionTable::Admission ConnectionTable::admit(const std::shared_ptr<Slot>& s
     if (FMostPerClient > 0 && client != FPerClient.end() && client->second >= FMostPerClient)
         return admission;
     if (FPlacesTaken >= FMost) {
-        Slot* idle = longestIdle();
-        if (!idle) return admission;
-        idle->FGivingWay.store(true, std::memory_order_release);
-        --FPlacesTaken;
-        admission.givesWay = FSlots[idle];
+        const std::vector<Slot*> idle = longestIdle(std::clamp<size_t>(FMost / 32, 1, 32));
+        if (idle.empty()) return admission;
+        for (Slot* giving : idle) {
+            giving->FGivingWay.store(true, std::memory_order_release);
+            --FPlacesTaken;
+            admission.givingWay.push_back(FSlots[giving]);
+        }
     }
     FSlots.emplace(slot.get(), slot);
     ++FPerClient[slot->client()];
@@ -51,16 +55,16 @@ std::vector<std::shared_ptr<ConnectionTable::Slot>> ConnectionTable::slots() {
     return all;
 }
 
-ConnectionTable::Slot* ConnectionTable::longestIdle() const {
-    Slot* longest = nullptr;
-    int64_t since = Slot::kBusy;
+std::vector<ConnectionTable::Slot*> ConnectionTable::longestIdle(size_t count) const {
+    std::vector<std::pair<int64_t, Slot*>> idle;
     for (const auto& [key, slot] : FSlots) {
-        const int64_t idleSince = slot->FIdleSince.load(std::memory_order_relaxed);
-        if (idleSince < since && !slot->givingWay()) {
-            since = idleSince;
-            longest = slot.get();
-        }
+        const int64_t since = slot->FIdleSince.load(std::memory_order_relaxed);
+        if (since != Slot::kBusy && !slot->givingWay()) idle.emplace_back(since, slot.get());
     }
+    count = std::min(count, idle.size());
+    std::partial_sort(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(count), idle.end());
+    std::vector<Slot*> longest;
+    for (size_t i = 0; i < count; ++i) longest.push_back(idle[i].second);
     return longest;
 }
 

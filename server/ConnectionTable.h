@@ -1,10 +1,12 @@
 #pragma once
 // Who may hold a connection to the service: so many in all, so many per client (ClientKey: an
-// address, an IPv6 /64). When every place is taken, the connection that has been idle longest
-// (waiting for a request of which nothing has come yet) gives way to the new one, as nginx does
+// address, an IPv6 /64). When every place is taken, the connections that have been idle longest
+// (waiting for a request of which nothing has come yet) give way to the new one, as nginx does
 // with its kept-alive connections: a few addresses holding connections open cannot shut the
-// others out, while a connection busy with a request keeps its place. Shared by the I/O
-// threads: admitting and leaving take a lock, a connection's own changes of state do not.
+// others out, while a connection busy with a request keeps its place. As nginx does, a few go at
+// once (a 32nd of the places, 32 at most), so that a crowd knocking again and again does not
+// make every new connection look through all the others. Shared by the I/O threads: admitting
+// and leaving take a lock, a connection's own changes of state do not.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -50,8 +52,9 @@ class ConnectionTable {
 
     struct Admission {
         bool admitted = false;
-        // The idle connection told to give way to make room: its owner closes it.
-        std::shared_ptr<Slot> givesWay;
+        // The idle connections told to give way to make room, longest idle first: their owner
+        // closes them.
+        std::vector<std::shared_ptr<Slot>> givingWay;
     };
     // Takes `slot` in, unless its client holds all the connections it may, or every place is
     // taken and none of them idle.
@@ -63,8 +66,9 @@ class ConnectionTable {
     std::vector<std::shared_ptr<Slot>> slots();
 
   private:
-    // The slot idle longest and not giving way yet; nullptr when every one is busy.
-    Slot* longestIdle() const;
+    // The slots idle longest and not giving way yet, longest first: `count` of them, fewer when
+    // fewer are idle.
+    std::vector<Slot*> longestIdle(size_t count) const;
 
     const int FMost;
     const int FMostPerClient;

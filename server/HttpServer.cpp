@@ -200,7 +200,8 @@ asio::awaitable<void> HttpServer::State::accept() {
             connection->stream.socket().close(error);
             continue;
         }
-        if (admission.givesWay) Cancel(std::static_pointer_cast<Connection>(admission.givesWay));
+        for (const auto& giving : admission.givingWay)
+            Cancel(std::static_pointer_cast<Connection>(giving));
         // An answer leaves in one piece at once, not after the client's delayed acknowledgement
         // of the last one (Nagle's algorithm).
         connection->stream.socket().set_option(tcp::no_delay(true), error);

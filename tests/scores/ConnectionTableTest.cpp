@@ -34,6 +34,7 @@ TEST(ConnectionTable, AClientHoldsAtMostItsShareAndAPlaceComesBackWhenItCloses) 
 }
 
 TEST(ConnectionTable, AtTheLimitTheConnectionIdleLongestGivesWayAndABusyOneNever) {
+    using Slots = std::vector<std::shared_ptr<ConnectionTable::Slot>>;
     ConnectionTable table(3, 0);
     // Idle since 5 s, 2 s and 9 s in; the second busy with a request.
     const auto a = SlotOf("a", 5), b = SlotOf("b", 2), c = SlotOf("c", 9);
@@ -43,13 +44,13 @@ TEST(ConnectionTable, AtTheLimitTheConnectionIdleLongestGivesWayAndABusyOneNever
     const auto d = SlotOf("d", 10);
     const ConnectionTable::Admission first = table.admit(d);
     EXPECT_TRUE(first.admitted);
-    EXPECT_EQ(first.givesWay, a);
+    EXPECT_EQ(first.givingWay, Slots{a});
     EXPECT_TRUE(a->givingWay());
     EXPECT_FALSE(b->givingWay() || c->givingWay() || d->givingWay());
 
     // One giving way is not told twice; the next idle longest goes, then the new one.
-    EXPECT_EQ(table.admit(SlotOf("e", 11)).givesWay, c);
-    EXPECT_EQ(table.admit(SlotOf("f", 12)).givesWay, d);
+    EXPECT_EQ(table.admit(SlotOf("e", 11)).givingWay, Slots{c});
+    EXPECT_EQ(table.admit(SlotOf("f", 12)).givingWay, Slots{d});
 
     // Until those close, the table holds more than its places; their leaving frees none twice.
     EXPECT_EQ(table.slots().size(), 6u);
@@ -65,10 +66,30 @@ TEST(ConnectionTable, AtTheLimitTheConnectionIdleLongestGivesWayAndABusyOneNever
     y->busy();
     const ConnectionTable::Admission refused = full.admit(SlotOf("z"));
     EXPECT_FALSE(refused.admitted);
-    EXPECT_FALSE(refused.givesWay);
+    EXPECT_TRUE(refused.givingWay.empty());
     // An answer gone out: idle again, and so the one to give way.
     y->idle(kStart + std::chrono::seconds(20));
-    EXPECT_EQ(full.admit(SlotOf("z")).givesWay, y);
+    EXPECT_EQ(full.admit(SlotOf("z")).givingWay, Slots{y});
+}
+
+// With many places, a 32nd of them give way at once, the longest idle first: a crowd that
+// knocks again as soon as it is let go costs a look through the table every so many
+// connections, not every one.
+TEST(ConnectionTable, ManyPlacesGiveWayAFewAtATimeLongestIdleFirst) {
+    ConnectionTable table(96, 0);
+    std::vector<std::shared_ptr<ConnectionTable::Slot>> slots;
+    for (int i = 0; i < 96; ++i) {
+        // Idle since 100 s in, less one second for each: the last one made idle longest.
+        slots.push_back(SlotOf("c" + std::to_string(i % 12), 100 - i));
+        ASSERT_TRUE(table.admit(slots.back()).admitted);
+    }
+    const ConnectionTable::Admission admission = table.admit(SlotOf("new", 200));
+    EXPECT_TRUE(admission.admitted);
+    EXPECT_EQ(admission.givingWay, (std::vector<std::shared_ptr<ConnectionTable::Slot>>{
+                                       slots[95], slots[94], slots[93]}));
+    // Two places are free now: the next two come in without anyone else giving way.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(table.admit(SlotOf("next", 300)).givingWay.empty());
+    EXPECT_EQ(table.admit(SlotOf("next", 300)).givingWay.size(), 3u);
 }
 
 TEST(ConnectionTable, AClientAtItsCapIsRefusedWithoutAnyoneGivingWay) {
@@ -78,6 +99,6 @@ TEST(ConnectionTable, AClientAtItsCapIsRefusedWithoutAnyoneGivingWay) {
     table.admit(SlotOf("b"));
     const ConnectionTable::Admission again = table.admit(SlotOf("a"));
     EXPECT_FALSE(again.admitted);
-    EXPECT_FALSE(again.givesWay);
+    EXPECT_TRUE(again.givingWay.empty());
     EXPECT_FALSE(a->givingWay());
 }

@@ -133,7 +133,6 @@ void Crowd::run(int port) {
             polls.push_back({member.sock, POLLIN, 0});
             polled.push_back(&member);
         }
-        FOpen = static_cast<int>(polls.size());
         // Every connection the service closes is opened again in the next round, at once.
         if (poll(polls.data(), polls.size(), kCrowdPollMs) <= 0) continue;
         for (size_t i = 0; i < polls.size(); ++i) {

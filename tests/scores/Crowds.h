@@ -38,15 +38,13 @@ class Crowd {
     // Connections opened in all, the first ones included, and those the service has closed.
     int opened() const { return FOpened; }
     int closedByService() const { return FClosed; }
-    // Connections the service holds for the crowd now, as far as the crowd can tell.
-    int open() const { return FOpen; }
 
   private:
     void run(int port);
 
     const Plan FPlan;
     std::atomic<bool> FRunning{true};
-    std::atomic<int> FOpened{0}, FClosed{0}, FOpen{0};
+    std::atomic<int> FOpened{0}, FClosed{0};
     std::thread FThread; // last: it runs on the members above
 };
 
