@@ -96,6 +96,22 @@ TEST(RateLimiter, ACostlyRequestIsPaidForAfterwardsWithALongerWait) {
     EXPECT_FALSE(limiter.allow("10.0.0.2", start, retryAfter));
 }
 
+// Tries that cost only when they fail (wrong admin tokens): looking takes nothing, a failure
+// is charged, and with the bucket empty every look is refused.
+TEST(RateLimiter, LookingTakesNothingAndOnlyChargedTriesEmptyTheBucket) {
+    RateLimiter limiter(2, 2);
+    const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    std::chrono::seconds retryAfter{};
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    limiter.charge("10.0.0.1", 1, start);
+    EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    limiter.charge("10.0.0.1", 1, start);
+    EXPECT_FALSE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    EXPECT_EQ(retryAfter, std::chrono::seconds(30));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start, retryAfter)) << "the same bucket";
+    EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start + std::chrono::seconds(30), retryAfter));
+}
+
 TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     std::string error;
     const auto page = [&](std::multimap<std::string, std::string> query) {
