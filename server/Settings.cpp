@@ -24,7 +24,7 @@ constexpr char kUsage[] =
     "  --workers N          rounds replayed side by side (default: one per core)\n"
     "  --queue N            submissions that may wait for a worker (default: four per worker)\n"
     "  --http-threads N     requests answered side by side on the pool\n"
-    "  --io-threads N       threads serving the connections (default 4, at most one a core)\n"
+    "  --io-threads N       threads serving the connections (default: one a core, 8 at most)\n"
     "  --connections N      connections open at once (default 1000); when all are taken, the\n"
     "                       one idle longest makes room for a new one\n"
     "  --client-connections N  connections open at once from one client address (an IPv6\n"

@@ -21,10 +21,10 @@ inline constexpr std::chrono::milliseconds kReplayCpuPerRound{500};
 // A client's table reads and recordings fetched: --read-limit a second, in bursts of five
 // seconds' worth.
 inline constexpr double kReadBurstSeconds = 5;
-// Threads serving connections, by default: each answers tens of thousands of kept pages a
-// second, and a few more than this bring the table no more reads on a machine that also runs
-// the load (docs/performance.md).
-inline constexpr int kDefaultIoThreads = 4;
+// Threads serving connections, by default, one per core up to this many: on 15 cores, reading
+// a kept page from 256 connections, 4 threads answered 0.74 of nginx's reads of a static file,
+// 8 threads 1.47 and 15 no more than 8 (docs/performance.md).
+inline constexpr int kDefaultIoThreads = 8;
 // Wrong admin tokens a client may present: a burst of this many, then as many a minute; with
 // none left every try is refused (429), the right token's too, so that guessing learns nothing.
 inline constexpr double kAdminGuessesPerMinute = 10;
