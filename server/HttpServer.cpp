@@ -1,7 +1,7 @@
 // The HTTP layer, on Boost.Beast and Boost.Asio (Debian 12's libboost-dev 1.74, header-only):
 // a few I/O threads, each with an io_context of its own, run the connections as C++20
-// coroutines; one accepts them and hands them out in turn. A request whose answer can be made at
-// once (a page kept in memory) is answered on its I/O thread; the others on a pool of answering
+// coroutines; another accepts them and hands them out in turn. A request whose answer can be made
+// at once (a page kept in memory) is answered on its I/O thread; the others on a pool of answering
 // threads, from which the coroutine resumes.
 //
 // Why Beast: a connection that trickles a byte a second, or sends nothing, must cost its socket
@@ -149,7 +149,7 @@ struct HttpServer::State {
     State(const HttpLimits& limits, HttpService& service)
         : limits(limits), service(service),
           answering(limits.answeringThreads < 1 ? 1 : static_cast<size_t>(limits.answeringThreads)),
-          ios(IoContexts(limits.ioThreads)), acceptor(*ios.front()),
+          ios(IoContexts(limits.ioThreads)), acceptor(accepting),
           table(limits.connections, limits.connectionsPerClient) {
         for (const auto& io : ios) serving.push_back(asio::make_work_guard(*io));
     }
@@ -163,10 +163,13 @@ struct HttpServer::State {
     HttpLimits limits;
     HttpService& service;
     asio::thread_pool answering;
+    // The connections' threads, and the acceptor's own: a crowd that connects again and again
+    // keeps that one busy, and delays no connection's answer.
     std::vector<std::unique_ptr<asio::io_context>> ios;
+    asio::io_context accepting{1};
     // Keeps every I/O thread running while the server serves, with connections or without.
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> serving;
-    tcp::acceptor acceptor; // on the first I/O thread, as are accept() and beginStopping()
+    tcp::acceptor acceptor; // accept() and beginStopping() run on its thread
     ConnectionTable table;
     std::atomic<bool> stopping{false};
     size_t nextIo = 0;
@@ -182,7 +185,7 @@ asio::awaitable<void> HttpServer::State::accept() {
         if (error) {
             // Out of file descriptors, most likely: give open connections a moment to end
             // rather than spinning on the one waiting.
-            asio::steady_timer pause(*ios.front(), std::chrono::milliseconds(100));
+            asio::steady_timer pause(accepting, std::chrono::milliseconds(100));
             co_await pause.async_wait(Redirected(error));
             continue;
         }
@@ -361,7 +364,7 @@ void HttpServer::State::beginStopping() {
 HttpServer::HttpServer(const std::string& address, int port, const HttpLimits& limits,
                        HttpService& service)
     : FState(std::make_unique<State>(limits, service)) {
-    tcp::resolver resolver(*FState->ios.front());
+    tcp::resolver resolver(FState->accepting);
     const tcp::endpoint endpoint =
         resolver.resolve(address, std::to_string(port), tcp::resolver::passive)->endpoint();
     tcp::acceptor& acceptor = FState->acceptor;
@@ -369,7 +372,7 @@ HttpServer::HttpServer(const std::string& address, int port, const HttpLimits& l
     acceptor.set_option(tcp::acceptor::reuse_address(true));
     acceptor.bind(endpoint);
     acceptor.listen(asio::socket_base::max_listen_connections);
-    asio::co_spawn(*FState->ios.front(), FState->accept(), ReportFailure);
+    asio::co_spawn(FState->accepting, FState->accept(), ReportFailure);
 }
 
 HttpServer::~HttpServer() {
@@ -382,14 +385,13 @@ int HttpServer::port() const {
 
 void HttpServer::run() {
     std::vector<std::thread> others;
-    for (size_t i = 1; i < FState->ios.size(); ++i)
-        others.emplace_back([io = FState->ios[i].get()] { io->run(); });
-    FState->ios.front()->run();
+    for (const auto& io : FState->ios) others.emplace_back([io = io.get()] { io->run(); });
+    FState->accepting.run();
     for (std::thread& thread : others) thread.join();
 }
 
 void HttpServer::stop() {
-    asio::post(*FState->ios.front(), [state = FState.get()] { state->beginStopping(); });
+    asio::post(FState->accepting, [state = FState.get()] { state->beginStopping(); });
 }
 
 } // namespace scores
