@@ -1,6 +1,7 @@
 #include "server/TableCache.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace scores {
 namespace {
@@ -19,7 +20,7 @@ bool TableCache::beingRead(const Kept& kept) const {
 }
 
 std::optional<std::string> TableCache::findAtOnce(const TablePage& page, Clock::time_point now) {
-    std::lock_guard lock(FLock);
+    std::shared_lock lock(FLock);
     const auto kept = FPages.find(KeyOf(page));
     if (kept == FPages.end()) return std::nullopt;
     const Kept& k = kept->second;
@@ -88,7 +89,7 @@ void TableCache::readEnded(const Key& key, uint64_t version, Clock::time_point b
 }
 
 std::optional<std::string> TableCache::lastKnown(const TablePage& page) {
-    std::lock_guard lock(FLock);
+    std::shared_lock lock(FLock);
     const auto kept = FPages.find(KeyOf(page));
     if (kept == FPages.end()) return std::nullopt;
     return kept->second.answer;

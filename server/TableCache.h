@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <tuple>
 
@@ -68,8 +68,9 @@ class TableCache {
                    std::optional<std::string> answer);
 
     std::chrono::milliseconds FLifetime;
-    std::mutex FLock;
-    std::condition_variable FReadEnded;
+    // Shared by the I/O threads' lookups, which thus never wait for one another.
+    std::shared_mutex FLock;
+    std::condition_variable_any FReadEnded;
     uint64_t FVersion = 0;
     std::map<Key, Kept> FPages;
 };
