@@ -26,9 +26,11 @@ std::string Client(const Request& request, const Settings& settings) {
 }
 
 bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* what,
-                 Response& response) {
+                 Response& response, bool take) {
     std::chrono::seconds retryAfter{};
-    if (limiter.allow(client, RateLimiter::Clock::now(), retryAfter)) return true;
+    const auto now = RateLimiter::Clock::now();
+    if (take ? limiter.allow(client, now, retryAfter) : limiter.wouldAllow(client, now, retryAfter))
+        return true;
     response.setHeader("Retry-After", std::to_string(retryAfter.count()));
     Refuse(response, 429, std::string("too many ") + what + " from this address; try again later");
     return false;

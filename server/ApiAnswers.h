@@ -21,9 +21,10 @@ void Refuse(Response& response, int status, const std::string& why);
 // Who sent the request, as the limits count clients.
 std::string Client(const Request& request, const Settings& settings);
 
-// Whether the client may go on; if not, the answer says when it may.
+// Whether the client may go on; if not, the answer says when it may. The request takes a token
+// of the client's bucket, or with `take` false only looks (the caller charges a try that fails).
 bool WithinLimit(RateLimiter& limiter, const std::string& client, const char* what,
-                 Response& response);
+                 Response& response, bool take = true);
 
 // The service's clock: the system's, set off by the hidden --clock-offset of tests.
 int64_t SecondsSince1970(const Settings& settings);

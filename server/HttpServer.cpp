@@ -1,6 +1,8 @@
 // The HTTP layer, on Boost.Beast and Boost.Asio (Debian 12's libboost-dev 1.74, header-only):
-// one I/O thread runs every connection as a C++20 coroutine, and the routes' answers are made
-// on a pool of answering threads, from which the coroutine resumes.
+// a few I/O threads, each with an io_context of its own, run the connections as C++20
+// coroutines; another accepts them and hands them out in turn. A request whose answer can be made
+// at once (a page kept in memory) is answered on its I/O thread; the others on a pool of answering
+// threads, from which the coroutine resumes.
 //
 // Why Beast: a connection that trickles a byte a second, or sends nothing, must cost its socket
 // and nothing more. cpp-httplib, which the service used before, gives every connection a thread
@@ -14,14 +16,17 @@
 // TCP_NODELAY. Boost's headers are heavy to compile: this is the only file that includes them.
 #include "server/HttpServer.h"
 
+#include "server/ConnectionTable.h"
 #include "server/RequestParsing.h"
 
 // Asio 1.18's awaitable.hpp uses std::exchange without including <utility>.
 #include <utility>
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -30,9 +35,12 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <set>
-#include <unordered_map>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace scores {
 namespace {
@@ -45,6 +53,8 @@ using boost::system::error_code;
 
 // A request's head (start line and header fields) larger than this is refused (431).
 constexpr uint32_t kLargestHead = 16 * 1024;
+// What is read at once of a request's first bytes, after waiting idle for them.
+constexpr size_t kFirstReadSize = 4096;
 // A file is sent at this rate at least, on top of the deadline: a browser on a slow line still
 // gets the page's program, a client that stops reading is let go.
 constexpr uint64_t kSlowestFileBytesPerSecond = 32 * 1024;
@@ -63,13 +73,61 @@ void ReportFailure(std::exception_ptr failure) {
     }
 }
 
-// One open connection, as the server keeps track of it on the I/O thread.
-struct Connection {
+// One open connection: its place among the connections, and its stream on the I/O thread it was
+// handed to, which alone touches it.
+struct Connection : ConnectionTable::Slot {
+    Connection(tcp::socket socket, std::string address, std::string client)
+        : Slot(std::move(client), ConnectionTable::Clock::now()), stream(std::move(socket)),
+          address(std::move(address)) {}
+
     beast::tcp_stream stream;
     std::string address;
-    std::string client;  // ClientKey(address)
-    bool reading = true; // waiting for (more of) a request, not answering one
+    bool answering = false; // a request read whole is being answered
 };
+
+// Closes a connection, from any thread, on its own: whatever it waits for is cancelled. One that
+// is answering a request finishes it first, and closes after it (the server stopping, or the
+// connection told to give way).
+void Cancel(std::shared_ptr<Connection> connection) {
+    const auto executor = connection->stream.get_executor();
+    asio::post(executor, [connection = std::move(connection)] {
+        if (!connection->answering) connection->stream.cancel();
+    });
+}
+
+std::vector<std::unique_ptr<asio::io_context>> IoContexts(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    for (int i = 0; i < std::max(1, count); ++i)
+        contexts.push_back(std::make_unique<asio::io_context>(1));
+    return contexts;
+}
+
+// Whether the request's body can be told from its Transfer-Encoding (server/RequestParsing.h).
+std::optional<RequestRefusal>
+TransferEncodingRefusalOf(const http::request<http::string_body>& head) {
+    std::vector<std::string_view> lines;
+    for (const auto& field : head)
+        if (field.name() == http::field::transfer_encoding)
+            lines.emplace_back(field.value().data(), field.value().size());
+    return TransferEncodingRefusal(lines, head.count(http::field::content_length) > 0,
+                                   head.version() < 11);
+}
+
+// What a request that could not be read whole is answered: a body or a head over its limit, or
+// what is not HTTP/1.1; nothing when the client went away or its deadline passed.
+std::optional<RequestRefusal> RefusalOfUnread(const error_code& error, size_t largestBody) {
+    if (error == http::error::body_limit)
+        return RequestRefusal{413, "the body is larger than " + std::to_string(largestBody / 1024) +
+                                       " KiB"};
+    if (error == http::error::header_limit)
+        return RequestRefusal{431, "the request's head is larger than " +
+                                       std::to_string(kLargestHead / 1024) + " KiB"};
+    if (error.category() == http::make_error_code(http::error::bad_target).category() &&
+        error != http::error::end_of_stream && error != http::error::partial_message)
+        return RequestRefusal{400, "the request is not HTTP/1.1 as it should be (" +
+                                       error.message() + ")"};
+    return std::nullopt;
+}
 
 Request RequestOf(http::request_parser<http::string_body>& parser, const Connection& connection) {
     http::request<http::string_body>& message = parser.get();
@@ -91,34 +149,43 @@ struct HttpServer::State {
     State(const HttpLimits& limits, HttpService& service)
         : limits(limits), service(service),
           answering(limits.answeringThreads < 1 ? 1 : static_cast<size_t>(limits.answeringThreads)),
-          acceptor(io) {}
+          ios(IoContexts(limits.ioThreads)), acceptor(accepting),
+          table(limits.connections, limits.connectionsPerClient) {
+        for (const auto& io : ios) serving.push_back(asio::make_work_guard(*io));
+    }
 
     asio::awaitable<void> accept();
-    asio::awaitable<void> serve(tcp::socket socket, std::string address, std::string client);
+    asio::awaitable<void> serve(std::shared_ptr<Connection> connection);
     asio::awaitable<bool> send(Connection& connection, Response& response, unsigned version,
                                bool keepAlive, bool headOnly);
     void beginStopping();
 
     HttpLimits limits;
     HttpService& service;
-    asio::io_context io{1};
     asio::thread_pool answering;
-    tcp::acceptor acceptor;
-    // Touched on the I/O thread only.
-    bool stopping = false;
-    std::set<Connection*> connections;
-    std::unordered_map<std::string, int> perClient;
+    // The connections' threads, and the acceptor's own: a crowd that connects again and again
+    // keeps that one busy, and delays no connection's answer.
+    std::vector<std::unique_ptr<asio::io_context>> ios;
+    asio::io_context accepting{1};
+    // Keeps every I/O thread running while the server serves, with connections or without.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> serving;
+    tcp::acceptor acceptor; // accept() and beginStopping() run on its thread
+    ConnectionTable table;
+    std::atomic<bool> stopping{false};
+    size_t nextIo = 0;
 };
 
 asio::awaitable<void> HttpServer::State::accept() {
     for (;;) {
+        asio::io_context& io = *ios[nextIo];
+        nextIo = (nextIo + 1) % ios.size();
         error_code error;
-        tcp::socket socket = co_await acceptor.async_accept(Redirected(error));
+        tcp::socket socket = co_await acceptor.async_accept(io, Redirected(error));
         if (stopping) co_return;
         if (error) {
             // Out of file descriptors, most likely: give open connections a moment to end
             // rather than spinning on the one waiting.
-            asio::steady_timer pause(io, std::chrono::milliseconds(100));
+            asio::steady_timer pause(accepting, std::chrono::milliseconds(100));
             co_await pause.async_wait(Redirected(error));
             continue;
         }
@@ -129,111 +196,114 @@ asio::awaitable<void> HttpServer::State::accept() {
             address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
         std::string text = address.to_string();
         std::string client = ClientKey(text);
-        const int fromClient = perClient.count(client) ? perClient[client] : 0;
-        if (static_cast<int>(connections.size()) >= limits.connections ||
-            (limits.connectionsPerClient > 0 && fromClient >= limits.connectionsPerClient)) {
-            socket.close(error);
+        auto connection =
+            std::make_shared<Connection>(std::move(socket), std::move(text), std::move(client));
+        const ConnectionTable::Admission admission = table.admit(connection);
+        if (!admission.admitted) {
+            connection->stream.socket().close(error);
             continue;
         }
+        for (const auto& giving : admission.givingWay)
+            Cancel(std::static_pointer_cast<Connection>(giving));
         // An answer leaves in one piece at once, not after the client's delayed acknowledgement
         // of the last one (Nagle's algorithm).
-        socket.set_option(tcp::no_delay(true), error);
-        asio::co_spawn(io, serve(std::move(socket), std::move(text), std::move(client)),
-                       ReportFailure);
+        connection->stream.socket().set_option(tcp::no_delay(true), error);
+        asio::co_spawn(io, serve(std::move(connection)), ReportFailure);
     }
 }
 
-asio::awaitable<void> HttpServer::State::serve(tcp::socket socket, std::string address,
-                                               std::string client) {
-    Connection connection{beast::tcp_stream(std::move(socket)), std::move(address),
-                          std::move(client)};
-    connections.insert(&connection);
-    ++perClient[connection.client];
-    struct Forget {
-        State& state;
-        Connection& connection;
-        ~Forget() {
-            state.connections.erase(&connection);
-            if (--state.perClient[connection.client] == 0) state.perClient.erase(connection.client);
-        }
-    } forget{*this, connection};
+asio::awaitable<void> HttpServer::State::serve(std::shared_ptr<Connection> connection) {
+    struct Leave {
+        ConnectionTable& table;
+        const Connection& connection;
+        ~Leave() { table.leave(connection); }
+    } leave{table, *connection};
+    beast::tcp_stream& stream = connection->stream;
 
     beast::flat_buffer buffer;
-    while (!stopping) {
-        connection.reading = true;
-        connection.stream.expires_after(limits.requestDeadline);
+    // The connection opened, or its last answer went out: the next request's deadline counts
+    // from here.
+    auto waitBegan = ConnectionTable::Clock::now();
+    while (!stopping && !connection->givingWay()) {
+        error_code error;
+        if (buffer.size() == 0) {
+            // Idle until the next request's first bytes: closed after a while, or sooner to
+            // make room for another connection.
+            stream.expires_after(limits.idleTimeout);
+            const size_t got =
+                co_await stream.async_read_some(buffer.prepare(kFirstReadSize), Redirected(error));
+            if (error) break;
+            buffer.commit(got);
+        }
+        connection->busy();
+        if (stopping || connection->givingWay()) break;
+        stream.expires_at(waitBegan + limits.requestDeadline);
         http::request_parser<http::string_body> parser;
         parser.header_limit(kLargestHead);
         parser.body_limit(limits.largestBody);
-        error_code error;
-        co_await http::async_read_header(connection.stream, buffer, parser, Redirected(error));
+        co_await http::async_read_header(stream, buffer, parser, Redirected(error));
         // Stopping before the body is read: nothing is lost by not answering.
         if (!error && stopping) break;
-        if (!error) {
+        std::optional<RequestRefusal> refusal;
+        if (!error) refusal = TransferEncodingRefusalOf(parser.get());
+        if (!error && !refusal) {
             // The client waits for a go-ahead before it sends the body (curl does so for
             // bodies over 1 KiB), which a body over the limit never gets.
             const auto expect = parser.get()[http::field::expect];
             if (beast::iequals(expect, "100-continue")) {
                 http::response<http::empty_body> goAhead{http::status::continue_,
                                                          parser.get().version()};
-                co_await http::async_write(connection.stream, goAhead, Redirected(error));
+                co_await http::async_write(stream, goAhead, Redirected(error));
             }
-            if (!error)
-                co_await http::async_read(connection.stream, buffer, parser, Redirected(error));
+            if (!error) co_await http::async_read(stream, buffer, parser, Redirected(error));
         }
-        if (error) {
-            int status = 0;
-            std::string why;
-            if (error == http::error::body_limit) {
-                status = 413;
-                why =
-                    "the body is larger than " + std::to_string(limits.largestBody / 1024) + " KiB";
-            } else if (error == http::error::header_limit) {
-                status = 431;
-                why = "the request's head is larger than " + std::to_string(kLargestHead / 1024) +
-                      " KiB";
-            } else if (error.category() ==
-                           http::make_error_code(http::error::bad_target).category() &&
-                       error != http::error::end_of_stream &&
-                       error != http::error::partial_message) {
-                status = 400;
-                why = "the request is not HTTP/1.1 as it should be (" + error.message() + ")";
-            }
+        if (error && !stopping) refusal = RefusalOfUnread(error, limits.largestBody);
+        if (error || refusal) {
             // A closed connection, a deadline passed or the server stopping: nothing to answer.
-            if (status == 0 || stopping) break;
-            Response refusal;
-            service.refuse(RequestOf(parser, connection), status, why, refusal);
-            co_await send(connection, refusal, parser.get().version(), false, false);
+            if (!refusal || stopping) break;
+            Response answer;
+            service.refuse(RequestOf(parser, *connection), refusal->status, refusal->why, answer);
+            co_await send(*connection, answer, parser.get().version(), false, false);
             break;
         }
 
-        connection.reading = false;
+        connection->answering = true;
         const unsigned version = parser.get().version();
-        const bool keepAlive = parser.get().keep_alive();
         const bool headOnly = parser.get().method() == http::verb::head;
-        Request request = RequestOf(parser, connection);
+        bool keepAlive = parser.get().keep_alive();
+        Request request = RequestOf(parser, *connection);
         Response response;
-        co_await asio::co_spawn(
-            answering,
-            [&]() -> asio::awaitable<void> {
-                try {
-                    service.answer(request, response);
-                } catch (const std::exception& failure) {
-                    // The service answers its own failures; this is a last resort.
-                    response = Response{};
-                    response.status = 500;
-                    response.setContent(failure.what(), kPlainText);
-                }
-                co_return;
-            },
-            asio::use_awaitable);
-        if (!co_await send(connection, response, version, keepAlive && !stopping, headOnly) ||
-            !keepAlive)
-            break;
+        bool answered = false;
+        try {
+            answered = service.answerAtOnce(request, response);
+        } catch (const std::exception&) {
+            response = Response{}; // the pool answers it, and its failure
+        }
+        if (!answered)
+            co_await asio::co_spawn(
+                answering,
+                [&]() -> asio::awaitable<void> {
+                    try {
+                        service.answer(request, response);
+                    } catch (const std::exception& failure) {
+                        // The service answers its own failures; this is a last resort.
+                        response = Response{};
+                        response.status = 500;
+                        response.setContent(failure.what(), kPlainText);
+                    }
+                    co_return;
+                },
+                asio::use_awaitable);
+        keepAlive = keepAlive && !stopping && !connection->givingWay();
+        const bool sent = co_await send(*connection, response, version, keepAlive, headOnly);
+        connection->answering = false;
+        if (!sent || !keepAlive) break;
+        waitBegan = ConnectionTable::Clock::now();
+        connection->idle(waitBegan);
     }
     error_code ignored;
-    connection.stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    connection.stream.close();
+    stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+    stream.close();
 }
 
 asio::awaitable<bool> HttpServer::State::send(Connection& connection, Response& response,
@@ -282,19 +352,19 @@ asio::awaitable<bool> HttpServer::State::send(Connection& connection, Response& 
 }
 
 void HttpServer::State::beginStopping() {
-    if (stopping) return;
-    stopping = true;
+    if (stopping.exchange(true)) return;
     error_code ignored;
     acceptor.close(ignored);
     // Connections waiting for a request are closed; those answering one finish it first.
-    for (Connection* connection : connections)
-        if (connection->reading) connection->stream.cancel();
+    for (const auto& slot : table.slots()) Cancel(std::static_pointer_cast<Connection>(slot));
+    // Each I/O thread ends once its connections have.
+    serving.clear();
 }
 
 HttpServer::HttpServer(const std::string& address, int port, const HttpLimits& limits,
                        HttpService& service)
     : FState(std::make_unique<State>(limits, service)) {
-    tcp::resolver resolver(FState->io);
+    tcp::resolver resolver(FState->accepting);
     const tcp::endpoint endpoint =
         resolver.resolve(address, std::to_string(port), tcp::resolver::passive)->endpoint();
     tcp::acceptor& acceptor = FState->acceptor;
@@ -302,7 +372,7 @@ HttpServer::HttpServer(const std::string& address, int port, const HttpLimits& l
     acceptor.set_option(tcp::acceptor::reuse_address(true));
     acceptor.bind(endpoint);
     acceptor.listen(asio::socket_base::max_listen_connections);
-    asio::co_spawn(FState->io, FState->accept(), ReportFailure);
+    asio::co_spawn(FState->accepting, FState->accept(), ReportFailure);
 }
 
 HttpServer::~HttpServer() {
@@ -314,11 +384,14 @@ int HttpServer::port() const {
 }
 
 void HttpServer::run() {
-    FState->io.run();
+    std::vector<std::thread> others;
+    for (const auto& io : FState->ios) others.emplace_back([io = io.get()] { io->run(); });
+    FState->accepting.run();
+    for (std::thread& thread : others) thread.join();
 }
 
 void HttpServer::stop() {
-    asio::post(FState->io, [state = FState.get()] { state->beginStopping(); });
+    asio::post(FState->accepting, [state = FState.get()] { state->beginStopping(); });
 }
 
 } // namespace scores

@@ -24,18 +24,28 @@ RateLimiter::Bucket& RateLimiter::bucket(const std::string& client, Clock::time_
     return b;
 }
 
+bool RateLimiter::holdsToken(const Bucket& b, std::chrono::seconds& retryAfter) const {
+    if (b.tokens >= 1.0) return true;
+    const double secondsToOne = (1.0 - b.tokens) * 60.0 / FPerMinute;
+    retryAfter = std::chrono::seconds(static_cast<int64_t>(std::ceil(secondsToOne)));
+    return false;
+}
+
 bool RateLimiter::allow(const std::string& client, Clock::time_point now,
                         std::chrono::seconds& retryAfter) {
     if (FBurst <= 0) return true;
     std::lock_guard lock(FLock);
     Bucket& b = bucket(client, now);
-    if (b.tokens >= 1.0) {
-        b.tokens -= 1.0;
-        return true;
-    }
-    const double secondsToOne = (1.0 - b.tokens) * 60.0 / FPerMinute;
-    retryAfter = std::chrono::seconds(static_cast<int64_t>(std::ceil(secondsToOne)));
-    return false;
+    if (!holdsToken(b, retryAfter)) return false;
+    b.tokens -= 1.0;
+    return true;
+}
+
+bool RateLimiter::wouldAllow(const std::string& client, Clock::time_point now,
+                             std::chrono::seconds& retryAfter) {
+    if (FBurst <= 0) return true;
+    std::lock_guard lock(FLock);
+    return holdsToken(bucket(client, now), retryAfter);
 }
 
 void RateLimiter::charge(const std::string& client, double tokens, Clock::time_point now) {

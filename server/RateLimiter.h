@@ -22,6 +22,9 @@ class RateLimiter {
     // Whether `client` may go on now, taking one token; if not, `retryAfter` is the wait until
     // it may.
     bool allow(const std::string& client, Clock::time_point now, std::chrono::seconds& retryAfter);
+    // The same without taking the token: for tries that cost only when they fail (charge()).
+    bool wouldAllow(const std::string& client, Clock::time_point now,
+                    std::chrono::seconds& retryAfter);
     // Takes `tokens` more from the client's bucket, below zero if need be.
     void charge(const std::string& client, double tokens, Clock::time_point now);
 
@@ -32,6 +35,8 @@ class RateLimiter {
     };
     // The client's bucket, refilled up to now.
     Bucket& bucket(const std::string& client, Clock::time_point now);
+    // Whether the bucket holds a token; if not, `retryAfter` is the wait until it does.
+    bool holdsToken(const Bucket& b, std::chrono::seconds& retryAfter) const;
     void forgetFullBuckets(Clock::time_point now);
 
     double FBurst;

@@ -20,10 +20,21 @@ std::optional<int64_t> ParseDecimal(const std::string& text) {
     return value;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Trimmed(const std::string& text) {
+    return std::string(Trimmed(std::string_view(text)));
+}
+
+bool IsChunked(std::string_view coding) {
+    static constexpr std::string_view kChunked = "chunked";
+    return coding.size() == kChunked.size() &&
+           std::equal(coding.begin(), coding.end(), kChunked.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
 }
 
 int HexDigit(char c) {
@@ -145,6 +156,33 @@ std::string ClientKey(const std::string& address) {
     std::fill(bytes + 8, bytes + 16, 0);
     inet_ntop(AF_INET6, bytes, text, sizeof text);
     return std::string(text) + "/64";
+}
+
+std::optional<RequestRefusal> TransferEncodingRefusal(const std::vector<std::string_view>& lines,
+                                                      bool hasContentLength, bool http10) {
+    if (lines.empty()) return std::nullopt;
+    if (http10) return RequestRefusal{400, "an HTTP/1.0 request has no Transfer-Encoding"};
+    if (hasContentLength)
+        return RequestRefusal{400,
+                              "a request has a Transfer-Encoding or a Content-Length, not both"};
+    // The codings in the order they were applied, across every line; empty elements of a list
+    // are allowed and mean nothing.
+    std::vector<std::string_view> codings;
+    for (std::string_view line : lines) {
+        while (!line.empty()) {
+            const size_t comma = std::min(line.find(','), line.size());
+            if (const std::string_view coding = Trimmed(line.substr(0, comma)); !coding.empty())
+                codings.push_back(coding);
+            line.remove_prefix(std::min(comma + 1, line.size()));
+        }
+    }
+    if (codings.empty()) return RequestRefusal{400, "the Transfer-Encoding is empty"};
+    const auto chunked = std::count_if(codings.begin(), codings.end(), IsChunked);
+    if (chunked > 1 || (chunked == 1 && !IsChunked(codings.back())))
+        return RequestRefusal{400, "chunked must be the last transfer coding, and only once"};
+    if (!std::all_of(codings.begin(), codings.end(), IsChunked))
+        return RequestRefusal{501, "no transfer coding but chunked is implemented here"};
+    return std::nullopt;
 }
 
 } // namespace scores

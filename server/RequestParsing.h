@@ -1,13 +1,15 @@
 #pragma once
 // What the service reads from a request besides the recording: the target's path and query,
 // the table's page, an entry's id, the admin's bearer token, the client's address behind a
-// proxy and the key its limits count it by. Outside input, all of it: anything that is not
-// exactly what is expected is refused (fuzzed: tests/fuzz).
+// proxy and the key its limits count it by, and whether its Transfer-Encoding frames its body.
+// Outside input, all of it: anything that is not exactly what is expected is refused (fuzzed:
+// tests/fuzz).
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scores {
 
@@ -56,5 +58,18 @@ std::optional<std::string> LastForwardedAddress(const std::string& forwardedFor)
 // its /64 network (one subscriber's line hands out a whole /64), an IPv4 address mapped into
 // IPv6 as the IPv4 address; anything else as it is.
 std::string ClientKey(const std::string& address);
+
+// Why a request's Transfer-Encoding (`lines`: every line of it, in order) is not taken, as a
+// server must answer by RFC 9112 §6: 400 when it comes with a Content-Length, in an HTTP/1.0
+// request, empty, or with chunked twice or not last (the body's end cannot be told, and a
+// request smuggled behind it would be read as the next); 501 for a coding the service does not
+// know (any but chunked: identity too, which HTTP/1.1 no longer registers). Nothing when the
+// body is plainly chunked. The connection is closed after such a refusal.
+struct RequestRefusal {
+    int status;
+    std::string why; // in plain words
+};
+std::optional<RequestRefusal> TransferEncodingRefusal(const std::vector<std::string_view>& lines,
+                                                      bool hasContentLength, bool http10);
 
 } // namespace scores

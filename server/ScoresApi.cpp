@@ -83,6 +83,7 @@ std::optional<std::string> NameOfQuery(const std::multimap<std::string, std::str
 // GET /api/v1/daily: which day's round a daily ticket is for now, and when the next begins;
 // with `name`, whether that name has played today's round, and how it stands.
 void Daily(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
     std::string error;
     const std::optional<std::string> name = NameOfQuery(request.params, error);
     if (!error.empty()) {
@@ -92,7 +93,6 @@ void Daily(ServiceParts& parts, const Request& request, Response& response) {
     const int64_t day = DayOf(SecondsSince1970(parts.settings));
     json answer = {{"day", DayText(day)}, {"ends", IsoDate((day + 1) * 86400)}};
     if (name) {
-        if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
         if (const std::optional<DayStanding> standing =
                 parts.store.dayStanding(DayText(day), *name))
             answer["played"] = {{"id", standing->entryId},
@@ -118,33 +118,11 @@ void Stats(ServiceParts& parts, const Request& request, Response& response) {
                {"allTime", {{"attempts", counts.attempts}, {"rounds", counts.rounds}}}});
 }
 
-void Table(ServiceParts& parts, const Request& request, Response& response) {
-    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
-    std::string error;
-    const std::optional<TablePage> page = ParseTablePage(request.params, error);
-    if (!page) {
-        Refuse(response, 400, error);
-        return;
-    }
-    response.setHeader("Cache-Control", "no-cache");
-    const auto now = TableCache::Clock::now();
-    if (std::optional<std::string> kept = parts.tableCache.find(*page, now)) {
-        response.setContent(std::move(*kept), kJsonType);
-        return;
-    }
-    const uint64_t version = parts.tableCache.version();
-    std::vector<TableEntry> entries;
-    try {
-        entries = page->day.empty() ? parts.store.table(page->limit, page->offset)
-                                    : parts.store.dayTable(page->day, page->limit, page->offset);
-    } catch (const StoreError&) {
-        // The table as last read, rather than nothing, while the database does not answer.
-        if (std::optional<std::string> last = parts.tableCache.lastKnown(*page)) {
-            response.setContent(std::move(*last), kJsonType);
-            return;
-        }
-        throw;
-    }
+// A page of the table as the database has it now.
+std::string ReadTablePage(ScoreStore& store, const TablePage& page) {
+    const std::vector<TableEntry> entries = page.day.empty()
+                                                ? store.table(page.limit, page.offset)
+                                                : store.dayTable(page.day, page.limit, page.offset);
     json lines = json::array();
     for (const TableEntry& entry : entries)
         lines.push_back({{"rank", entry.rank},
@@ -153,9 +131,33 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
                          {"date", IsoDate(entry.submittedAt)},
                          {"id", entry.id},
                          {"watched", entry.watched}});
-    std::string answer = json{{"scores", std::move(lines)}}.dump();
-    parts.tableCache.keep(*page, answer, version, now);
-    response.setContent(std::move(answer), kJsonType);
+    return json{{"scores", std::move(lines)}}.dump();
+}
+
+void AnswerTablePage(std::string page, Response& response) {
+    response.setHeader("Cache-Control", "no-cache");
+    response.setContent(std::move(page), kJsonType);
+}
+
+void Table(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
+    std::string error;
+    const std::optional<TablePage> page = ParseTablePage(request.params, error);
+    if (!page) {
+        Refuse(response, 400, error);
+        return;
+    }
+    std::string answer;
+    try {
+        answer = parts.tableCache.find(*page, TableCache::Clock::now(),
+                                       [&] { return ReadTablePage(parts.store, *page); });
+    } catch (const StoreError&) {
+        // The table as last read, rather than nothing, while the database does not answer.
+        std::optional<std::string> last = parts.tableCache.lastKnown(*page);
+        if (!last) throw;
+        answer = std::move(*last);
+    }
+    AnswerTablePage(std::move(answer), response);
 }
 
 void Recording(ServiceParts& parts, const Request& request, Response& response) {
@@ -191,8 +193,7 @@ void Recording(ServiceParts& parts, const Request& request, Response& response) 
     response.setContent(std::string(bytes->begin(), bytes->end()), "application/octet-stream");
 }
 
-void Health(ServiceParts& parts, const Request&, Response& response) {
-    const std::string problem = parts.health.problem(parts.store);
+void AnswerHealth(ServiceParts& parts, const std::string& problem, Response& response) {
     json body = {{"status", problem.empty() ? "ok" : "unavailable"},
                  {"database", parts.store.kind()},
                  {"version", kZandrelVersion}};
@@ -200,13 +201,21 @@ void Health(ServiceParts& parts, const Request&, Response& response) {
     Reply(response, problem.empty() ? 200 : 503, body);
 }
 
+void Health(ServiceParts& parts, const Request& request, Response& response) {
+    if (!WithinLimit(parts.reads, Client(request, parts.settings), "reads", response)) return;
+    AnswerHealth(parts, parts.health.problem([&] { parts.store.checkHealth(); }), response);
+}
+
 void RemoveEntry(ServiceParts& parts, const Request& request, Response& response) {
     if (!parts.adminToken) {
         Refuse(response, 404, "no such resource"); // there is no admin action at all
         return;
     }
+    const std::string client = Client(request, parts.settings);
+    if (!WithinLimit(parts.adminGuesses, client, "wrong admin tokens", response, false)) return;
     const std::optional<std::string> token = BearerToken(request.header("Authorization"));
     if (!token || !parts.adminToken->matches(*token)) {
+        parts.adminGuesses.charge(client, 1, RateLimiter::Clock::now());
         Refuse(response, 403, "not allowed");
         return;
     }
@@ -254,6 +263,47 @@ constexpr Route kRoutes[] = {
     {"GET", "/api/v1/rounds/*/recording", Recording},
     {"GET", "/healthz", Health},
     {"DELETE", "/api/v1/rounds/*", RemoveEntry},
+};
+
+// The routes that answer on the I/O thread when they can without waiting for anything (a page
+// kept, the day, the last health finding): true when they did, false to be answered on the
+// pool. The limits are checked by whichever answers.
+using QuickHandler = bool (*)(ServiceParts&, const Request&, Response&);
+
+// The day alone needs nothing but the clock; a name's standing of the day asks the database.
+bool DailyAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    if (request.params.count("name") != 0) return false;
+    Daily(parts, request, response);
+    return true;
+}
+
+bool TableAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    std::string error;
+    const std::optional<TablePage> page = ParseTablePage(request.params, error);
+    if (!page) return false;
+    std::optional<std::string> kept = parts.tableCache.findAtOnce(*page, TableCache::Clock::now());
+    if (!kept) return false;
+    if (WithinLimit(parts.reads, Client(request, parts.settings), "reads", response))
+        AnswerTablePage(std::move(*kept), response);
+    return true;
+}
+
+bool HealthAtOnce(ServiceParts& parts, const Request& request, Response& response) {
+    const std::optional<std::string> problem =
+        parts.health.problemAtOnce(HealthCheck::Clock::now());
+    if (!problem) return false;
+    if (WithinLimit(parts.reads, Client(request, parts.settings), "reads", response))
+        AnswerHealth(parts, *problem, response);
+    return true;
+}
+
+constexpr struct {
+    const char* path; // of a GET or HEAD
+    QuickHandler handler;
+} kQuickRoutes[] = {
+    {"/api/v1/scores", TableAtOnce},
+    {"/api/v1/daily", DailyAtOnce},
+    {"/healthz", HealthAtOnce},
 };
 
 // Whether `path` fits `pattern`, segment by segment; "*" takes one segment into `matches`.
@@ -340,19 +390,24 @@ void ScoresApi::answer(Request& request, Response& response) {
     AddCommonHeaders(FParts.settings, request, response);
 }
 
-std::string HealthCheck::problem(ScoreStore& store) {
-    std::lock_guard lock(FLock);
-    const auto now = std::chrono::steady_clock::now();
-    if (FCheckedAt && now - *FCheckedAt < std::chrono::seconds(1)) return FProblem;
-    try {
-        store.checkHealth();
-        FProblem.clear();
-    } catch (const StoreError& failure) {
-        std::fprintf(stderr, "zandrel-scores: health check: %s\n", failure.what());
-        FProblem = failure.publicReason();
+bool ScoresApi::answerAtOnce(Request& request, Response& response) {
+    if (request.method != "GET" && request.method != "HEAD") return false;
+    for (const auto& route : kQuickRoutes) {
+        if (request.path != route.path) continue;
+        bool answered = false;
+        try {
+            answered = route.handler(FParts, request, response);
+        } catch (const std::exception&) {
+            // The pool answers it again, and its failure as every other.
+        }
+        if (!answered) {
+            response = Response{};
+            return false;
+        }
+        AddCommonHeaders(FParts.settings, request, response);
+        return true;
     }
-    FCheckedAt = std::chrono::steady_clock::now();
-    return FProblem;
+    return false;
 }
 
 void ScoresApi::refuse(const Request& request, int status, const std::string& why,

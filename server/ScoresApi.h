@@ -5,6 +5,7 @@
 // page's files (--web). The route table and the small routes are in ScoresApi.cpp; a round's
 // submission in Submission.cpp, the page's files in StaticFiles.cpp.
 #include "server/AdminToken.h"
+#include "server/HealthCheck.h"
 #include "server/HttpServer.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreStore.h"
@@ -13,8 +14,6 @@
 #include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
-#include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,26 +25,13 @@ inline constexpr size_t kLargestSubmission = 64 * 1024;
 // What a client turned away because the queue is full is told to wait, in seconds.
 inline constexpr int kBusyRetryAfter = 5;
 
-// The database's health as /healthz last found it, found again at most once a second: a flood
-// of health checks makes one small write a second at most.
-class HealthCheck {
-  public:
-    // Empty when the database answers and takes a write; otherwise what is wrong, in plain
-    // words.
-    std::string problem(ScoreStore& store);
-
-  private:
-    std::mutex FLock;
-    std::optional<std::chrono::steady_clock::time_point> FCheckedAt;
-    std::string FProblem;
-};
-
 struct ServiceParts {
     ScoreStore& store;
     VerificationPool& pool;
-    RateLimiter& submissions; // rounds sent, charged by their replay's CPU
-    RateLimiter& tickets;     // tickets issued, at the rate of rounds sent
-    RateLimiter& reads;       // table pages and recordings fetched
+    RateLimiter& submissions;  // rounds sent, charged by their replay's CPU
+    RateLimiter& tickets;      // tickets issued, at the rate of rounds sent
+    RateLimiter& reads;        // table pages and recordings fetched
+    RateLimiter& adminGuesses; // wrong admin tokens presented
     TableCache& tableCache;
     const Settings& settings;
     std::optional<AdminToken> adminToken; // no admin route without one
@@ -59,6 +45,7 @@ class ScoresApi final : public HttpService {
   public:
     explicit ScoresApi(ServiceParts& parts) : FParts(parts) {}
     void answer(Request& request, Response& response) override;
+    bool answerAtOnce(Request& request, Response& response) override;
     void refuse(const Request& request, int status, const std::string& why,
                 Response& response) override;
 

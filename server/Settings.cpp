@@ -23,10 +23,12 @@ constexpr char kUsage[] =
     "  --web DIR            serve the browser build's folder at /\n"
     "  --workers N          rounds replayed side by side (default: one per core)\n"
     "  --queue N            submissions that may wait for a worker (default: four per worker)\n"
-    "  --http-threads N     requests answered side by side\n"
-    "  --connections N      connections open at once (default 1000)\n"
+    "  --http-threads N     requests answered side by side on the pool\n"
+    "  --io-threads N       threads serving the connections (default: one a core, 8 at most)\n"
+    "  --connections N      connections open at once (default 1000); when all are taken, the\n"
+    "                       one idle longest makes room for a new one\n"
     "  --client-connections N  connections open at once from one client address (an IPv6\n"
-    "                       /64); default 64, 0: no cap (behind a proxy, which caps them)\n"
+    "                       /64); default 8, 0: no cap (behind a proxy, which caps them)\n"
     "  --rate-limit N       rounds one client (an address, an IPv6 /64) may send at once,\n"
     "                       then one a minute; a replay over 0.5 s of CPU counts as one\n"
     "                       round per 0.5 s (default 20; 0: no limit); tickets alike\n"
@@ -37,10 +39,11 @@ constexpr char kUsage[] =
     "  --replay-cpu-limit MS  CPU time one replay may take (default 5000)\n"
     "  --table-cache MS     reuse a page of the table this long (default 1000; 0: never);\n"
     "                       rounds this process accepts show at once\n"
-    "  --help, --version\n"
-    "\n"
-    "ZANDREL_SCORES_ADMIN_TOKEN in the environment enables DELETE /api/v1/rounds/ID with\n"
-    "\"Authorization: Bearer TOKEN\".\n";
+    "  --admin-token-file FILE  enable DELETE /api/v1/rounds/ID with \"Authorization:\n"
+    "                       Bearer TOKEN\", TOKEN being what the file holds (under systemd:\n"
+    "                       LoadCredential=admin-token:..., and "
+    "$CREDENTIALS_DIRECTORY/admin-token)\n"
+    "  --help, --version\n";
 
 bool ParseNumber(const char* text, int lowest, int highest, int& value) {
     const char* end = text + std::strlen(text);
@@ -68,6 +71,7 @@ constexpr NumberOption kNumberOptions[] = {
     {"--workers", 1, 256, SetField<&Settings::workers>},
     {"--queue", 1, 100000, SetField<&Settings::queue>},
     {"--http-threads", 1, 4096, SetField<&Settings::httpThreads>},
+    {"--io-threads", 1, 256, SetField<&Settings::ioThreads>},
     {"--connections", 1, 1000000, SetField<&Settings::connections>},
     {"--client-connections", 0, 1000000, SetField<&Settings::connectionsPerClient>},
     {"--rate-limit", 0, 1000000, SetField<&Settings::rateLimit>},
@@ -138,6 +142,8 @@ std::optional<Settings> ParseCommandLine(int argc, const char* const* argv, std:
             settings.webFolder = value;
         } else if (option == "--allow-origin") {
             settings.allowedOrigins.push_back(value);
+        } else if (option == "--admin-token-file") {
+            settings.adminTokenFile = value;
         } else {
             message = "zandrel-scores: unknown option " + option + "\n";
             return std::nullopt;

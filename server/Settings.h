@@ -1,6 +1,6 @@
 #pragma once
 // The service's settings, from its command line. Secrets are never taken from here (a command
-// line is visible to every user of the machine): the admin token comes from the environment.
+// line is visible to every user of the machine): the admin token comes from a file.
 #include "recording/RecordingRules.h"
 
 #include <chrono>
@@ -21,6 +21,13 @@ inline constexpr std::chrono::milliseconds kReplayCpuPerRound{500};
 // A client's table reads and recordings fetched: --read-limit a second, in bursts of five
 // seconds' worth.
 inline constexpr double kReadBurstSeconds = 5;
+// Threads serving connections, by default, one per core up to this many: on 15 cores, reading
+// a kept page from 256 connections, 4 threads answered 0.74 of nginx's reads of a static file,
+// 8 threads 1.47 and 15 no more than 8 (docs/performance.md).
+inline constexpr int kDefaultIoThreads = 8;
+// Wrong admin tokens a client may present: a burst of this many, then as many a minute; with
+// none left every try is refused (429), the right token's too, so that guessing learns nothing.
+inline constexpr double kAdminGuessesPerMinute = 10;
 
 struct Settings {
     std::string bind = "127.0.0.1";
@@ -31,12 +38,14 @@ struct Settings {
     int workers = 0;                            // 0: one per core
     int queue = 0;                              // waiting submissions; 0: four per worker
     int httpThreads = 0;                        // 0: enough for workers, queue and readers
+    int ioThreads = 0;                          // serving connections; 0: kDefaultIoThreads
     int connections = 1000;                     // open at once, in all
-    int connectionsPerClient = 64;              // open at once per client; 0: no cap
+    int connectionsPerClient = 8;               // open at once per client; 0: no cap
     int rateLimit = 20;                         // a client's burst of rounds; 0: no limit
     int readLimit = 10;                         // a client's table reads a second; 0: no limit
     bool trustForwardedFor = false;          // behind a proxy: its X-Forwarded-For names the client
     std::vector<std::string> allowedOrigins; // sent CORS headers
+    std::string adminTokenFile;              // the admin token's file; none: no admin action
     std::chrono::milliseconds replayCpuLimit{0};        // 0: kDefaultReplayCpuLimit
     std::chrono::milliseconds tableCacheLifetime{1000}; // how long a page read may be reused
     // How far the service's clock (tickets, days, submission times) is set from the system's:

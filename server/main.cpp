@@ -9,6 +9,7 @@
 #include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
     if (settings.queue == 0) settings.queue = 4 * settings.workers;
     if (settings.httpThreads == 0)
         settings.httpThreads = settings.workers + settings.queue + kReadingThreads;
+    if (settings.ioThreads == 0)
+        settings.ioThreads = std::min(kDefaultIoThreads, DefaultWorkerCount());
     BoundMallocArenas(settings.workers);
     const recording::CheckLimits checkLimits = SubmissionLimits(settings);
 
@@ -142,6 +145,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         settings.webFolder = folder.string();
+    }
+
+    if (WipeAdminTokenFromEnvironment())
+        std::fprintf(stderr, "zandrel-scores: ZANDREL_SCORES_ADMIN_TOKEN is not read any more and "
+                             "was wiped from the environment; give the token in a file "
+                             "(--admin-token-file)\n");
+    std::optional<AdminToken> adminToken;
+    if (!settings.adminTokenFile.empty()) {
+        try {
+            adminToken = AdminToken::FromFile(settings.adminTokenFile);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "zandrel-scores: %s\n", error.what());
+            return 1;
+        }
+        if (ReadableByOthers(settings.adminTokenFile))
+            std::fprintf(stderr, "zandrel-scores: warning: other users may read %s\n",
+                         settings.adminTokenFile.c_str());
     }
 
     std::unique_ptr<ScoreStore> store;
@@ -168,10 +188,10 @@ int main(int argc, char** argv) {
     RateLimiter submissions(settings.rateLimit, kRoundsPerMinute);
     RateLimiter ticketLimiter(settings.rateLimit, kRoundsPerMinute);
     RateLimiter reads(settings.readLimit * kReadBurstSeconds, settings.readLimit * 60.0);
+    RateLimiter adminGuesses(kAdminGuessesPerMinute, kAdminGuessesPerMinute);
     TableCache tableCache(settings.tableCacheLifetime);
-    ServiceParts parts{*store,  pool,       submissions, ticketLimiter,
-                       reads,   tableCache, settings,    AdminToken::FromEnvironment(),
-                       *tickets};
+    ServiceParts parts{*store,       pool,       submissions, ticketLimiter, reads,
+                       adminGuesses, tableCache, settings,    adminToken,    *tickets};
     ScoresApi api(parts);
 
     HttpLimits limits;
@@ -179,6 +199,7 @@ int main(int argc, char** argv) {
     limits.connections = settings.connections;
     limits.connectionsPerClient = settings.connectionsPerClient;
     limits.answeringThreads = settings.httpThreads;
+    limits.ioThreads = settings.ioThreads;
     std::optional<HttpServer> server;
     try {
         server.emplace(settings.bind, settings.port, limits, api);

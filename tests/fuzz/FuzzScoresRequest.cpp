@@ -1,7 +1,8 @@
 // Feeds arbitrary text to what the score service reads from a request besides the recording.
-// Four lines: a request's target, an entry id, an Authorization header, an X-Forwarded-For
-// header. Whatever they hold, the parsers answer within their ranges and never crash, and the
-// page's files are never looked for outside their folder.
+// Four lines: a request's target, an entry id, an Authorization header (read as a
+// Transfer-Encoding too), an X-Forwarded-For header. Whatever they hold, the parsers answer
+// within their ranges and never crash, and the page's files are never looked for outside their
+// folder.
 #include "server/RequestParsing.h"
 #include "server/StaticFiles.h"
 
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         id && (*id < 1 || std::to_string(*id) != lines[1]))
         std::abort();
     if (const auto token = scores::BearerToken(lines[2]); token && token->empty()) std::abort();
+    if (const auto refusal = scores::TransferEncodingRefusal({lines[2]}, false, false);
+        refusal && refusal->status != 400 && refusal->status != 501)
+        std::abort();
     if (const auto address = scores::LastForwardedAddress(lines[3]);
         address && address->find_first_of(" ,<>\"") != std::string::npos)
         std::abort();

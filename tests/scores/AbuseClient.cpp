@@ -1,6 +1,14 @@
 // zandrel-scores-abuse: the score service under abuse (scripts/load-scores), on loopback only,
 // bounded in count and time.
 //
+//   zandrel-scores-abuse crowds PORT [SECONDS]
+//     Four crowds try to hold every connection of the service, each opening again every
+//     connection the service closes, while a reader from 127.0.0.250 reads the table's first
+//     page five times a second on a kept-alive connection for SECONDS (20) each: 16 addresses
+//     with 63 connections each that send a GET /api/v1/daily every 8 s; the same, idle; 3,000
+//     idle connections from 100 addresses; 1,280 idle from 160 addresses, more than the
+//     service's 1,000 places (tests/scores/CrowdTries.cpp). Exit 1 when the reader is answered
+//     less than 99% of the time or its p99 passes 50 ms in any of them.
 //   zandrel-scores-abuse PORT VALID HOSTILE [SECONDS]
 //     Reads the table's first page from 127.0.0.1 on one kept-alive connection throughout:
 //     first alone for 2 s, then while
@@ -13,12 +21,12 @@
 //     Prints the reads' latency in each part (the second: from the first post until 2 s after
 //     it, or the last answer). Exit 1 when a part makes the reads' p99 pass 50 ms, or a
 //     submission is answered otherwise than it must be.
+#include "CrowdTries.h"
+#include "Crowds.h"
 #include "Latencies.h"
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+using scores_testing::ClosedByService;
+using scores_testing::ConnectFrom;
 using scores_testing::Latencies;
 using Clock = std::chrono::steady_clock;
 
@@ -43,29 +53,6 @@ constexpr double kMostReadP99Ms = 50;
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A connection to the service from 127.0.0.`host`; -1 when it cannot be made.
-int ConnectFrom(int host, int port) {
-    const int sock = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{}, to{};
-    from.sin_family = to.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(0x7F000000u | static_cast<uint32_t>(host));
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    if (bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(sock, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(sock);
-        return -1;
-    }
-    return sock;
-}
-
-// Whether the service has closed the connection (or reset it).
-bool ClosedByService(int sock) {
-    char byte;
-    const ssize_t got = recv(sock, &byte, 1, MSG_DONTWAIT);
-    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 // Reads the table over and over on one kept-alive connection, each read into the part it
@@ -221,8 +208,13 @@ bool HostilePosts(int port, const std::string& hostile, Reader& reader) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "crowds")
+        return scores_testing::CrowdTries(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 20)
+                   ? 0
+                   : 1;
     if (argc < 4) {
-        std::fprintf(stderr, "Usage: zandrel-scores-abuse PORT VALID HOSTILE [SECONDS]\n");
+        std::fprintf(stderr, "Usage: zandrel-scores-abuse crowds PORT [SECONDS]\n"
+                             "       zandrel-scores-abuse PORT VALID HOSTILE [SECONDS]\n");
         return 2;
     }
     const int port = std::atoi(argv[1]);

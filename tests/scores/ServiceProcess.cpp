@@ -1,6 +1,7 @@
 #include "ServiceProcess.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -42,19 +45,19 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& options,
     std::vector<std::string> arguments = {
         ZANDREL_SCORES_PROGRAM,          "--bind", "127.0.0.1", "--port", "0", "--db",
         (FFolder / "scores.db").string()};
+    if (!adminToken.empty()) {
+        const std::string tokenFile = (FFolder / "admin-token").string();
+        std::FILE* file = std::fopen(tokenFile.c_str(), "w");
+        if (!file) throw std::runtime_error("no admin token file");
+        std::fprintf(file, "%s\n", adminToken.c_str());
+        std::fclose(file);
+        std::filesystem::permissions(tokenFile, std::filesystem::perms::owner_read);
+        arguments.insert(arguments.end(), {"--admin-token-file", tokenFile});
+    }
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        if (std::string(*variable).rfind("ZANDREL_SCORES_ADMIN_TOKEN=", 0) != 0)
-            environment.push_back(*variable);
-    if (!adminToken.empty()) environment.push_back("ZANDREL_SCORES_ADMIN_TOKEN=" + adminToken);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
 
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
@@ -62,8 +65,10 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& options,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (FFolder / "errors.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) throw std::runtime_error("zandrel-scores cannot be started");
@@ -91,8 +96,14 @@ std::string ServiceProcess::nextLine() {
     return FOutput && std::fgets(line, sizeof line, FOutput) ? line : "";
 }
 
+std::string ServiceProcess::errors() const {
+    std::ifstream file(FFolder / "errors.txt");
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
 ServiceProcess::~ServiceProcess() {
     stop();
+    std::fputs(errors().c_str(), stderr);
     if (FOutput) std::fclose(FOutput);
     std::error_code ignored;
     std::filesystem::remove_all(FFolder, ignored);

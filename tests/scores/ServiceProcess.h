@@ -17,13 +17,15 @@ class ServiceProcess {
     enum class Ready { Listening, Started };
 
     // `options` are added to --bind 127.0.0.1 --port 0 --db FOLDER/scores.db (and win over them);
-    // `adminToken`, if not empty, goes into the program's environment. Returns once the program
-    // takes connections, or with Ready::Started at once.
+    // `adminToken`, if not empty, goes into a file of the folder that --admin-token-file names.
+    // Returns once the program takes connections, or with Ready::Started at once. What the
+    // program writes to its standard error is kept (errors()) and shown when it is stopped.
     explicit ServiceProcess(const std::vector<std::string>& options = {},
                             const std::string& adminToken = "", Ready ready = Ready::Listening);
     ~ServiceProcess();
 
     int port() const { return FPort; }
+    int pid() const { return FPid; }
     // Its SQLite file, which another process may share (--db).
     std::string database() const { return (FFolder / "scores.db").string(); }
     httplib::Client client() const;
@@ -38,6 +40,8 @@ class ServiceProcess {
     int waitForExit(std::chrono::milliseconds longest);
     // The next line the program wrote to its standard output; empty at its end.
     std::string nextLine();
+    // What the program has written to its standard error so far.
+    std::string errors() const;
 
   private:
     std::filesystem::path FFolder;

@@ -6,7 +6,10 @@
 // daily round, one try a name on its day's table; tickets shared by processes on one database;
 // bodies over the limit refused before they are read, whatever their Content-Type; the rate
 // limits, a full queue, the page's files, CORS, recordings' cache headers, the admin's removal
-// for good, a database that never answers, and a clean stop.
+// for good, a database that never answers, a clean stop; the connections a client may hold,
+// idle ones closed and the oldest giving way at the limit, and the admin token read from its
+// file and limited per client.
+#include "Crowds.h"
 #include "RoundVariants.h"
 #include "ServiceProcess.h"
 #include "TicketedRounds.h"
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,8 +27,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <set>
+#include <thread>
 
 using namespace scores_testing;
 using nlohmann::json;
@@ -95,12 +103,17 @@ std::string Today(httplib::Client& client) {
     return daily ? json::parse(daily->body)["day"].get<std::string>() : "";
 }
 
-// A connection of its own to the service, for what the HTTP client library does not send.
+// A connection of its own to the service, for what the HTTP client library does not send,
+// from another address of the loopback network if need be (Linux routes all of 127.0.0.0/8 to
+// it).
 class RawConnection {
   public:
-    explicit RawConnection(int port) : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawConnection(int port, const char* from = "127.0.0.1")
+        : FSocket(socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &address.sin_addr);
+        bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
         address.sin_port = htons(static_cast<uint16_t>(port));
         inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -110,6 +123,14 @@ class RawConnection {
     ~RawConnection() { close(FSocket); }
 
     void send(std::string_view bytes) { ::send(FSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // Whether the service closes the connection within `longest` (and sends nothing first).
+    bool closedWithin(std::chrono::milliseconds longest) {
+        pollfd readable{FSocket, POLLIN, 0};
+        if (poll(&readable, 1, static_cast<int>(longest.count())) <= 0) return false;
+        char byte;
+        return recv(FSocket, &byte, 1, MSG_DONTWAIT) <= 0;
+    }
 
     // The next answer, head and body (as long as its Content-Length says); empty when the
     // connection closes or 5 s pass first.
@@ -646,6 +667,50 @@ TEST(ScoreService, BodiesOverTheLimitAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(accepted->status, 201);
 }
 
+// A body's end told otherwise than by a Content-Length alone or a last chunked coding would
+// let a request ride inside another's body: refused, and the connection closed, so that what
+// follows is never read as a request.
+TEST(ScoreService, TransferCodingsAreTakenAsRfc9112SaysForAServer) {
+    ServiceProcess service;
+    const std::string smuggled = "0\r\n\r\nGET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string head;
+        const char* status;
+    } cases[] = {
+        {"chunked, then identity", "Transfer-Encoding: chunked, identity\r\n", "400"},
+        {"chunked, then a line of gzip",
+         "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n", "400"},
+        {"chunked twice", "Transfer-Encoding: chunked, chunked\r\n", "400"},
+        {"an unknown coding and a length", "Transfer-Encoding: x-unknown\r\nContent-Length: 5\r\n",
+         "400"},
+        {"a length and chunked", "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "400"},
+        {"identity alone", "Transfer-Encoding: identity\r\n", "501"},
+        {"gzip, then chunked", "Transfer-Encoding: gzip, chunked\r\n", "501"},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(service.port());
+        connection.send("POST /api/v1/tickets HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.head + "\r\n" +
+                        smuggled);
+        const std::string answer = connection.answer();
+        EXPECT_EQ(answer.substr(0, 12), std::string("HTTP/1.1 ") + c.status) << c.what << answer;
+        EXPECT_EQ(connection.answer(), "") << c.what << ": the connection stays open";
+    }
+    RawConnection http10(service.port());
+    http10.send("POST /api/v1/tickets HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n" + smuggled);
+    EXPECT_EQ(http10.answer().substr(0, 12), "HTTP/1.0 400");
+    EXPECT_EQ(http10.answer(), "");
+
+    // Chunked and nothing else is read, and the connection goes on.
+    RawConnection chunked(service.port());
+    chunked.send("POST /api/v1/tickets HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n"
+                 "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string ticket = chunked.answer();
+    EXPECT_EQ(ticket.substr(0, 12), "HTTP/1.1 201") << ticket;
+    EXPECT_EQ(chunked.answer().substr(0, 12), "HTTP/1.1 200");
+}
+
 TEST(ScoreService, ARecordingIsTakenWhateverItsContentTypeAndAsCurlSendsIt) {
     TestedService tested;
     ServiceProcess& service = tested.service;
@@ -690,14 +755,88 @@ TEST(ScoreService, AnAddressOverItsRateIsToldToWait) {
     ASSERT_TRUE(noTicket);
     EXPECT_EQ(noTicket->status, 429);
     EXPECT_GE(std::stoi(noTicket->get_header_value("Retry-After")), 1);
-    // Reading the table has a bucket of its own: five seconds' worth of reads at once.
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(Table(client).empty());
-    const auto overRead = client.Get("/api/v1/scores");
-    ASSERT_TRUE(overRead);
-    EXPECT_EQ(overRead->status, 429);
-    EXPECT_EQ(overRead->get_header_value("Retry-After"), "1");
-    // The health check is not limited.
-    EXPECT_EQ(client.Get("/healthz")->status, 200);
+    // Reads have a bucket of their own, five seconds' worth at once: the table's pages, the
+    // day and the health check, whether answered from memory or the database.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Table(client).empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/api/v1/daily")->status, 200);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client.Get("/healthz")->status, 200);
+    for (const char* path :
+         {"/api/v1/scores", "/api/v1/scores?limit=7", "/api/v1/daily", "/healthz"}) {
+        const auto overRead = client.Get(path);
+        ASSERT_TRUE(overRead);
+        EXPECT_EQ(overRead->status, 429) << path;
+        EXPECT_EQ(overRead->get_header_value("Retry-After"), "1") << path;
+    }
+}
+
+constexpr char kHealthCheck[] = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+TEST(ScoreService, AClientHoldsAtMostEightConnectionsWhileOthersGetIn) {
+    ServiceProcess service;
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 12; ++i)
+        connections.push_back(std::make_unique<RawConnection>(service.port(), "127.0.0.2"));
+    int answered = 0;
+    for (const auto& connection : connections) {
+        connection->send(kHealthCheck);
+        if (connection->answer().rfind("HTTP/1.1 200", 0) == 0) ++answered;
+    }
+    EXPECT_EQ(answered, 8);
+    RawConnection other(service.port(), "127.0.0.3");
+    other.send(kHealthCheck);
+    EXPECT_EQ(other.answer().substr(0, 12), "HTTP/1.1 200");
+}
+
+// Every place taken: the connection that has waited idle longest is closed to let a new client
+// in (one I/O thread, so that the connections' answers, and with them their idle times, come in
+// the order they were asked for).
+TEST(ScoreService, AtTheConnectionLimitTheConnectionIdleLongestMakesRoom) {
+    ServiceProcess service({"--connections", "4", "--io-threads", "1"});
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+        connections.push_back(std::make_unique<RawConnection>(service.port(), from));
+        connections.back()->send(kHealthCheck);
+        ASSERT_EQ(connections.back()->answer().substr(0, 12), "HTTP/1.1 200") << from;
+    }
+    RawConnection newcomer(service.port(), "127.0.0.6");
+    newcomer.send(kHealthCheck);
+    EXPECT_EQ(newcomer.answer().substr(0, 12), "HTTP/1.1 200");
+    EXPECT_TRUE(connections[0]->closedWithin(std::chrono::seconds(4)));
+    for (size_t i = 1; i < connections.size(); ++i) {
+        connections[i]->send(kHealthCheck);
+        EXPECT_EQ(connections[i]->answer().substr(0, 12), "HTTP/1.1 200") << i;
+    }
+}
+
+// Closed once idle for five seconds, whether after an answer or from the start, and not before.
+TEST(ScoreService, AConnectionIdleForFiveSecondsIsClosed) {
+    ServiceProcess service;
+    RawConnection silent(service.port()), kept(service.port());
+    kept.send(kHealthCheck);
+    ASSERT_EQ(kept.answer().substr(0, 12), "HTTP/1.1 200");
+    const auto answered = std::chrono::steady_clock::now();
+    // (A request's deadline, 10 s, would close it too: the bound is below that.)
+    EXPECT_TRUE(kept.closedWithin(std::chrono::seconds(8)));
+    const double idle =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - answered).count();
+    EXPECT_GE(idle, 4.5);
+    EXPECT_LT(idle, 8);
+    EXPECT_TRUE(silent.closedWithin(std::chrono::seconds(1)));
+}
+
+// A few addresses holding more connections than the service has places, idle and opened again
+// as soon as it closes them, while another client reads the table at a steady pace on its own
+// kept-alive connection: every read answered, none slow (the full tries, longer and larger, are
+// scripts/load-scores crowds).
+TEST(ScoreService, AFewAddressesHoldingConnectionsCannotShutAnotherClientOut) {
+    ServiceProcess service({"--connections", "64"});
+    Crowd crowd(service.port(), {.firstHost = 2, .addresses = 16, .perAddress = 12});
+    while (crowd.opened() < 16 * 12) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const PacedReads reads =
+        ReadAtAPace(service.port(), 200, "/api/v1/scores", 20, std::chrono::milliseconds(100));
+    EXPECT_EQ(reads.answered, 20) << reads.failed << " not answered";
+    EXPECT_LT(reads.percentile(100), 1000);
+    EXPECT_GT(crowd.closedByService(), 16 * 4) << "the crowd's connections over their share";
 }
 
 TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBySlash64) {
@@ -720,7 +859,8 @@ TEST(ScoreService, BehindAProxyTheClientIsTheLastForwardedAddressAndIpv6CountsBy
 }
 
 TEST(ScoreService, AFullQueueIsAnsweredAtOnceWithRetryAfter) {
-    TestedService tested({"--workers", "1", "--queue", "1", "--rate-limit", "0"});
+    TestedService tested(
+        {"--workers", "1", "--queue", "1", "--rate-limit", "0", "--client-connections", "0"});
     ServiceProcess& service = tested.service;
     constexpr int kSubmissions = 12;
     std::vector<std::vector<uint8_t>> rounds;
@@ -965,6 +1105,83 @@ TEST(ScoreService, EveryTicketIsAnAttemptAndAClientHoldsOneSeedAtATime) {
     if (Today(later) == Today(client)) { // not across midnight
         EXPECT_EQ(counts["today"], (json{{"day", Today(client)}, {"attempts", 7}, {"rounds", 4}}));
     }
+}
+
+// Guessing the token costs a client its tries: after ten wrong ones a minute, every try is
+// refused, the right token too (or a guess would learn it was right), while other clients go
+// on.
+TEST(ScoreService, WrongAdminTokensAreLimitedPerClient) {
+    ServiceProcess service({}, "a-long-secret-token");
+    auto client = service.client();
+    const auto remove = [&](const std::string& token) {
+        const auto answer =
+            client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer " + token}});
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(remove("a-long-secret-token"), 404) << "the right one costs nothing";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(remove("guess-" + std::to_string(i)), 403) << i;
+    const auto limited = client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer guess"}});
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(limited->status, 429);
+    EXPECT_GE(std::stoi(limited->get_header_value("Retry-After")), 1);
+    EXPECT_EQ(remove("a-long-secret-token"), 429);
+
+    RawConnection other(service.port(), "127.0.0.2");
+    other.send("DELETE /api/v1/rounds/1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Authorization: Bearer a-long-secret-token\r\n\r\n");
+    const std::string answer = other.answer();
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 404") << answer;
+}
+
+// The token comes from its file, as systemd's LoadCredential= hands it over, and from nowhere
+// else: the variable of old is wiped from the process's environment, as shown to others in
+// /proc, and the token is in none of the service's output.
+TEST(ScoreService, TheAdminTokenIsReadFromItsFileAndNeverFromTheEnvironment) {
+    setenv("ZANDREL_SCORES_ADMIN_TOKEN", "the-token-of-old", 1);
+    ServiceProcess service({}, "the-token-from-its-file");
+    unsetenv("ZANDREL_SCORES_ADMIN_TOKEN");
+    auto client = service.client();
+    const auto remove = [&](const std::string& token) {
+        const auto answer =
+            client.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer " + token}});
+        return answer ? Refusal(answer) : std::make_pair(0, std::string());
+    };
+    EXPECT_EQ(remove("the-token-from-its-file"), std::make_pair(404, std::string("no such entry")));
+    EXPECT_EQ(remove("the-token-of-old").first, 403);
+
+    std::ifstream environFile("/proc/" + std::to_string(service.pid()) + "/environ");
+    const std::string environment(std::istreambuf_iterator<char>(environFile), {});
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the environment was read";
+    const std::string said = service.errors();
+    EXPECT_NE(said.find("ZANDREL_SCORES_ADMIN_TOKEN is not read any more"), std::string::npos)
+        << said;
+    for (const char* token : {"the-token-of-old", "the-token-from-its-file"}) {
+        EXPECT_EQ(environment.find(token), std::string::npos) << token;
+        EXPECT_EQ(said.find(token), std::string::npos) << token;
+    }
+    service.stop();
+    std::string printed;
+    for (std::string line; !(line = service.nextLine()).empty();) printed += line;
+    EXPECT_EQ(printed.find("the-token"), std::string::npos) << printed;
+
+    // A file that holds nothing: no admin action. One that cannot be read: no service.
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() /
+                                        ("zandrel-empty-token-" + std::to_string(getpid()));
+    std::ofstream(empty) << "\n";
+    {
+        ServiceProcess withoutAdmin({"--admin-token-file", empty.string()});
+        auto other = withoutAdmin.client();
+        const auto answer = other.Delete("/api/v1/rounds/1", {{"Authorization", "Bearer x"}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(Refusal(answer), std::make_pair(404, std::string("no such resource")));
+    }
+    std::filesystem::remove(empty);
+    ServiceProcess missing({"--admin-token-file", empty.string()}, "",
+                           ServiceProcess::Ready::Started);
+    EXPECT_EQ(missing.waitForExit(std::chrono::seconds(30)), 1);
+    EXPECT_NE(missing.errors().find("the admin token file " + empty.string() + " cannot be read"),
+              std::string::npos)
+        << missing.errors();
 }
 
 // A database host that takes connections and never answers.

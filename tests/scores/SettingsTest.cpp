@@ -44,6 +44,7 @@ TEST(ServiceSettings, EveryNumberGoesIntoItsOwnSettingWithinItsRangeAndNoFurther
         {"--workers", 1, 256, [](const Settings& s) { return s.workers; }},
         {"--queue", 1, 100000, [](const Settings& s) { return s.queue; }},
         {"--http-threads", 1, 4096, [](const Settings& s) { return s.httpThreads; }},
+        {"--io-threads", 1, 256, [](const Settings& s) { return s.ioThreads; }},
         {"--connections", 1, 1000000, [](const Settings& s) { return s.connections; }},
         {"--client-connections", 0, 1000000,
          [](const Settings& s) { return s.connectionsPerClient; }},
@@ -83,9 +84,10 @@ TEST(ServiceSettings, EveryNumberGoesIntoItsOwnSettingWithinItsRangeAndNoFurther
 }
 
 TEST(ServiceSettings, WordsHelpVersionAndWhatIsNoOption) {
-    const Parsed words = Parse({"--bind", "::1", "--db", "t.db", "--postgres", "dbname=z", "--web",
-                                "site", "--allow-origin", "https://a.example", "--allow-origin",
-                                "https://b.example", "--trust-forwarded-for"});
+    const Parsed words =
+        Parse({"--bind", "::1", "--db", "t.db", "--postgres", "dbname=z", "--web", "site",
+               "--allow-origin", "https://a.example", "--allow-origin", "https://b.example",
+               "--trust-forwarded-for", "--admin-token-file", "/run/credentials/admin-token"});
     ASSERT_TRUE(words.settings) << words.message;
     EXPECT_EQ(words.settings->bind, "::1");
     EXPECT_EQ(words.settings->database, "t.db");
@@ -94,6 +96,7 @@ TEST(ServiceSettings, WordsHelpVersionAndWhatIsNoOption) {
     EXPECT_EQ(words.settings->allowedOrigins,
               (std::vector<std::string>{"https://a.example", "https://b.example"}));
     EXPECT_TRUE(words.settings->trustForwardedFor);
+    EXPECT_EQ(words.settings->adminTokenFile, "/run/credentials/admin-token");
 
     const Parsed help = Parse({"--port", "1", "--help"});
     EXPECT_FALSE(help.settings);

@@ -177,6 +177,22 @@ TEST(RateLimiter, ACostlyRequestIsPaidForAfterwardsWithALongerWait) {
     EXPECT_FALSE(limiter.allow("10.0.0.2", start, retryAfter));
 }
 
+// Tries that cost only when they fail (wrong admin tokens): looking takes nothing, a failure
+// is charged, and with the bucket empty every look is refused.
+TEST(RateLimiter, LookingTakesNothingAndOnlyChargedTriesEmptyTheBucket) {
+    RateLimiter limiter(2, 2);
+    const auto start = RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+    std::chrono::seconds retryAfter{};
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    limiter.charge("10.0.0.1", 1, start);
+    EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    limiter.charge("10.0.0.1", 1, start);
+    EXPECT_FALSE(limiter.wouldAllow("10.0.0.1", start, retryAfter));
+    EXPECT_EQ(retryAfter, std::chrono::seconds(30));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", start, retryAfter)) << "the same bucket";
+    EXPECT_TRUE(limiter.wouldAllow("10.0.0.1", start + std::chrono::seconds(30), retryAfter));
+}
+
 TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     std::string error;
     const auto page = [&](std::multimap<std::string, std::string> query) {
@@ -214,6 +230,46 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
     EXPECT_EQ(LastForwardedAddress("1.2.3.4, 2001:db8::1"), "2001:db8::1");
     for (const char* bad : {"", "1.2.3.4, ", "unknown", "1.2.3.4, <script>", "999.1.1.1"})
         EXPECT_FALSE(LastForwardedAddress(bad)) << bad;
+}
+
+TEST(RequestParsing, ABodyIsFramedOnlyByAChunkedCodingLastOrAContentLength) {
+    const struct {
+        std::vector<std::string_view> lines;
+        bool contentLength;
+        bool http10;
+        int status; // 0: taken
+    } cases[] = {
+        {{}, false, false, 0},
+        {{}, true, false, 0},
+        {{"chunked"}, false, false, 0},
+        {{"Chunked"}, false, false, 0},
+        {{" chunked ,"}, false, false, 0},
+        {{"chunked, identity"}, false, false, 400},
+        {{"chunked", "gzip"}, false, false, 400},
+        {{"chunked, chunked"}, false, false, 400},
+        {{"chunked", "chunked"}, false, false, 400},
+        {{""}, false, false, 400},
+        {{" , "}, false, false, 400},
+        {{"chunked"}, true, false, 400},
+        {{"gzip"}, true, false, 400},
+        {{"chunked"}, false, true, 400},
+        {{"identity"}, false, false, 501},
+        {{"gzip, chunked"}, false, false, 501},
+        {{"gzip", "chunked"}, false, false, 501},
+        {{"x-unknown"}, false, false, 501},
+        {{"chunked;ext=1"}, false, false, 501},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = TransferEncodingRefusal(c.lines, c.contentLength, c.http10);
+        std::string what;
+        for (std::string_view line : c.lines) what += "[" + std::string(line) + "]";
+        if (c.contentLength) what += " with Content-Length";
+        if (c.http10) what += " in HTTP/1.0";
+        EXPECT_EQ(refusal ? refusal->status : 0, c.status) << what;
+        if (refusal) {
+            EXPECT_FALSE(refusal->why.empty()) << what;
+        }
+    }
 }
 
 TEST(RequestParsing, ATargetSplitsIntoItsPathAndItsDecodedQuery) {
