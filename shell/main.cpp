@@ -1,4 +1,5 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
+#include "clips/ClipCommand.h"
 #include "engine/AtomicFile.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
@@ -91,6 +92,16 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     AAForm.Run();
 }
 
+// --clip: the clip is made without a window; the settings' language names the words drawn.
+int MakeClipOfRecording(const CommandLine& line) {
+    ThisHost host;
+    const std::string filesFolder = platform::FindFilesFolder(
+        host, platform::ProgramFolder(), {kSettingsFileName, kHighScoreFileName});
+    return clips::ClipRecordingFile(
+        line.recording, line.clip,
+        {filesFolder, std::nullopt, line.language, platform::PreferredLanguages()});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Action::VerifyRecording:
         return recording::VerifyRecordingFile(line.recording);
+    case CommandLine::Action::MakeClip: return MakeClipOfRecording(line);
     case CommandLine::Action::WatchRecording:
     case CommandLine::Action::Play: break;
     }
