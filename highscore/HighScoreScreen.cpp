@@ -1,7 +1,8 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
 // saved and shown with the new entry in yellow until Space or Escape is held. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
-// to an online table, its answer appears beside it when it comes.
+// to an online table, its answer appears beside it when it comes. Where the game makes clips,
+// the top left corner offers the round's clip and then says how it is coming along.
 #include "engine/Exception.h"
 #include "highscore/HighScore.h"
 #include "highscore/ZandrelHighScore.h"
@@ -24,6 +25,9 @@ constexpr int32_t kRowHeight = 40;
 constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
+// "Save clip", in the corner the picture leaves free, across from its own key hint.
+constexpr int32_t kClipX = 12;
+constexpr int32_t kClipY = 10;
 
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
@@ -65,12 +69,20 @@ void TAAForm::RunHighScores() {
     }
     // No window messages meanwhile: keys typed here reach the window after the flow.
     bool answerShown = !OnlineAnswer;
+    std::optional<engine::ScoreAnswer> answerOnScreen;
+    std::vector<std::string> clipOnScreen = ClipOfferLines();
     do {
         if (!answerShown) {
             if (const std::optional<engine::ScoreAnswer> answer = OnlineAnswer()) {
                 ShowOnlineAnswer(table, place, *answer);
+                answerOnScreen = answer;
                 answerShown = true;
             }
+        }
+        OfferClip(kClipX, kClipY);
+        if (std::vector<std::string> clip = ClipOfferLines(); clip != clipOnScreen) {
+            clipOnScreen = std::move(clip);
+            ShowClipProgress(table, place, answerOnScreen);
         }
         System.Sleep(kPollSleepMs);
     } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
@@ -91,6 +103,7 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
     }
     DrawFooterText(kFooterLeft, kFooterY,
                    RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
+    DrawClipOffer(kClipX, kClipY);
 }
 
 // The shown table again, with the online answer in its footer; the palette stays.
@@ -101,5 +114,18 @@ void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
     DrawHighScoreTable(Table, Place);
     const std::string line = OnlineLine(GameTexts(FLanguage), Answer);
     DrawFooterText(kFooterRight - MeasureFooterText(line).X, kFooterY, line, kWhite);
+    GKScreen.Flip();
+}
+
+// The shown table again, with how the clip stands, and the online answer where one came.
+void TAAForm::ShowClipProgress(THighScore& Table, int32_t Place,
+                               const std::optional<engine::ScoreAnswer>& Answer) {
+    if (Answer) {
+        ShowOnlineAnswer(Table, Place, *Answer);
+        return;
+    }
+    TPalette picture;
+    LoadPicture("HighScore", true, picture);
+    DrawHighScoreTable(Table, Place);
     GKScreen.Flip();
 }

@@ -5,6 +5,7 @@
 #include "engine/VirtualKeys.h"
 #include "recording/RecordingRules.h"
 #include "recording/WatchScreens.h"
+#include "shell/MainUnit.h"
 
 #include <cstdio>
 
@@ -59,7 +60,10 @@ int WatchRecordingFile(const std::string& path, engine::Backend& window, const W
         if (window.isKeyDown(vk::Escape) || window.quitRequested()) playback.stop();
     };
     setup.drawOver = [&speed](TAAForm& form) { DrawReplayLabel(form, speed); };
-    setup.onEnded = ShowReplayEnd;
+    setup.onEnded = [&watch](TAAForm& form, const ReplayResult& ended) {
+        form.ClipSaver = watch.clipSaver;
+        ShowReplayEnd(form, ended);
+    };
     const ReplayResult result = ReplayRound(*round, setup);
     if (!result.ok() && result.error != "stopped") {
         std::fprintf(stderr, "zandrel: %s: %s\n", path.c_str(), result.error.c_str());

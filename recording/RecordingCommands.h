@@ -2,6 +2,7 @@
 // The command line's work with recordings: watching one in the window, and checking one
 // without a window.
 #include "engine/Backend.h"
+#include "shell/ClipSaver.h"
 
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct WatchSetup {
     std::optional<bool> fullscreen;      // the command line's choice
     std::optional<std::string> language; // the command line's choice
     std::vector<std::string> preferredLanguages; // the system's, best first
+    // Makes the round's clip from its last card, where the build makes clips; null: none.
+    TClipSaver* clipSaver = nullptr;
 };
 
 // Plays the round in the window at its own pace, drawn and heard as it was played, labelled as a

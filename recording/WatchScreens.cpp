@@ -1,8 +1,8 @@
 #include "recording/WatchScreens.h"
 
 #include "screens/GameTexts.h"
-#include "screens/RoundResult.h"
 #include "screens/PictureScreen.h"
+#include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 
 namespace recording {
@@ -16,6 +16,9 @@ constexpr int32_t kLabelY = 454;
 constexpr int32_t kNameY = 176;
 constexpr int32_t kResultY = 220;
 constexpr int32_t kGoOnY = 256;
+// "Save clip" where the label was, above the card's bottom edge (its second line, where the
+// clip went, fits under it).
+constexpr int32_t kClipY = 432;
 
 } // namespace
 
@@ -30,15 +33,26 @@ void ShowReplayEnd(TAAForm& form, const ReplayResult& result) {
     const TGameTexts& texts = GameTexts(form.FLanguage);
     const std::string line = RoundResultLine(texts, {result.score, result.shots, result.hits});
     const int32_t middle = form.FScreenWidth / 2;
-    form.DrawRoundStill();
-    form.FlipDimmed([&] {
-        form.DrawOutlinedText(middle - form.MeasureOutlinedText(form.FPlayerName).X / 2, kNameY,
-                              form.FPlayerName, kYellow);
-        form.DrawFooterText(middle - form.MeasureFooterText(line).X / 2, kResultY, line, kWhite);
-        form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
-                            texts.GoOnHint, kWhite);
-    });
+    const auto showCard = [&] {
+        form.DrawRoundStill();
+        form.FlipDimmed([&] {
+            form.DrawOutlinedText(middle - form.MeasureOutlinedText(form.FPlayerName).X / 2, kNameY,
+                                  form.FPlayerName, kYellow);
+            form.DrawFooterText(middle - form.MeasureFooterText(line).X / 2, kResultY, line,
+                                kWhite);
+            form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
+                                texts.GoOnHint, kWhite);
+            form.DrawClipOffer(kLabelX, kClipY);
+        });
+    };
+    showCard();
+    std::vector<std::string> clipOnScreen = form.ClipOfferLines();
     do {
+        form.OfferClip(kLabelX, kClipY);
+        if (std::vector<std::string> clip = form.ClipOfferLines(); clip != clipOnScreen) {
+            clipOnScreen = std::move(clip);
+            showCard();
+        }
         form.System.Sleep(kPollSleepMs);
     } while (!form.GKInput.IsKeyDown(vk::Space) && !form.GKInput.IsKeyDown(vk::Return) &&
              !form.GKInput.IsKeyDown(vk::Escape));

@@ -11,7 +11,8 @@ namespace recording {
 void DrawReplayLabel(TAAForm& form, int speed);
 
 // The round's last frame, dimmed, with the player's name, the round's result and the way on,
-// until Space, Enter or Escape is held (or the window closes).
+// until Space, Enter or Escape is held (or the window closes); where the form has a clip saver,
+// "Save clip" in its corner.
 void ShowReplayEnd(TAAForm& form, const ReplayResult& result);
 
 } // namespace recording

@@ -1,6 +1,8 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
 #include "clips/ClipCommand.h"
+#include "clips/ClipJobs.h"
 #include "engine/AtomicFile.h"
+#include "engine/FilePath.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
 #include "online/ServiceTickets.h"
@@ -75,6 +77,11 @@ OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
     return table;
 }
 
+// The clips folder beside the recordings.
+std::string ClipsFolder(const std::string& filesFolder) {
+    return filesFolder + clips::kClipsFolderName + engine::kPathDelimiter;
+}
+
 // The game as the player plays it, every round that reaches its end kept as a recording.
 void PlayGame(engine::Backend& machine, platform::Host& host, const std::string& programFolder,
               const std::string& filesFolder, std::optional<bool> fullscreen,
@@ -89,6 +96,15 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     TAAForm AAForm(Application, programFolder, filesFolder);
     recording::RoundRecorder rounds(AAForm, recorder);
     const OnlineTable onlineTable = ConnectOnlineTable(AAForm, rounds, host, server);
+    // The high score screen offers the clip of the round just ended.
+    std::unique_ptr<clips::ClipJobs> roundClips;
+    if (clips::ClipsAvailable()) {
+        roundClips = std::make_unique<clips::ClipJobs>(
+            [&rounds] { return rounds.lastRoundKept(); }, ClipsFolder(AAForm.FFilesDir),
+            recording::WatchSetup{filesFolder, std::nullopt, language,
+                                  Application.PreferredLanguages});
+        AAForm.ClipSaver = roundClips.get();
+    }
     AAForm.Run();
 }
 
@@ -129,10 +145,18 @@ int main(int argc, char** argv) {
         platform::SdlBackend backend(host, {});
         const std::string filesFolder =
             platform::FindFilesFolder(host, programFolder, {kSettingsFileName, kHighScoreFileName});
-        if (line.action == CommandLine::Action::WatchRecording)
-            return recording::WatchRecordingFile(
-                line.recording, backend,
-                {filesFolder, fullscreen, line.language, platform::PreferredLanguages()});
+        if (line.action == CommandLine::Action::WatchRecording) {
+            recording::WatchSetup watch{filesFolder, fullscreen, line.language,
+                                        platform::PreferredLanguages()};
+            // The last card offers the watched round's clip.
+            std::unique_ptr<clips::ClipJobs> clip;
+            if (clips::ClipsAvailable()) {
+                clip = std::make_unique<clips::ClipJobs>([&line] { return line.recording; },
+                                                         ClipsFolder(filesFolder), watch);
+                watch.clipSaver = clip.get();
+            }
+            return recording::WatchRecordingFile(line.recording, backend, watch);
+        }
         PlayGame(backend, host, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());
