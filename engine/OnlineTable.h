@@ -58,6 +58,9 @@ struct ScoreAnswer {
     int32_t rank = 0;
     int32_t score = 0;
     std::string reason;
+    // OnTheTable: the address of the entry's share page, which shows the round where it is
+    // shared (the service's /r/ID); empty where the answer named no entry.
+    std::string page;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

@@ -16,6 +16,7 @@ using nlohmann::json;
 
 // More than any ticket of the service.
 constexpr size_t kLongestTicket = 1024;
+constexpr std::string_view kApiPath = "api/v1/";
 
 std::string NotTheService(long status) {
     return "not a score service's answer (HTTP " + std::to_string(status) + ")";
@@ -36,14 +37,17 @@ bool IsString(const json& object, const char* key) {
 ServiceClient::ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport)
     : FApi(std::move(address)), FTransport(std::move(transport)) {
     if (!FApi.ends_with('/')) FApi += '/';
-    FApi += "api/v1/";
+    FApi += kApiPath;
 }
 
 ScoreAnswer ServiceClient::submit(const std::vector<uint8_t>& recording) {
     const HttpAnswer answer = FTransport->post(FApi + "rounds", "application/octet-stream",
                                                std::string(recording.begin(), recording.end()));
     if (!answer.failure.empty()) return {ScoreAnswer::Outcome::Unreachable, 0, 0, answer.failure};
-    return ReadScoreAnswer(answer.status, answer.body);
+    ScoreAnswer read = ReadScoreAnswer(answer.status, answer.body);
+    // The share page lies beside the API, under the service's own address.
+    if (!read.page.empty()) read.page = FApi.substr(0, FApi.size() - kApiPath.size()) + read.page;
+    return read;
 }
 
 std::optional<Ticket> ServiceClient::ticket(bool daily, std::string& why) {
@@ -63,11 +67,16 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
     if (status == 200 || status == 201) {
         if (isObject && answer.contains("rank") && IsInt32(answer["rank"]) &&
             answer["rank"].get<int32_t>() > 0 && answer.contains("score") &&
-            IsInt32(answer["score"]))
-            return {Outcome::OnTheTable,
-                    answer["rank"].get<int32_t>(),
-                    answer["score"].get<int32_t>(),
-                    {}};
+            IsInt32(answer["score"])) {
+            ScoreAnswer onTheTable{Outcome::OnTheTable,
+                                   answer["rank"].get<int32_t>(),
+                                   answer["score"].get<int32_t>(),
+                                   {}};
+            if (answer.contains("id") && answer["id"].is_number_unsigned() &&
+                answer["id"].get<uint64_t>() > 0)
+                onTheTable.page = "r/" + std::to_string(answer["id"].get<uint64_t>());
+            return onTheTable;
+        }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};
     }
     if (status == 429 || status == 503)

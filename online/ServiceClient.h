@@ -39,7 +39,8 @@ class ServiceClient final : public ScoreClient {
     std::unique_ptr<HttpTransport> FTransport;
 };
 
-// The service's answer to a submitted round, and to a ticket's request.
+// The service's answer to a submitted round (an entry's share page relative to the service's
+// address: "r/7"), and to a ticket's request.
 engine::ScoreAnswer ReadScoreAnswer(long status, const std::string& body);
 std::optional<engine::Ticket> ReadTicket(long status, const std::string& body, std::string& why);
 

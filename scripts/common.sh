@@ -13,7 +13,7 @@ PACKAGES="g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick openbox ffmpeg
-  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
+  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev libpng-dev postgresql"
 
 # What each target's scripts add to those. CI installs them all in one go (install_everything).
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"

@@ -2,6 +2,8 @@
 // The table's schema, one step per version, in the dialect of each database: the same columns,
 // keys and index in both; and the statements both stores run, in SQL both databases read
 // ($1, $2, ... in the order they first appear, which SQLite numbers as PostgreSQL does).
+#include "server/ShareSchema.h"
+
 #include <functional>
 
 namespace scores {
@@ -75,6 +77,7 @@ inline constexpr Migration kMigrations[] = {
      "CREATE TABLE health_checks (id INTEGER PRIMARY KEY, checked_at BIGINT NOT NULL);"
      "INSERT INTO health_checks (id, checked_at) VALUES (1, 0);"},
     {3, kTicketsSchema, kTicketsSchema},
+    {4, kSharePagesSchemaSqlite, kSharePagesSchemaPostgres},
 };
 
 inline constexpr int kSchemaVersion =

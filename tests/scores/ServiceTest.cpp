@@ -408,7 +408,7 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
         pqxx::connection connection(url);
         pqxx::work transaction(connection);
         transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                         " schema_version, ticket_secret");
+                         " schema_version, ticket_secret, share_pictures, removed_entries");
         transaction.commit();
     }
     ServiceProcess first({"--postgres", url}), second({"--postgres", url});
