@@ -21,8 +21,9 @@ add_custom_command(OUTPUT ${ZANDREL_ASYNCIFY_REMOVE_LIST}
   COMMENT "Listing the third-party functions that never suspend the game")
 add_custom_target(zandrel-asyncify-remove-list DEPENDS ${ZANDREL_ASYNCIFY_REMOVE_LIST})
 
-# Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
-# for programs run on the command line (the whole-game replay).
+# Settings for a program built for the web. ENVIRONMENT is `web,worker` for the game's page (a
+# clip is made by the program in a worker of its own, web/clip-worker.js) and `node` for
+# programs run on the command line (the whole-game replay).
 function(zandrel_web_program target environment)
   target_link_options(${target} PRIVATE
     "-sENVIRONMENT=${environment}"
@@ -33,12 +34,13 @@ function(zandrel_web_program target environment)
     # A sleep or a present suspends the game and hands the browser its thread (Asyncify), so
     # the blocking screens (waits, fades, name entry) run as they are.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-    "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
+    "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame','zandrel_clip_frame']"
     -sASYNCIFY_REMOVE=@${ZANDREL_ASYNCIFY_REMOVE_LIST}
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
+    "--js-library=${CMAKE_SOURCE_DIR}/clips/web/clip-library.js"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js
-               ${ZANDREL_ASYNCIFY_REMOVE_LIST})
+               ${CMAKE_SOURCE_DIR}/clips/web/clip-library.js ${ZANDREL_ASYNCIFY_REMOVE_LIST})
   add_dependencies(${target} zandrel-asyncify-remove-list)
   if(environment STREQUAL "node")
     # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
@@ -83,14 +85,24 @@ function(zandrel_web_page target)
       DEPENDS ${GENERATED_ASSETS_DIR}/${from} zandrel-icons)
     list(APPEND names ${name})
   endforeach()
-  # The notices of what zandrel.wasm carries, linked from the page.
+  # The page's own libraries (cmake/PageLibraries.cmake): the muxer of the clips made in the page.
+  if(NOT ZANDREL_PAGE_LIBRARIES OR NOT EXISTS ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js)
+    message(FATAL_ERROR "The page needs its libraries: cmake -DPREFIX=<folder> -P "
+                        "cmake/PageLibraries.cmake, then -DZANDREL_PAGE_LIBRARIES=<folder>")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/webm-muxer.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js ${CMAKE_BINARY_DIR}/webm-muxer.js
+    DEPENDS ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js)
+  list(APPEND names webm-muxer.js)
+  # The notices of what zandrel.wasm and the page carry, linked from the page.
   zandrel_notices(${CMAKE_BINARY_DIR}/NOTICES.txt "Zandrel in a web page: licences and notices
 ===========================================
 
-The game's own licence comes first; then the libraries and the font that zandrel.wasm carries.
+The game's own licence comes first; then the libraries and the font that zandrel.wasm carries,
+and the page's own library.
 "
     ${PROJECT_SOURCE_DIR}/LICENSE ${ZANDREL_NOTICES_DIR}/SDL.txt ${ZANDREL_NOTICES_DIR}/FreeType.txt
-    ${ZANDREL_NOTICES_DIR}/LiberationSans.txt)
+    ${ZANDREL_NOTICES_DIR}/LiberationSans.txt ${ZANDREL_NOTICES_DIR}/webm-muxer.txt)
   list(APPEND names NOTICES.txt)
   set(copies ${names})
   list(TRANSFORM copies PREPEND ${CMAKE_BINARY_DIR}/)

@@ -26,6 +26,7 @@
 
 // The host this build runs in: a web page or a desktop.
 #ifdef __EMSCRIPTEN__
+#include "clips/web/PageClip.h"
 #include "platform/web/WebHost.h"
 using ThisHost = platform::WebHost;
 #else
@@ -108,14 +109,20 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     AAForm.Run();
 }
 
-// --clip: the clip is made without a window; the settings' language names the words drawn.
+// --clip: the clip is made without a window; the settings' language names the words drawn. In
+// a web page the page's script encodes the frames, in a worker without the game's files.
 int MakeClipOfRecording(const CommandLine& line) {
+#ifdef __EMSCRIPTEN__
+    return clips::HandClipToPage(line.recording, line.clip,
+                                 {{}, std::nullopt, line.language, platform::PreferredLanguages()});
+#else
     ThisHost host;
     const std::string filesFolder = platform::FindFilesFolder(
         host, platform::ProgramFolder(), {kSettingsFileName, kHighScoreFileName});
     return clips::ClipRecordingFile(
         line.recording, line.clip,
         {filesFolder, std::nullopt, line.language, platform::PreferredLanguages()});
+#endif
 }
 
 } // namespace
