@@ -9,14 +9,6 @@
 
 namespace clips {
 
-namespace {
-
-uint32_t FrameAt(uint32_t milliseconds) {
-    return static_cast<uint32_t>(uint64_t{milliseconds} * kFramesPerSecond / 1000);
-}
-
-} // namespace
-
 MadeClip MakeClip(const recording::Recording& round, const ClipOptions& options,
                   const recording::WatchSetup& words, const ClipProgress& progress) {
     MadeClip made;
@@ -32,11 +24,7 @@ MadeClip MakeClip(const recording::Recording& round, const ClipOptions& options,
         made.error = "this build of the game makes no clips; the game's web page makes them";
         return made;
     }
-    ClipReplaySetup setup;
-    setup.firstFrame = options.fromMs ? FrameAt(*options.fromMs) : 0;
-    if (options.toMs) setup.endFrame = FrameAt(*options.toMs);
-    setup.label = options.label;
-    setup.words = words;
+    ClipReplaySetup setup = ReplaySetupFor(options, words);
     // The recording's own count of frames, for the progress only.
     const uint32_t inAll =
         std::min(setup.endFrame, std::max(round.frames, setup.firstFrame + 1)) - setup.firstFrame;

@@ -35,6 +35,18 @@ class ClipOutput : public engine::NullBackend {
 
 } // namespace
 
+ClipReplaySetup ReplaySetupFor(const ClipOptions& options, const recording::WatchSetup& words) {
+    const auto frameAt = [](uint32_t milliseconds) {
+        return static_cast<uint32_t>(uint64_t{milliseconds} * kFramesPerSecond / 1000);
+    };
+    ClipReplaySetup setup;
+    if (options.fromMs) setup.firstFrame = frameAt(*options.fromMs);
+    if (options.toMs) setup.endFrame = frameAt(*options.toMs);
+    setup.label = options.label;
+    setup.words = words;
+    return setup;
+}
+
 ClipReplayResult ReplayForClip(const recording::Recording& round, const ClipReplaySetup& setup,
                                const std::function<void(const ClipFrame&)>& frame) {
     ClipOutput output;

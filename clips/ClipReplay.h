@@ -6,6 +6,7 @@
 #include "clips/ClipSound.h"
 #include "recording/RecordingCommands.h"
 #include "recording/RecordingFile.h"
+#include "shell/CommandLine.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,10 @@ struct ClipReplaySetup {
     // Asked after every frame; true ends the replay there.
     std::function<bool()> cancelled;
 };
+
+// The replay of the part of the round the command line's options choose (--from, --to, --label),
+// its words in the language of `words`.
+ClipReplaySetup ReplaySetupFor(const ClipOptions& options, const recording::WatchSetup& words);
 
 struct ClipReplayResult {
     std::string error;       // empty when every frame asked for was handed on

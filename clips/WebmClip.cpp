@@ -31,47 +31,15 @@ class WebmEncoder : public ClipEncoder {
     explicit WebmEncoder(int scale)
         : FScale(scale), FBefore(engine::kScreenWidth * engine::kScreenHeight),
           FChanged(static_cast<size_t>(BlockColumns(scale) * BlockRows(scale))) {
-        const int width = engine::kScreenWidth * scale, height = engine::kScreenHeight * scale;
-        vpx_codec_enc_cfg_t config;
-        if (vpx_codec_enc_config_default(vpx_codec_vp9_cx(), &config, 0) != VPX_CODEC_OK)
-            throw ClipEncodingError("libvpx has no VP9 encoder");
-        config.g_w = static_cast<unsigned>(width);
-        config.g_h = static_cast<unsigned>(height);
-        config.g_timebase = {1, kFramesPerSecond};
-        config.g_threads = 1;
-        config.g_lag_in_frames = 0;
-        config.g_pass = VPX_RC_ONE_PASS;
-        config.rc_end_usage = VPX_VBR;
-        config.rc_target_bitrate = kVideoKilobitsPerSecond[scale];
-        config.kf_mode = VPX_KF_AUTO;
-        config.kf_max_dist = kLongestKeyFrameDistance;
-        if (vpx_codec_enc_init(&FVideo, vpx_codec_vp9_cx(), &config, 0) != VPX_CODEC_OK)
-            throw ClipEncodingError(std::string("libvpx: ") + vpx_codec_error(&FVideo));
-        vpx_codec_control(&FVideo, VP8E_SET_CPUUSED, kVp9Speed);
-        // The blocks to code are told in an active map, which takes the segments that
-        // adaptive quantisation would use.
-        vpx_codec_control(&FVideo, VP9E_SET_AQ_MODE, 0);
-        vpx_codec_control(&FVideo, VP9E_SET_COLOR_SPACE, VPX_CS_BT_601);
-        if (!vpx_img_alloc(&FImage, VPX_IMG_FMT_I420, static_cast<unsigned>(width),
-                           static_cast<unsigned>(height), 32))
-            throw ClipEncodingError("no memory for a picture");
-
-        int error = OPUS_OK;
-        FSound = opus_encoder_create(kSoundRate, 2, OPUS_APPLICATION_AUDIO, &error);
-        if (error != OPUS_OK)
-            throw ClipEncodingError(std::string("libopus: ") + opus_strerror(error));
-        opus_encoder_ctl(FSound, OPUS_SET_BITRATE(kSoundBitsPerSecond));
-        opus_int32 lookahead = 0;
-        opus_encoder_ctl(FSound, OPUS_GET_LOOKAHEAD(&lookahead));
-        FPreSkip = static_cast<uint32_t>(lookahead);
-        FWriter = std::make_unique<WebmWriter>(width, height, OpusHead(FPreSkip), FPreSkip);
+        try {
+            open();
+        } catch (...) {
+            release();
+            throw;
+        }
     }
 
-    ~WebmEncoder() override {
-        vpx_img_free(&FImage);
-        vpx_codec_destroy(&FVideo);
-        if (FSound) opus_encoder_destroy(FSound);
-    }
+    ~WebmEncoder() override { release(); }
 
     void add(const ClipFrame& frame) override {
         // Only the blocks whose game pixels changed are converted and coded; the others stay
@@ -110,6 +78,52 @@ class WebmEncoder : public ClipEncoder {
     }
 
   private:
+    void open() {
+        const int scale = FScale;
+        const int width = engine::kScreenWidth * scale, height = engine::kScreenHeight * scale;
+        vpx_codec_enc_cfg_t config;
+        if (vpx_codec_enc_config_default(vpx_codec_vp9_cx(), &config, 0) != VPX_CODEC_OK)
+            throw ClipEncodingError("libvpx has no VP9 encoder");
+        config.g_w = static_cast<unsigned>(width);
+        config.g_h = static_cast<unsigned>(height);
+        config.g_timebase = {1, kFramesPerSecond};
+        config.g_threads = 1;
+        config.g_lag_in_frames = 0;
+        config.g_pass = VPX_RC_ONE_PASS;
+        config.rc_end_usage = VPX_VBR;
+        config.rc_target_bitrate = kVideoKilobitsPerSecond[scale];
+        config.kf_mode = VPX_KF_AUTO;
+        config.kf_max_dist = kLongestKeyFrameDistance;
+        if (vpx_codec_enc_init(&FVideo, vpx_codec_vp9_cx(), &config, 0) != VPX_CODEC_OK)
+            throw ClipEncodingError(std::string("libvpx: ") + vpx_codec_error(&FVideo));
+        vpx_codec_control(&FVideo, VP8E_SET_CPUUSED, kVp9Speed);
+        // The blocks to code are told in an active map, which takes the segments that
+        // adaptive quantisation would use.
+        vpx_codec_control(&FVideo, VP9E_SET_AQ_MODE, 0);
+        vpx_codec_control(&FVideo, VP9E_SET_COLOR_SPACE, VPX_CS_BT_601);
+        if (!vpx_img_alloc(&FImage, VPX_IMG_FMT_I420, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32))
+            throw ClipEncodingError("no memory for a picture");
+
+        int error = OPUS_OK;
+        FSound = opus_encoder_create(kSoundRate, 2, OPUS_APPLICATION_AUDIO, &error);
+        if (error != OPUS_OK)
+            throw ClipEncodingError(std::string("libopus: ") + opus_strerror(error));
+        opus_encoder_ctl(FSound, OPUS_SET_BITRATE(kSoundBitsPerSecond));
+        opus_int32 lookahead = 0;
+        opus_encoder_ctl(FSound, OPUS_GET_LOOKAHEAD(&lookahead));
+        FPreSkip = static_cast<uint32_t>(lookahead);
+        FWriter = std::make_unique<WebmWriter>(width, height, OpusHead(FPreSkip), FPreSkip);
+    }
+
+    // What open() made; nothing for what it did not (the structures start zeroed).
+    void release() {
+        vpx_img_free(&FImage);
+        vpx_codec_destroy(&FVideo);
+        if (FSound) opus_encoder_destroy(FSound);
+        FSound = nullptr;
+    }
+
     static std::vector<uint8_t> OpusHead(uint32_t preSkip) {
         std::vector<uint8_t> head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
         auto put = [&](uint32_t value, int bytes) {

@@ -32,11 +32,7 @@ int HandClipToPage(const std::string& path, const ClipOptions& options,
         zandrel_clip_done(false);
         return 1;
     }
-    ClipReplaySetup setup;
-    setup.firstFrame = options.fromMs ? *options.fromMs * kFramesPerSecond / 1000 : 0;
-    if (options.toMs) setup.endFrame = *options.toMs * kFramesPerSecond / 1000;
-    setup.label = options.label;
-    setup.words = words;
+    const ClipReplaySetup setup = ReplaySetupFor(options, words);
     const uint32_t inAll = std::max(round->frames, 1u);
     // Pixel-doubled unless asked otherwise, as the desktop's video clips are.
     const int scale = options.scale.value_or(2);
