@@ -36,12 +36,14 @@ class ClipOutput : public engine::NullBackend {
 } // namespace
 
 ClipReplaySetup ReplaySetupFor(const ClipOptions& options, const recording::WatchSetup& words) {
-    const auto frameAt = [](uint32_t milliseconds) {
-        return static_cast<uint32_t>(uint64_t{milliseconds} * kFramesPerSecond / 1000);
+    // From the frame on the screen at --from, to the last frame that begins before --to.
+    const auto frameAt = [](uint32_t milliseconds, bool roundUp) {
+        return static_cast<uint32_t>(
+            (uint64_t{milliseconds} * kFramesPerSecond + (roundUp ? 999 : 0)) / 1000);
     };
     ClipReplaySetup setup;
-    if (options.fromMs) setup.firstFrame = frameAt(*options.fromMs);
-    if (options.toMs) setup.endFrame = frameAt(*options.toMs);
+    if (options.fromMs) setup.firstFrame = frameAt(*options.fromMs, false);
+    if (options.toMs) setup.endFrame = frameAt(*options.toMs, true);
     setup.label = options.label;
     setup.words = words;
     return setup;
