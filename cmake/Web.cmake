@@ -14,8 +14,9 @@ foreach(library SDL2 SDL2_mixer SDL2_ttf freetype z)
 endforeach()
 find_program(ZANDREL_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
-# Settings for a program built for the web. ENVIRONMENT is `web` for the game's page and `node`
-# for programs run on the command line (the whole-game replay).
+# Settings for a program built for the web. ENVIRONMENT is `web,worker` for the game's page (a
+# clip is made by the program in a worker of its own, web/clip-worker.js) and `node` for
+# programs run on the command line (the whole-game replay).
 function(zandrel_web_program target environment)
   set(options
     "-sENVIRONMENT=${environment}"
@@ -24,6 +25,7 @@ function(zandrel_web_program target environment)
     # second at the start): SDL's renderer draws the picture with WebGL 1 alone.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     "--js-library=${CMAKE_SOURCE_DIR}/platform/web/host.js" -lidbfs.js
+    "--js-library=${CMAKE_SOURCE_DIR}/clips/web/clip-library.js"
     "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
 
   # Asyncify's remove list names only the functions that the program still has when Asyncify
@@ -44,7 +46,7 @@ function(zandrel_web_program target environment)
   target_link_options(${trial} PRIVATE ${options} --profiling-funcs)
   set_target_properties(${trial} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${trial}
-    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js)
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/platform/web/host.js;${CMAKE_SOURCE_DIR}/clips/web/clip-library.js")
   set(remove_list ${CMAKE_CURRENT_BINARY_DIR}/${trial}/asyncify-remove-list.txt)
   list(JOIN ZANDREL_WEB_LIBRARIES "," archives)
   add_custom_command(OUTPUT ${remove_list}
@@ -59,10 +61,10 @@ function(zandrel_web_program target environment)
     # A sleep or a present suspends the game and hands the browser its thread (Asyncify), so
     # the blocking screens (waits, fades, name entry) run as they are.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-    "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame']"
+    "-sASYNCIFY_IMPORTS=['zandrel_host_rest','zandrel_host_next_animation_frame','zandrel_clip_frame']"
     -sASYNCIFY_REMOVE=@${remove_list})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/host.js
-               ${remove_list})
+               ${CMAKE_SOURCE_DIR}/clips/web/clip-library.js ${remove_list})
   add_dependencies(${target} ${target}-asyncify-remove-list)
   if(environment STREQUAL "node")
     # One file: this emscripten would fetch() a separate .wasm, which Node cannot do from a path.
@@ -107,14 +109,24 @@ function(zandrel_web_page target)
       DEPENDS ${GENERATED_ASSETS_DIR}/${from} zandrel-icons)
     list(APPEND names ${name})
   endforeach()
-  # The notices of what zandrel.wasm carries, linked from the page.
+  # The page's own libraries (cmake/PageLibraries.cmake): the muxer of the clips made in the page.
+  if(NOT ZANDREL_PAGE_LIBRARIES OR NOT EXISTS ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js)
+    message(FATAL_ERROR "The page needs its libraries: cmake -DPREFIX=<folder> -P "
+                        "cmake/PageLibraries.cmake, then -DZANDREL_PAGE_LIBRARIES=<folder>")
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/webm-muxer.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js ${CMAKE_BINARY_DIR}/webm-muxer.js
+    DEPENDS ${ZANDREL_PAGE_LIBRARIES}/webm-muxer.js)
+  list(APPEND names webm-muxer.js)
+  # The notices of what zandrel.wasm and the page carry, linked from the page.
   zandrel_notices(${CMAKE_BINARY_DIR}/NOTICES.txt "Zandrel in a web page: licences and notices
 ===========================================
 
-The game's own licence comes first; then the libraries and the font that zandrel.wasm carries.
+The game's own licence comes first; then the libraries and the font that zandrel.wasm carries,
+and the page's own library.
 "
     ${PROJECT_SOURCE_DIR}/LICENSE ${ZANDREL_NOTICES_DIR}/SDL.txt ${ZANDREL_NOTICES_DIR}/FreeType.txt
-    ${ZANDREL_NOTICES_DIR}/LiberationSans.txt)
+    ${ZANDREL_NOTICES_DIR}/LiberationSans.txt ${ZANDREL_NOTICES_DIR}/webm-muxer.txt)
   list(APPEND names NOTICES.txt)
   set(copies ${names})
   list(TRANSFORM copies PREPEND ${CMAKE_BINARY_DIR}/)

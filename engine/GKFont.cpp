@@ -9,11 +9,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 // The largest size we try when looking for the cell height.
 constexpr int kMaxPointSize = 400;
+
+// FreeType's library, which SDL_ttf shares between all fonts, takes fonts in and lets them go
+// one thread at a time (a clip is drawn on a thread of its own, with fonts of its own); each
+// font is then drawn by the one thread that owns it.
+std::mutex& OpeningFonts() {
+    static std::mutex opening;
+    return opening;
+}
 
 } // namespace
 
@@ -42,6 +51,7 @@ struct TGKFont::Impl {
     std::array<std::unique_ptr<Glyph>, 256> glyphs; // by Windows-1252 byte, made when first used
 
     ~Impl() {
+        const std::lock_guard<std::mutex> opening(OpeningFonts());
         if (font) TTF_CloseFont(font);
         if (engineStarted) TTF_Quit();
     }
@@ -104,6 +114,7 @@ struct TGKFont::Impl {
 };
 
 TGKFont::TGKFont(std::span<const uint8_t> ttf, int cellHeight) : FImpl(std::make_unique<Impl>()) {
+    const std::lock_guard<std::mutex> opening(OpeningFonts());
     if (TTF_Init() != 0) throw Exception(std::string("Font engine failed: ") + TTF_GetError());
     FImpl->engineStarted = true;
     // The stream closes with the font; the bytes themselves stay (an embedded resource).

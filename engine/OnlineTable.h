@@ -91,6 +91,9 @@ struct ScoreAnswer {
     std::string reason;
     // A daily round on the table: its name's standing of the day (entries 0 for another round).
     DayStanding today;
+    // OnTheTable: the address of the entry's share page, which shows the round where it is
+    // shared (the service's /r/ID); empty where the answer named no entry.
+    std::string page;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

@@ -16,6 +16,7 @@ constexpr int Left = 37;
 constexpr int Up = 38;
 constexpr int Right = 39;
 constexpr int Down = 40;
+constexpr int C = 'C';
 constexpr int D = 'D';
 constexpr int F = 'F';
 constexpr int O = 'O';

@@ -3,7 +3,8 @@
 // the footer tells the round's result, whether or not it made the table; where the round went
 // to an online table, its answer appears beside it when it comes (its rank, or for a daily
 // round its name's rank of the day), and the online tables are a key away
-// (highscore/HighScoreScreen.h).
+// (highscore/HighScoreScreen.h). Where the game makes clips, the top left corner offers the
+// round's clip and then says how it is coming along.
 #include "highscore/HighScoreScreen.h"
 
 #include "engine/Exception.h"
@@ -17,6 +18,7 @@
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -34,6 +36,9 @@ constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
 constexpr int32_t kFooterGap = 12; // the least room between the result and what stands right of it
 constexpr int32_t kTouchMargin = 8;
+// "Save clip", in the corner the picture leaves free, across from its own key hint.
+constexpr int32_t kClipX = 12;
+constexpr int32_t kClipY = 10;
 
 // The online answer; `inWords`: a daily round's rank of the day in whole words ("Heute: Rang 3
 // von 41"), else in short ("Heute: 3/41").
@@ -106,12 +111,20 @@ void TAAForm::RunHighScores() {
     ShowHighScores(table, place);
     // No window messages meanwhile: keys typed here reach the window after the flow.
     bool answerShown = !OnlineAnswer;
+    std::optional<engine::ScoreAnswer> answerOnScreen;
+    std::vector<std::string> clipOnScreen = ClipOfferLines();
     do {
         if (!answerShown) {
             if (const std::optional<engine::ScoreAnswer> answer = OnlineAnswer()) {
                 ShowOnlineAnswer(table, place, *answer);
+                answerOnScreen = answer;
                 answerShown = true;
             }
+        }
+        OfferClip(kClipX, kClipY);
+        if (std::vector<std::string> clip = ClipOfferLines(); clip != clipOnScreen) {
+            clipOnScreen = std::move(clip);
+            ShowClipProgress(table, place, answerOnScreen);
         }
         System.Sleep(kPollSleepMs);
     } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
@@ -138,6 +151,7 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
     DrawRows(*this, Table, Place);
     DrawFooterText(kFooterLeft, kFooterY,
                    RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
+    DrawClipOffer(kClipX, kClipY);
 }
 
 // The shown table again, with the online answer in its footer; the palette stays. A daily
@@ -157,6 +171,19 @@ void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
     GKScreen.Flip();
 }
 
+// The shown table again, with how the clip stands, and the online answer where one came.
+void TAAForm::ShowClipProgress(THighScore& Table, int32_t Place,
+                               const std::optional<engine::ScoreAnswer>& Answer) {
+    if (Answer) {
+        ShowOnlineAnswer(Table, Place, *Answer);
+        return;
+    }
+    TPalette picture;
+    LoadPicture("HighScore", true, picture);
+    DrawHighScoreTable(Table, Place);
+    GKScreen.Flip();
+}
+
 // --- with the online tables ---------------------------------------------------------------
 
 THighScoreScreen::THighScoreScreen(TAAForm& form, THighScore& table, int32_t place, bool withRound)
@@ -170,11 +197,19 @@ void THighScoreScreen::Show() {
 
 void THighScoreScreen::Draw(bool fadeIn) {
     const auto content = [this] {
-        if (FView.Shown())
+        int32_t below = 0; // the status line stands under the clip's lines
+        if (FView.Shown()) {
             online_page::Draw(FForm, FView);
-        else
+        } else {
             DrawLocal();
-        online_page::DrawStatus(FForm, FView.GetStatus());
+            if (FWithRound) {
+                FClipShown = FForm.ClipOfferLines();
+                FForm.DrawClipOffer(kClipX, kClipY);
+                for (const std::string& line : FClipShown)
+                    below = std::max(below, kClipY) + FForm.MeasureFooterText(line).Y;
+            }
+        }
+        online_page::DrawStatus(FForm, FView.GetStatus(), below);
     };
     if (fadeIn) {
         ShowPictureScreen(FForm, "HighScore", content);
@@ -231,6 +266,10 @@ bool THighScoreScreen::Pass() {
     const TGamePhase phase = FForm.FPhase;
     FForm.Application.ProcessMessages();
     if (FForm.FPhase == phAborted) FForm.FPhase = phase;
+    if (!FView.Shown() && FWithRound) {
+        FForm.OfferClip(kClipX, kClipY);
+        if (FForm.ClipOfferLines() != FClipShown) changed = true;
+    }
     const bool stays = FView.Shown() ? PassOnPage(changed) : PassOnLocal(changed);
     FForm.GKScreen.MouseButton = 0;
     FForm.GKScreen.WheelSteps = 0;

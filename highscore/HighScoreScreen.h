@@ -4,13 +4,15 @@
 // or the footer's words clicked or tapped), then the online tables' pages
 // (highscore/OnlineTablePage.h), through which the keys, a controller and the mouse move, and
 // whose entries it plays (TAAForm::WatchRecording). One pass a displayed frame; nothing in it
-// waits on the network.
+// waits on the network. After a round, where the game makes clips, the local table offers the
+// round's clip in its top left corner (TAAForm::OfferClip).
 #include "engine/PaletteTypes.h"
 #include "highscore/HighScore.h"
 #include "highscore/OnlineTableView.h"
 #include "screens/PolledInput.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class TAAForm;
@@ -44,6 +46,7 @@ class THighScoreScreen {
     TOnlineTableView FView;
     std::optional<engine::ScoreAnswer> FAnswer;
     TRect FTablesTarget{};
+    std::vector<std::string> FClipShown; // the clip's lines last drawn
     TPoint FPointer{};
     bool FSteeredBefore = false; // a direction was held on the pass before
     bool FLeaveArmed = true;     // Space and Escape leave once both were let go since the last use

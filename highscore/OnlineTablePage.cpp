@@ -5,6 +5,7 @@
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace online_page {
@@ -128,9 +129,9 @@ std::string StatusLine(TLanguage language, TOnlineTableView::Status status) {
     return {};
 }
 
-void DrawStatus(TAAForm& form, TOnlineTableView::Status status) {
+void DrawStatus(TAAForm& form, TOnlineTableView::Status status, int32_t below) {
     const std::string line = StatusLine(form.FLanguage, status);
-    if (!line.empty()) form.DrawFooterText(kStatusX, kStatusY, line, kWhite);
+    if (!line.empty()) form.DrawFooterText(kStatusX, std::max(kStatusY, below), line, kWhite);
 }
 
 Targets TargetsOf(TAAForm& form, const TOnlineTableView& view) {

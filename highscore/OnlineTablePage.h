@@ -29,7 +29,7 @@ void Draw(TAAForm& form, const TOnlineTableView& view);
 // The line for what is on its way or why it did not come; empty when nothing is. It stands in
 // the top left corner of the local table and of the online ones alike.
 std::string StatusLine(TLanguage language, TOnlineTableView::Status status);
-void DrawStatus(TAAForm& form, TOnlineTableView::Status status);
+void DrawStatus(TAAForm& form, TOnlineTableView::Status status, int32_t below = 0);
 
 // A table's heading with its period put in: "Heute · 16.12.2026", "Woche 51 · 2026".
 std::string Heading(TLanguage language, const engine::TablePage& page);

@@ -56,8 +56,9 @@ void WriteUnsent(const std::string& listPath, const std::vector<std::string>& na
 void Report(const std::string& name, const ScoreAnswer& answer) {
     switch (answer.outcome) {
     case ScoreAnswer::Outcome::OnTheTable:
-        std::fprintf(stderr, "Zandrel: online table: %s is rank %d with %d points\n", name.c_str(),
-                     answer.rank, answer.score);
+        std::fprintf(stderr, "Zandrel: online table: %s is rank %d with %d points%s%s\n",
+                     name.c_str(), answer.rank, answer.score, answer.page.empty() ? "" : ": ",
+                     answer.page.c_str());
         break;
     case ScoreAnswer::Outcome::Refused:
     case ScoreAnswer::Outcome::OtherVersion:

@@ -25,6 +25,7 @@ using nlohmann::json;
 
 // More than any ticket of the service.
 constexpr size_t kLongestTicket = 1024;
+constexpr std::string_view kApiPath = "api/v1/";
 
 std::string NotTheService(long status) {
     return "not a score service's answer (HTTP " + std::to_string(status) + ")";
@@ -67,14 +68,17 @@ bool IsCount(const json& object, const char* key, int64_t least) {
 ServiceClient::ServiceClient(std::string address, std::unique_ptr<HttpTransport> transport)
     : FApi(std::move(address)), FTransport(std::move(transport)) {
     if (!FApi.ends_with('/')) FApi += '/';
-    FApi += "api/v1/";
+    FApi += kApiPath;
 }
 
 ScoreAnswer ServiceClient::submit(const std::vector<uint8_t>& recording) {
     const HttpAnswer answer = FTransport->post(FApi + "rounds", "application/octet-stream",
                                                std::string(recording.begin(), recording.end()));
     if (!answer.failure.empty()) return {ScoreAnswer::Outcome::Unreachable, 0, 0, answer.failure};
-    return ReadScoreAnswer(answer.status, answer.body);
+    ScoreAnswer read = ReadScoreAnswer(answer.status, answer.body);
+    // The share page lies beside the API, under the service's own address.
+    if (!read.page.empty()) read.page = FApi.substr(0, FApi.size() - kApiPath.size()) + read.page;
+    return read;
 }
 
 std::optional<Ticket> ServiceClient::ticket(bool daily, std::string& why) {
@@ -175,6 +179,9 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
             // A daily round's standing of the day, where the service says it plainly.
             if (answer.contains("daily") && !ReadDayStanding(answer["daily"], onTheTable.today))
                 onTheTable.today = {};
+            if (answer.contains("id") && answer["id"].is_number_unsigned() &&
+                answer["id"].get<uint64_t>() > 0)
+                onTheTable.page = "r/" + std::to_string(answer["id"].get<uint64_t>());
             return onTheTable;
         }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};

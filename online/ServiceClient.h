@@ -49,8 +49,9 @@ class ServiceClient final : public ScoreClient {
     std::unique_ptr<HttpTransport> FTransport;
 };
 
-// The service's answer to a submitted round, to a ticket's request, and to the question whether
-// a name has played today's round.
+// The service's answer to a submitted round (an entry's share page relative to the service's
+// address: "r/7"), to a ticket's request, and to the question whether a name has played today's
+// round.
 engine::ScoreAnswer ReadScoreAnswer(long status, const std::string& body);
 std::optional<engine::Ticket> ReadTicket(long status, const std::string& body, std::string& why);
 engine::StandingRequest::State ReadStanding(long status, const std::string& body,

@@ -52,6 +52,7 @@ std::string RoundRecorder::folder() const {
 }
 
 void RoundRecorder::roundOpening(uint32_t randomState) {
+    FLastRoundKept.clear();
     FRound = {};
     FRound.gameVersion = kZandrelVersion;
     FRound.playerName = FForm.FPlayerName;
@@ -91,6 +92,7 @@ void RoundRecorder::write(const Recording& recording) {
         return;
     }
     FLastWritten = path;
+    FLastRoundKept = path;
 
     // The folder's other recordings: keep the table's and the last rounds'.
     const std::vector<RecordingListing> listing = ListRecordings(folderPath);

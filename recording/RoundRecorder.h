@@ -30,6 +30,9 @@ class RoundRecorder {
     std::string folder() const;
     // The path of the last recording written, empty before the first.
     const std::string& lastWritten() const { return FLastWritten; }
+    // The recording of the round that ended last, from its end until the next round opens;
+    // empty when it could not be written, or no round has ended.
+    const std::string& lastRoundKept() const { return FLastRoundKept; }
     // Told the path of every recording written, with the round it holds.
     std::function<void(const std::string& path, const Recording& round)> onKept;
 
@@ -43,6 +46,7 @@ class RoundRecorder {
     Recording FRound;
     RoundTally FTally;
     std::string FLastWritten;
+    std::string FLastRoundKept;
 };
 
 // The recordings to delete from a folder holding `names` (file names, oldest first by name),

@@ -107,6 +107,7 @@ Watched WatchRound(const Recording& round, engine::Backend& window, const WatchS
         setup.onEnded = [&](TAAForm& form, const ReplayResult& result) {
             const EndCardStay stay =
                 watch.titleRound ? EndCardStay{true, kTitleRoundCardMs} : EndCardStay{};
+            form.ClipSaver = watch.clipSaver;
             const bool pressed = ShowReplayEnd(form, result, stay);
             watched.end = watch.titleRound && pressed ? Watched::End::Pressed : Watched::End::Seen;
         };

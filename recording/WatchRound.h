@@ -13,6 +13,7 @@
 #include <vector>
 
 class TAAForm;
+class TClipSaver;
 
 namespace recording {
 
@@ -25,6 +26,8 @@ struct WatchSetup {
     std::vector<std::string> preferredLanguages; // the system's, best first
     std::optional<int> volume;                   // over the settings file's
     bool titleRound = false; // played by the title: no controls, any press ends it
+    // Makes the round's clip from its last card, where the build makes clips; null: none.
+    TClipSaver* clipSaver = nullptr;
 };
 
 // How long a title round's last card stays, in rests.

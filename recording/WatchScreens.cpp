@@ -16,6 +16,9 @@ constexpr int32_t kLabelY = 454;
 constexpr int32_t kNameY = 176;
 constexpr int32_t kResultY = 220;
 constexpr int32_t kGoOnY = 256;
+// "Save clip" where the label was, above the card's bottom edge (its second line, where the
+// clip went, fits under it).
+constexpr int32_t kClipY = 432;
 
 } // namespace
 
@@ -31,17 +34,28 @@ bool ShowReplayEnd(TAAForm& form, const ReplayResult& result, const EndCardStay&
     const TGameTexts& texts = GameTexts(form.FLanguage);
     const std::string line = RoundResultLine(texts, {result.score, result.shots, result.hits});
     const int32_t middle = form.FScreenWidth / 2;
-    form.DrawRoundStill();
-    form.FlipDimmed([&] {
-        form.DrawOutlinedText(middle - form.MeasureOutlinedText(form.FPlayerName).X / 2, kNameY,
-                              form.FPlayerName, kYellow);
-        form.DrawFooterText(middle - form.MeasureFooterText(line).X / 2, kResultY, line, kWhite);
-        form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
-                            texts.GoOnHint, kWhite);
-    });
+    const auto showCard = [&] {
+        form.DrawRoundStill();
+        form.FlipDimmed([&] {
+            form.DrawOutlinedText(middle - form.MeasureOutlinedText(form.FPlayerName).X / 2, kNameY,
+                                  form.FPlayerName, kYellow);
+            form.DrawFooterText(middle - form.MeasureFooterText(line).X / 2, kResultY, line,
+                                kWhite);
+            form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
+                                texts.GoOnHint, kWhite);
+            form.DrawClipOffer(kLabelX, kClipY);
+        });
+    };
+    showCard();
+    std::vector<std::string> clipOnScreen = form.ClipOfferLines();
     TGKInput& input = form.GKInput;
     for (uint32_t rested = 0; stay.longestMs == 0 || rested < stay.longestMs;
          rested += kPollSleepMs) {
+        form.OfferClip(kLabelX, kClipY);
+        if (std::vector<std::string> clip = form.ClipOfferLines(); clip != clipOnScreen) {
+            clipOnScreen = std::move(clip);
+            showCard();
+        }
         form.System.Sleep(kPollSleepMs);
         if (stay.anyKey ? input.AnyKeyDown()
                         : input.IsKeyDown(vk::Space) || input.IsKeyDown(vk::Return) ||

@@ -27,7 +27,7 @@ struct EndCardStay {
 };
 
 // The round's last frame, dimmed, with the player's name, the round's result and the way on,
-// as long as `stay` says. True when a key ended it.
+// as long as `stay` says; where the form has a clip saver, "Save clip" in its corner. True when a key ended it.
 bool ShowReplayEnd(TAAForm& form, const ReplayResult& result, const EndCardStay& stay = {});
 
 } // namespace recording

@@ -8,11 +8,12 @@ BUILD=${ZANDREL_BUILD_DIR:-$ROOT/build}
 PACKAGES="g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev zlib1g-dev
   libcurl4-openssl-dev
+  libvpx-dev libopus-dev libmatroska-dev libgif-dev libwebp-dev
   libcairo2-dev libimagequant-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick openbox
-  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql"
+  xvfb xdotool imagemagick openbox ffmpeg
+  libboost-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev libpng-dev postgresql"
 
 # What each target's scripts add to those. CI installs them all in one go (install_everything).
 ARM64_PACKAGES="g++-aarch64-linux-gnu qemu-user mmdebstrap"

@@ -72,6 +72,10 @@ constexpr const char* kStatements[][2] = {
     {"remove", kRemoveEntry},
     {"write_health_check", kWriteHealthCheck},
     {"schema_version", kSchemaVersionQuery},
+    {"entry_by_id", kEntryById},
+    {"share_picture", kSharePicture},
+    {"keep_share_picture", kKeepSharePicture},
+    {"drop_orphan_share_picture", kDropOrphanSharePicture},
 };
 
 // The lines a page query read, ranked from `offset + 1` on.
@@ -316,6 +320,38 @@ class PostgresStore final : public ScoreStore {
         return run([](pqxx::connection& connection) {
             pqxx::nontransaction transaction(connection);
             return transaction.exec_prepared("schema_version")[0][0].as<int>();
+        });
+    }
+
+    std::optional<TableEntry> entry(int64_t id) override {
+        return run([&](pqxx::connection& connection) -> std::optional<TableEntry> {
+            pqxx::nontransaction transaction(connection);
+            const pqxx::result rows = transaction.exec_prepared("entry_by_id", id);
+            if (rows.empty()) return std::nullopt;
+            const pqxx::row row = rows[0];
+            return TableEntry{row[0].as<int64_t>(), row[4].as<int64_t>(), row[1].as<std::string>(),
+                              row[2].as<int32_t>(), row[3].as<int64_t>()};
+        });
+    }
+
+    std::optional<std::vector<uint8_t>> sharePicture(int64_t id) override {
+        return run([&](pqxx::connection& connection) -> std::optional<std::vector<uint8_t>> {
+            pqxx::nontransaction transaction(connection);
+            const pqxx::result rows = transaction.exec_prepared("share_picture", id);
+            if (rows.empty()) return std::nullopt;
+            const pqxx::binarystring bytes(rows[0][0]);
+            return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
+        });
+    }
+
+    void keepSharePicture(int64_t id, const std::vector<uint8_t>& png) override {
+        run([&](pqxx::connection& connection) {
+            pqxx::work transaction(connection);
+            transaction.exec_prepared("keep_share_picture", id,
+                                      pqxx::binarystring(png.data(), png.size()));
+            transaction.exec_prepared("drop_orphan_share_picture", id);
+            transaction.commit();
+            return 0;
         });
     }
 

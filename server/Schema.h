@@ -2,6 +2,8 @@
 // The table's schema, one step per version, in the dialect of each database: the same columns,
 // keys and index in both; and the statements both stores run, in SQL both databases read
 // ($1, $2, ... in the order they first appear, which SQLite numbers as PostgreSQL does).
+#include "server/ShareSchema.h"
+
 #include <functional>
 
 namespace scores {
@@ -125,6 +127,7 @@ inline constexpr Migration kMigrations[] = {
     {3, kTicketsSchema, kTicketsSchema},
     {4, kSealedTableSchema, kSealedTableSchema},
     {5, kWatchCountSchema, kWatchCountSchema},
+    {6, kSharePagesSchemaSqlite, kSharePagesSchemaPostgres},
 };
 
 inline constexpr int kSchemaVersion =

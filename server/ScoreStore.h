@@ -162,6 +162,13 @@ class ScoreStore {
     virtual std::vector<uint8_t> ticketSecret(const std::vector<uint8_t>& fresh) = 0;
     // The version of the schema the database holds (server/Schema.h).
     virtual int schemaVersion() = 0;
+
+    // An entry's share page (server/SharePages.h): the entry with its rank while it is on the
+    // table (entryWasRemoved says whether it was taken off it); the page's picture once made,
+    // and keeping it, only while the entry is on the table (it goes when the entry goes).
+    virtual std::optional<TableEntry> entry(int64_t id) = 0;
+    virtual std::optional<std::vector<uint8_t>> sharePicture(int64_t id) = 0;
+    virtual void keepSharePicture(int64_t id, const std::vector<uint8_t>& png) = 0;
     virtual const char* kind() const = 0; // "sqlite" or "postgresql"
 };
 

@@ -370,6 +370,35 @@ class SqliteStore final : public ScoreStore {
         return query.step() ? static_cast<int>(query.integer(0)) : 0;
     }
 
+    std::optional<TableEntry> entry(int64_t id) override {
+        Lease reader(*this);
+        Query query(*reader, kEntryById);
+        query.bind(id);
+        if (!query.step()) return std::nullopt;
+        return TableEntry{query.integer(0), query.integer(4), query.text(1),
+                          static_cast<int32_t>(query.integer(2)), query.integer(3)};
+    }
+
+    std::optional<std::vector<uint8_t>> sharePicture(int64_t id) override {
+        Lease reader(*this);
+        Query query(*reader, kSharePicture);
+        query.bind(id);
+        if (!query.step()) return std::nullopt;
+        return query.blob(0);
+    }
+
+    void keepSharePicture(int64_t id, const std::vector<uint8_t>& png) override {
+        writing([&] {
+            Query keep(FWriter, kKeepSharePicture);
+            keep.bind(id).bind(png);
+            keep.step();
+            Query orphan(FWriter, kDropOrphanSharePicture);
+            orphan.bind(id);
+            orphan.step();
+            return 0;
+        });
+    }
+
     const char* kind() const override { return "sqlite"; }
 
   private:

@@ -6,6 +6,7 @@
 #include "server/ScoreStore.h"
 #include "server/ScoresApi.h"
 #include "server/Settings.h"
+#include "server/SharePages.h"
 #include "server/Tickets.h"
 #include "server/VerificationPool.h"
 
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     ServiceParts parts{*store,       pool,       submissions, ticketLimiter, reads,
                        adminGuesses, tableCache, settings,    adminToken,    *tickets};
     ScoresApi api(parts);
+    SharePages pages(parts, api);
 
     HttpLimits limits;
     limits.largestBody = kLargestSubmission;
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
     limits.ioThreads = settings.ioThreads;
     std::optional<HttpServer> server;
     try {
-        server.emplace(settings.bind, settings.port, limits, api);
+        server.emplace(settings.bind, settings.port, limits, pages);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zandrel-scores: cannot listen on %s port %d: %s\n",
                      settings.bind.c_str(), settings.port, error.what());

@@ -33,6 +33,7 @@
 #include <vector>
 
 class THighScore;
+class TClipSaver;
 class TNamePicker;
 class TGKFont;
 class TOptionsMenu;
@@ -242,6 +243,19 @@ class TAAForm {
     // The name picker for a game controller, drawn over the name screen's lower part.
     void DrawNamePicker(const TNamePicker& Picker);
 
+    // --- a clip of the round (screens/ClipOffer.cpp) -------------------------------------
+    // Where the entry point gives one: the clip of the round just ended, or of the one watched,
+    // made on a thread while the screen goes on. Unset: nothing is offered.
+    TClipSaver* ClipSaver = nullptr;
+    // The offer's lines as things stand: the offer, how far the clip has come, where it went
+    // or that it failed; none without a round to make a clip of.
+    std::vector<std::string> ClipOfferLines();
+    // Draws them, the first with its top left corner at X, Y.
+    void DrawClipOffer(int32_t X, int32_t Y);
+    // One look while a screen waits: C, a controller's X, or a click on the offer drawn at X, Y
+    // starts the clip.
+    void OfferClip(int32_t X, int32_t Y);
+
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
     // The online tables, opened from the second title picture: the high score screen without a
@@ -262,6 +276,8 @@ class TAAForm {
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
     void ShowOnlineAnswer(THighScore& Table, int32_t Place, const engine::ScoreAnswer& Answer);
+    void ShowClipProgress(THighScore& Table, int32_t Place,
+                          const std::optional<engine::ScoreAnswer>& Answer);
 
     // A uniform integer 0 ... N - 1 from the game's one generator.
     int32_t Random(int32_t N) { return FRandom.Random(N); }

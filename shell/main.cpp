@@ -1,4 +1,6 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
+#include "clips/ClipCommand.h"
+#include "clips/ClipJobs.h"
 #include "engine/AtomicFile.h"
 #include "engine/FilePath.h"
 #include "highscore/HighScore.h"
@@ -26,6 +28,7 @@
 
 // The host this build runs in: a web page or a desktop.
 #ifdef __EMSCRIPTEN__
+#include "clips/web/PageClip.h"
 #include "platform/web/WebHost.h"
 using ThisHost = platform::WebHost;
 #else
@@ -82,6 +85,11 @@ OnlineTable ConnectOnlineTable(TAAForm& form, recording::RoundRecorder& rounds,
     return table;
 }
 
+// The clips folder beside the recordings.
+std::string ClipsFolder(const std::string& filesFolder) {
+    return filesFolder + clips::kClipsFolderName + engine::kPathDelimiter;
+}
+
 // The game as the player plays it, every round that reaches its end kept as a recording.
 void PlayGame(engine::Backend& machine, platform::Host& host, const std::string& programFolder,
               const std::string& filesFolder, std::optional<bool> fullscreen,
@@ -103,7 +111,35 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
     };
     AAForm.BestKeptRecording = [&rounds] { return recording::BestKeptRecording(rounds.folder()); };
     const OnlineTable onlineTable = ConnectOnlineTable(AAForm, rounds, host, server);
+    // The high score screen offers the clip of the round just ended.
+    std::unique_ptr<clips::ClipJobs> roundClips;
+    if (clips::ClipsAvailable()) {
+        roundClips = std::make_unique<clips::ClipJobs>(
+            [&rounds] { return rounds.lastRoundKept(); }, ClipsFolder(AAForm.FFilesDir),
+            recording::WatchSetup{.filesFolder = filesFolder,
+                                  .language = language,
+                                  .preferredLanguages = Application.PreferredLanguages});
+        AAForm.ClipSaver = roundClips.get();
+    }
     AAForm.Run();
+}
+
+// --clip: the clip is made without a window; the settings' language names the words drawn. In
+// a web page the page's script encodes the frames, in a worker without the game's files.
+int MakeClipOfRecording(const CommandLine& line) {
+#ifdef __EMSCRIPTEN__
+    return clips::HandClipToPage(
+        line.recording, line.clip,
+        {.language = line.language, .preferredLanguages = platform::PreferredLanguages()});
+#else
+    ThisHost host;
+    const std::string filesFolder = platform::FindFilesFolder(
+        host, platform::ProgramFolder(), {kSettingsFileName, kHighScoreFileName});
+    return clips::ClipRecordingFile(line.recording, line.clip,
+                                    {.filesFolder = filesFolder,
+                                     .language = line.language,
+                                     .preferredLanguages = platform::PreferredLanguages()});
+#endif
 }
 
 } // namespace
@@ -119,6 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Action::VerifyRecording:
         return recording::VerifyRecordingFile(line.recording);
+    case CommandLine::Action::MakeClip: return MakeClipOfRecording(line);
     case CommandLine::Action::WatchRecording:
     case CommandLine::Action::Play: break;
     }
@@ -132,13 +169,20 @@ int main(int argc, char** argv) {
         platform::SdlBackend backend(host, {});
         const std::string filesFolder =
             platform::FindFilesFolder(host, programFolder, {kSettingsFileName, kHighScoreFileName});
-        if (line.action == CommandLine::Action::WatchRecording)
-            return recording::WatchRecordingFile(
-                line.recording, backend,
-                {.filesFolder = filesFolder,
-                 .fullscreen = fullscreen,
-                 .language = line.language,
-                 .preferredLanguages = platform::PreferredLanguages()});
+        if (line.action == CommandLine::Action::WatchRecording) {
+            recording::WatchSetup watch{.filesFolder = filesFolder,
+                                        .fullscreen = fullscreen,
+                                        .language = line.language,
+                                        .preferredLanguages = platform::PreferredLanguages()};
+            // The last card offers the watched round's clip.
+            std::unique_ptr<clips::ClipJobs> clip;
+            if (clips::ClipsAvailable()) {
+                clip = std::make_unique<clips::ClipJobs>([&line] { return line.recording; },
+                                                         ClipsFolder(filesFolder), watch);
+                watch.clipSaver = clip.get();
+            }
+            return recording::WatchRecordingFile(line.recording, backend, watch);
+        }
         PlayGame(backend, host, programFolder, filesFolder, fullscreen, line.language, line.server);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Zandrel: %s\n", error.what());

@@ -113,13 +113,73 @@ TEST(CommandLine, ServerOption) {
     EXPECT_EQ(ParseCommandLine({"--server"}).action, Action::Refuse);
 }
 
+// --clip FILE and the clip's own options, each value checked; they mean nothing without it.
+TEST(CommandLine, ClipOptions) {
+    using Format = ClipOptions::Format;
+    struct ClipCase {
+        std::vector<std::string> arguments;
+        std::string refused; // empty: a clip of a.zrec with the choices below
+        Format format = Format::WebM;
+        std::optional<uint32_t> fromMs = std::nullopt;
+        std::optional<uint32_t> toMs = std::nullopt;
+        std::optional<int> scale = std::nullopt;
+        std::string out = {};
+        bool label = false;
+    };
+    const ClipCase cases[] = {
+        {{"--clip", "a.zrec"}, ""},
+        {{"--clip", "a.zrec", "--format", "gif"}, "", Format::Gif},
+        {{"--format=webp", "--clip", "a.zrec"}, "", Format::WebP},
+        {{"--clip", "a.zrec", "--from", "0:30", "--to", "1:05.25"}, "", Format::WebM, 30000, 65250},
+        {{"--clip", "a.zrec", "--from=12", "--to=12.5"}, "", Format::WebM, 12000, 12500},
+        {{"--clip", "a.zrec", "--scale", "1", "--out", "b c.webm", "--label"},
+         "",
+         Format::WebM,
+         std::nullopt,
+         std::nullopt,
+         1,
+         "b c.webm",
+         true},
+        {{"--clip", "a.zrec", "--format", "bmp"}, "--format"},
+        {{"--clip", "a.zrec", "--format"}, "--format"},
+        {{"--clip", "a.zrec", "--scale", "3"}, "--scale"},
+        {{"--clip", "a.zrec", "--from", "1:75"}, "--from"},
+        {{"--clip", "a.zrec", "--from", "-1"}, "--from"},
+        {{"--clip", "a.zrec", "--to", "1:2:3"}, "--to"},
+        {{"--clip", "a.zrec", "--from", "0:20", "--to", "0:20"}, "--to"},
+        {{"--clip", "a.zrec", "--out="}, "--out="},
+        {{"--clip"}, "--clip"},
+        {{"--format", "gif"}, "--format"},
+        {{"--play", "a.zrec", "--label"}, "--label"},
+    };
+    for (const ClipCase& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += "'" + argument + "' ";
+        const CommandLine parsed = ParseCommandLine(c.arguments);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(parsed.action, Action::Refuse) << line;
+            EXPECT_EQ(parsed.refused, c.refused) << line;
+            continue;
+        }
+        ASSERT_EQ(parsed.action, Action::MakeClip) << line;
+        EXPECT_EQ(parsed.recording, "a.zrec") << line;
+        EXPECT_EQ(parsed.clip.format, c.format) << line;
+        EXPECT_EQ(parsed.clip.fromMs, c.fromMs) << line;
+        EXPECT_EQ(parsed.clip.toMs, c.toMs) << line;
+        EXPECT_EQ(parsed.clip.scale, c.scale) << line;
+        EXPECT_EQ(parsed.clip.out, c.out) << line;
+        EXPECT_EQ(parsed.clip.label, c.label) << line;
+    }
+}
+
 TEST(CommandLine, VersionAndUsageTexts) {
     EXPECT_TRUE(std::regex_match(VersionText(), std::regex(R"(zandrel 1\.\d+\.\d+)")))
         << VersionText();
     const std::string usage = UsageText();
     EXPECT_EQ(usage.rfind("Usage: zandrel", 0), 0u) << usage;
     for (const char* option : {"--window", "--fullscreen", "--language CODE", "--play FILE",
-                               "--verify FILE", "--help", "--version"})
+                               "--verify FILE", "--clip FILE", "--format", "--from", "--to",
+                               "--out PATH", "--scale", "--label", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -121,6 +121,11 @@ const onlineTable = (function () {
       watch.title = pageText('watchTitle', { name: String(entry.name) });
       item.append(watch);
     }
+    // The entry's own page on the service, which shows its round where it is shared.
+    if (Number.isInteger(entry.id)) {
+      item.append(sharing.shareLink(new URL('r/' + entry.id, service).href,
+        pageText('shareTitle', { name: String(entry.name), score: String(entry.score) })));
+    }
     return item;
   }
 

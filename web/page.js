@@ -187,7 +187,10 @@
       const why = errorOutput.slice(whileStarting ? 0 : linesBefore).join('\n');
       if (whileStarting) showFailure(why || pageText('couldNotStart'));
       else if (why) showFailure(why);
-      else if (!over && watching) showOver(pageText('recordingEnded'), pageText('watchAgain'), true);
+      else if (!over && watching) {
+        showOver(pageText('recordingEnded'), pageText('watchAgain'), true);
+        offerWatchedRound();
+      }
       else if (!over) showOver(pageText('ended'), pageText('playAgain'));
     });
   }
@@ -265,6 +268,54 @@
     onlineTable.start(fitPicture);
   }
 
+  // A watched round's end offers its recording to save, its clip where the browser makes one,
+  // and sharing it: the clip as a file where the browser's share sheet takes one, otherwise
+  // the link of the entry's page on the online table (a recording of the service's table) or
+  // of this page.
+  async function offerWatchedRound() {
+    let bytes = null;
+    try {
+      bytes = keptRound !== null
+        ? (Module.keptRecordings().find((kept) => kept.name === keptRound) || {}).bytes
+        : new Uint8Array(await Module.recordingToPlay);
+    } catch (error) {
+      return; // the round did not arrive, and the page said so
+    }
+    if (!bytes) return;
+    const buttons = ended.querySelector('.buttons');
+    const name = (keptRound || watchAddress.split('/').filter(Boolean).pop() || 'round')
+      .replace(/\.zrec$/, '') || 'round';
+    const save = document.createElement('a');
+    save.className = 'save';
+    save.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    save.download = name + '.zrec';
+    save.textContent = pageText('save');
+    buttons.append(save);
+    const { name: player, score } = recordingSummary(bytes);
+    const title = pageText('shareTitle', { name: player, score: String(score) });
+    let clip = null;
+    let shareLink = null;
+    const offerShare = (url) => {
+      if (shareLink) return;
+      shareLink = sharing.shareLink(url, title, () => clip);
+      buttons.append(shareLink);
+    };
+    await clips.offer(bytes, name + '.webm', (video) => buttons.insertBefore(video, save.nextSibling),
+      (made) => {
+        clip = made;
+        offerShare(location.href);
+      });
+    if (watchAddress !== null) offerShare(entryPage(watchAddress) || location.href);
+  }
+
+  // The online table's page of the entry whose recording the address names
+  // (api/v1/rounds/ID/recording, on this site), or null.
+  function entryPage(address) {
+    const url = new URL(address, location.href);
+    const parts = /^(.*\/)api\/v1\/rounds\/(\d+)\/recording$/.exec(url.pathname);
+    return parts && url.origin === location.origin ? new URL(parts[1] + 'r/' + parts[2], location.href).href : null;
+  }
+
   // A kept recording's player and score, as its file tells them (docs/recording-format.md): the
   // RND1 section ends with the name in Windows-1252, the SUMM section begins with the score.
   function recordingSummary(bytes) {
@@ -315,6 +366,7 @@
       recordingLinks.push(save.href);
       const item = document.createElement('li');
       item.append(label, watch, save);
+      clips.offer(bytes, name.replace(/\.zrec$/, '.webm'), (video) => item.append(video));
       return item;
     });
     if (items.length === 0) {

@@ -148,10 +148,16 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         EXPECT_EQ(answer.today.score, day.today.score) << day.daily;
     }
 
-    // The address may end in a slash, or lead to the service under a path of its own.
+    // The address may end in a slash, or lead to the service under a path of its own. An entry
+    // on the table names its share page, beside the API.
     service.status = 201;
     service.body = R"({"id":1,"name":"Bo","score":1,"rank":1})";
-    EXPECT_EQ(online::MakeScoreClient(service.address() + "/")->submit(recording).rank, 1);
+    const ScoreAnswer slash = online::MakeScoreClient(service.address() + "/")->submit(recording);
+    EXPECT_EQ(slash.rank, 1);
+    EXPECT_EQ(slash.page, service.address() + "/r/1");
+    service.body = R"({"id":-1,"name":"Bo","score":1,"rank":1})";
+    EXPECT_EQ(online::MakeScoreClient(service.address())->submit(recording).page, "")
+        << "no page for an id that is none";
 
     // A redirect is not followed: a score service never sends one.
     service.status = 302;

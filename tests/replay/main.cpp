@@ -9,18 +9,21 @@
 //                                       plays the scripted round that round.zrec was made from
 //                                       (or one ended with F12 after FRAMES frames of play) and
 //                                       writes its recording to FILE
-//   zandrel-replay --table-picture TABLE LANGUAGE RECORDING OUT
+//   zandrel-replay --table-picture TABLE LANGUAGE RECORDING OUT [--clip-offered]
 //                                       draws the high score screen as the game shows it after
 //                                       the round of RECORDING, with the table file TABLE
 //                                       (Highscore.dat) in LANGUAGE (its code: de, en), and
 //                                       writes it to OUT as a PPM picture: what the real-window
-//                                       and browser tests compare their screenshots with
+//                                       and browser tests compare their screenshots with; with
+//                                       the offer of the round's clip, as a game that makes clips
+//                                       shows it
 #include "ZandrelVersion.h"
 #include "engine/AtomicFile.h"
 #include "highscore/ZandrelHighScore.h"
 #include "recording/RecordingRules.h"
 #include "recording/RoundReplay.h"
 #include "shell/Language.h"
+#include "shell/ClipSaver.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 #include "support/WholeGameReplay.h"
@@ -32,8 +35,16 @@
 
 namespace {
 
+// A clip offered and not asked for, as the game's screen shows it first.
+class OfferedClip : public TClipSaver {
+  public:
+    bool Available() const override { return true; }
+    void Start() override {}
+    TClipState State() const override { return {}; }
+};
+
 int TablePicture(const std::string& table, const std::string& language,
-                 const std::string& recordingPath, const std::string& out) {
+                 const std::string& recordingPath, const std::string& out, bool clipOffered) {
     std::vector<uint8_t> bytes;
     if (!engine::ReadWholeFile(recordingPath, bytes, recording::kLargestRecording)) return 1;
     const recording::Verdict round = recording::CheckRecording(bytes);
@@ -51,6 +62,8 @@ int TablePicture(const std::string& table, const std::string& language,
     testing_support::GameWorld world(true, 1);
     TAAForm& form = *world.form;
     form.FLanguage = *spoken;
+    OfferedClip clip;
+    if (clipOffered) form.ClipSaver = &clip;
     TZandrelHighScore scores(5);
     try {
         scores.Load(table);
@@ -110,11 +123,12 @@ int main(int argc, char** argv) {
             return 1;
         return 0;
     }
-    if (mode == "--table-picture" && argc == 6)
-        return TablePicture(argv[2], argv[3], argv[4], argv[5]);
+    if (mode == "--table-picture" &&
+        (argc == 6 || (argc == 7 && std::string(argv[6]) == "--clip-offered")))
+        return TablePicture(argv[2], argv[3], argv[4], argv[5], argc == 7);
     if (!mode.empty()) {
         std::fprintf(stderr, "Usage: zandrel-replay [--kept-round | --record-round FILE | "
-                             "--table-picture TABLE LANGUAGE RECORDING OUT]\n");
+                             "--table-picture TABLE LANGUAGE RECORDING OUT [--clip-offered]]\n");
         return 2;
     }
     GameWorld world(/*activate=*/false, kWholeGameSeed);

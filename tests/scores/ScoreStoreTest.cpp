@@ -37,7 +37,7 @@ class StoreTest : public testing::TestWithParam<std::string> {
             pqxx::work transaction(connection);
             transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
                              " schema_version, ticket_secret, daily_firsts, tickets,"
-                             " attempt_counts");
+                             " attempt_counts, share_pictures");
             transaction.commit();
         } else {
             FFolder = fs::temp_directory_path() /
@@ -611,6 +611,36 @@ TEST(PostgresConnectionString, TheOperatorsSettingsWinAndTheServicesFillTheRest)
             EXPECT_EQ(std::string(failure.what()).find("secret"), std::string::npos);
         }
     }
+}
+
+// An entry's share page: the entry with its rank by its id; its picture kept once, and gone
+// with the entry; a removed entry told from one that never was.
+TEST_P(StoreTest, AnEntrysSharePictureIsKeptWithItAndGoesWithIt) {
+    auto store = open();
+    const TableEntry ada = store->add(Entry("Ada", 300)).entry;
+    const TableEntry bea = store->add(Entry("Bea", 500)).entry;
+    ASSERT_TRUE(store->entry(ada.id));
+    EXPECT_EQ(store->entry(ada.id)->rank, 2);
+    EXPECT_EQ(store->entry(ada.id)->score, 300);
+    EXPECT_EQ(store->entry(bea.id)->name, "Bea");
+    const int64_t never = bea.id + 1000;
+    EXPECT_FALSE(store->entry(never));
+    EXPECT_FALSE(store->entryWasRemoved(never));
+
+    EXPECT_FALSE(store->sharePicture(ada.id));
+    const std::vector<uint8_t> picture = {0x89, 'P', 'N', 'G', 0, 1};
+    store->keepSharePicture(ada.id, picture);
+    store->keepSharePicture(ada.id, {1, 2, 3}); // made twice at once: the first is kept
+    EXPECT_EQ(store->sharePicture(ada.id), picture);
+
+    ASSERT_TRUE(store->remove(ada.id, 1765900000));
+    EXPECT_FALSE(store->entry(ada.id));
+    EXPECT_TRUE(store->entryWasRemoved(ada.id));
+    EXPECT_FALSE(store->sharePicture(ada.id));
+    store->keepSharePicture(ada.id, picture); // made while it was being removed
+    EXPECT_FALSE(store->sharePicture(ada.id));
+    EXPECT_FALSE(store->entryWasRemoved(bea.id));
+    EXPECT_EQ(store->entry(bea.id)->rank, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::Values("sqlite", "postgresql"),

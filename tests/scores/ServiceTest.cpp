@@ -625,7 +625,8 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
         pqxx::connection connection(url);
         pqxx::work transaction(connection);
         transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                         " schema_version, ticket_secret, daily_firsts, tickets, attempt_counts");
+                         " schema_version, ticket_secret, daily_firsts, tickets, attempt_counts,"
+                         " share_pictures");
         transaction.commit();
     }
     TestedService first({"--postgres", url});

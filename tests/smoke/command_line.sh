@@ -39,11 +39,15 @@ if [ -z "$emulator" ] && [ "$(uname -s)" = Linux ]; then
     [ -z "$loaded" ] || fail "--verify loads $loaded"
 fi
 
-for wrong in --bogus -h extra --language; do
+for wrong in --bogus -h extra --language --label --format; do
     run "$wrong"; status=$?
     [ "$status" -eq 2 ] || fail "$wrong exits with $status: $(cat "$out/stderr")"
     grep -q '^Usage: zandrel' "$out/stderr" || fail "$wrong prints no usage on standard error"
     grep -q -- "$wrong" "$out/stderr" || fail "$wrong is not named"
     [ -s "$out/stdout" ] && fail "$wrong writes to standard output"
 done
+# A clip of a file that is not there: refused, or this build makes none; either way said.
+run --clip "$out/missing.zrec"; status=$?
+[ "$status" -eq 1 ] || fail "--clip of a missing file exits with $status"
+grep -q -e 'cannot be read' -e 'makes no clips' "$out/stderr" || fail "--clip says: $(cat "$out/stderr")"
 echo "PASS"

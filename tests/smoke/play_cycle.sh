@@ -75,6 +75,17 @@ xdotool key p; settle; shot pause            # P pauses: the picture dims, PAUSE
 xdotool key p
 [ "$(brightness pause)" -lt $(( $(brightness round) * 7 / 10 )) ] || fail "the pause picture is not dimmed"
 hold F12; settle; shot high-scores                           # F12 ends the round -> the table
+# Where the game makes clips (ZANDREL_SAVE_CLIP names the folder they go to), C saves the round's
+# clip while the table stays, and the table then says where it went.
+if [ -n "${ZANDREL_SAVE_CLIP:-}" ]; then
+    hold c
+    for _ in $(seq 120); do
+        ls "$ZANDREL_SAVE_CLIP"/*.webm >/dev/null 2>&1 && break
+        sleep 0.5
+    done
+    ls "$ZANDREL_SAVE_CLIP"/*.webm >/dev/null 2>&1 || fail "C saved no clip in $ZANDREL_SAVE_CLIP"
+    settle; shot high-scores-clip
+fi
 press_until_changed hold space || fail "Space left the table"; settle          # -> first title picture
 press_until_changed hold Escape || fail "Escape left the first picture"; settle # -> second picture
 shot second-title

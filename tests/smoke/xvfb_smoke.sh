@@ -18,7 +18,9 @@
 # table shown is what the game draws for that table and round, the name and the round's result
 # line included (drawn for comparison by ZANDREL_REPLAY_TOOL, tests/replay's zandrel-replay,
 # where it is set); and when the German round's recording replays to the score on the table and
-# can be watched in the window. The screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
+# can be watched in the window. Where the game makes clips (ZANDREL_CLIPS=1), the German cycle
+# saves its round's clip from the table with C: a WebM of VP9 and Opus in clips/ beside the
+# recordings, the table then saying so. The screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
 set -u
 game=$1
 out=$2
@@ -46,7 +48,9 @@ cycle() {
     [ -n "${TITLE_ONLY:-}" ] && player=
     mkdir -p "$folder"
     cp "$game" "$folder/$program"
-    (cd "$folder" && "$here/play_cycle.sh" "$out/$language" "$player" "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
+    local clips=
+    [ -n "${ZANDREL_CLIPS:-}" ] && [ "$language" = de ] && [ -n "$player" ] && clips="$folder/clips"
+    (cd "$folder" && ZANDREL_SAVE_CLIP=$clips "$here/play_cycle.sh" "$out/$language" "$player" "${german_system[@]}" "${launcher[@]}" "./$program" "$@")
     status=$?
     [ "$status" -eq 0 ] || fail "$language: exit code $status"
     [ -z "$player" ] && return 0
@@ -59,11 +63,21 @@ cycle() {
     LC_ALL=C grep -aq "$name1252" "$folder/Highscore.dat" || fail "$language: Highscore.dat has no entry for $name"
     recordings=("$folder"/recordings/*.zrec)
     [ "${#recordings[@]}" -eq 1 ] && [ -f "${recordings[0]}" ] || fail "$language: no recording of the round: $(ls -R "$folder")"
+    if [ -n "$clips" ]; then
+        clip="$clips/$(basename "${recordings[0]}" .zrec).webm"
+        [ "$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$clip" | tr '\n' ' ')" = "vp9 opus " ] ||
+            fail "$language: $clip is not a clip of VP9 and Opus"
+        difference=$(compare -metric AE "$out/$language/high-scores.png" "$out/$language/high-scores-clip.png" null: 2>&1)
+        [ "${difference%% *}" -gt 100 ] 2>/dev/null ||
+            fail "$language: the table does not say that the clip was saved (${difference} pixels differ)"
+    fi
     # The table as the player saw it (the game's 640x480 page, shown twice as large) is the one
     # the game draws for this table and round: the name with its umlauts, the result line.
     if [ -n "${ZANDREL_REPLAY_TOOL:-}" ] && [ "${#launcher[@]}" -eq 0 ]; then
+        # A game that makes clips (ZANDREL_CLIPS=1) offers the round's clip in the corner.
         "$ZANDREL_REPLAY_TOOL" --table-picture "$folder/Highscore.dat" "$language" "${recordings[0]}" \
-            "$work/table-$language.ppm" || fail "$language: the table could not be drawn for comparison"
+            "$work/table-$language.ppm" ${ZANDREL_CLIPS:+--clip-offered} ||
+            fail "$language: the table could not be drawn for comparison"
         different=$(convert "$out/$language/high-scores.png" -sample 640x480\! ppm:- |
             compare -metric AE - "$work/table-$language.ppm" "$out/$language/high-scores-difference.png" 2>&1)
         [ "${different%% *}" = 0 ] ||

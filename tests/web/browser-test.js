@@ -463,6 +463,34 @@ async function saveNewestRecording(page, name) {
   return saved;
 }
 
+// Presses the page's "Video" (SELECTOR) and waits while the clip is made in the page, a bar
+// showing how far: then saves it, as the link it became saves it, into the test's output as
+// NAME. The saved file's path, or null. Whether the bar showed, in `shown.bar`.
+async function makeVideo(page, selector, name, shown = {}) {
+  const folder = fs.mkdtempSync(path.join(outDir, 'downloads-'));
+  const session = await page.browser().target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id });
+  let saved = null;
+  await page.click(selector);
+  shown.bar = await page.waitForSelector('progress.clip-progress', { timeout: 5000 }).then(() => true, () => false);
+  const link = await page.waitForSelector('a.video[download]', { timeout: 300000 }).catch(() => null);
+  if (link) {
+    const fileName = await link.evaluate((element) => element.download);
+    await link.click();
+    const arrived = path.join(folder, fileName);
+    const deadline = Date.now() + 20000;
+    while (!fs.existsSync(arrived) && Date.now() < deadline) await sleep(100);
+    if (fs.existsSync(arrived)) {
+      saved = path.join(outDir, name);
+      fs.renameSync(arrived, saved);
+    }
+  }
+  await session.detach();
+  fs.rmSync(folder, { recursive: true, force: true });
+  return saved;
+}
+
 // A watched round's end: the game's card over its last frame, dimmed (darker than a frame of the
 // round, ROUND), with the round's result, until a key; then the page says that the recording has
 // ended and offers to watch it again or to play. Space leaves the card. The page's offer, or null.
@@ -478,7 +506,8 @@ async function passReplayEnd(page, name, round) {
 
 // The page's list of kept rounds names each by when, whose and how many points; its watch link
 // plays the round in the page (?watch=), which Space pauses and lets go on, as in the game, and
-// which ends on the game's card and then offers to play.
+// which ends on the game's card and then offers to play, to save the recording and to make its
+// video. The seconds the video took to make, or null.
 async function watchKeptRound(browser, url, roundStart, player) {
   console.log('== a kept round watched from the Recordings list (?watch=)');
   const { page, problems } = await openPage(browser);
@@ -492,6 +521,10 @@ async function watchKeptRound(browser, url, roundStart, player) {
   check(entry && new RegExp('^\\d.*\\d \u00b7 ' + player + ' \u00b7 -?\\d+ Punkte$').test(entry.text) &&
     entry.links.join() === 'Ansehen,Speichern',
     'the list names the round by its date, name and score, to watch or save: ' + JSON.stringify(entry));
+  // This browser has WebCodecs: the list offers each round's video too.
+  const video = await page.waitForSelector('#recordings li button.video', { timeout: 10000 }).catch(() => null);
+  check(video && (await video.evaluate((button) => button.textContent)) === 'Video',
+    'and, the browser having video encoders, its video');
   await Promise.all([page.waitForNavigation(), page.click('#recordings a[href^="?watch="]')]);
   await waitForGame(page);
   check(await shotUntil(page, 'kept-round-watched', (rgb) => alike(rgb, roundStart, MAGAZINE) > 0.5),
@@ -510,6 +543,20 @@ async function watchKeptRound(browser, url, roundStart, player) {
   check(ended && ended.text === 'Die Aufzeichnung ist zu Ende.' && ended.focused && ended.play === 'Spielen',
     'it ends on the game\'s card with its result, then the page offers to watch again or to play: ' +
     JSON.stringify(ended && { text: ended.text, play: ended.play }));
+  // Beside them the recording to save and its video, made in the page by the browser's own
+  // encoders while a bar shows how far; scripts/test-web reads the video back. Made, it can be
+  // shared (here, without a share sheet, its link is copied).
+  await page.waitForSelector('#ended button.video', { timeout: 10000 }).catch(() => {});
+  const offers = await page.$$eval('#ended .buttons > :not([hidden])', (elements) => elements.map((e) => e.textContent));
+  check(offers.includes('Speichern') && offers.includes('Video'),
+    'the card offers the recording to save and its video: ' + JSON.stringify(offers));
+  const making = {};
+  const started = Date.now();
+  const clip = await makeVideo(page, '#ended button.video', 'chromium-round.webm', making);
+  check(making.bar && clip !== null, 'the video is made in the page, a bar showing how far, and saved: ' + clip);
+  const clipSeconds = clip ? (Date.now() - started) / 1000 : null;
+  check(await page.waitForSelector('#ended a.share', { timeout: 5000 }).then(() => true, () => false),
+    'the video made, the card offers to share it');
   if (ended && ended.play) {
     await Promise.all([page.waitForNavigation(), page.click('#play-game')]);
     await waitForGame(page);
@@ -519,6 +566,19 @@ async function watchKeptRound(browser, url, roundStart, player) {
   check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
   await page.close();
 
+  // A browser without WebCodecs is offered no video.
+  const { page: plain } = await openPage(browser, () => {
+    delete window.VideoEncoder;
+    delete window.AudioEncoder;
+  });
+  await plain.goto(url);
+  await waitForGame(plain);
+  await plain.click('#recordings-button');
+  const offered = await plain.evaluate(async () => [await clips.codec(),
+    document.querySelectorAll('#recordings button.video').length]);
+  check(offered[0] === null && offered[1] === 0, 'without WebCodecs no video is offered: ' + JSON.stringify(offered));
+  await plain.close();
+
   // A recording of another site is not watched here.
   const { page: foreign } = await openPage(browser);
   await foreign.goto(url + '?play=' + encodeURIComponent('https://example.com/round.zrec'));
@@ -526,6 +586,7 @@ async function watchKeptRound(browser, url, roundStart, player) {
   check(refused && /nur Aufzeichnungen von dieser Seite/.test(refused.text),
     'a recording from another site is refused: ' + JSON.stringify(refused && refused.text));
   await foreign.close();
+  return clipSeconds;
 }
 
 // The page served by the score service: its online table shows; a round played to its end (on
@@ -568,6 +629,23 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-daily-table.png') });
   }
 
+  // Every entry links its page on the service, which shows its round where it is shared.
+  const shared = await page.$$eval('#online-scores li.own', (items) => items.map((item) => ({
+    watch: item.querySelector('a') && item.querySelector('a').getAttribute('href'),
+    share: item.querySelector('a.share') && item.querySelector('a.share').href,
+  })));
+  const entryId = shared.length && /rounds%2F(\d+)%2Frecording/.exec(shared[0].watch || '');
+  check(entryId && shared[0].share === serviceUrl + 'r/' + entryId[1],
+    'each entry links its page on the service: ' + JSON.stringify(shared));
+  if (entryId) {
+    const sharePage = await new Promise((resolve) => http.get(serviceUrl + 'r/' + entryId[1],
+      (answer) => { let body = ''; answer.on('data', (part) => { body += part; }); answer.on('end', () => resolve(body)); })
+      .on('error', () => resolve('')));
+    check(/<meta property="og:image" content="[^"]+\/r\/\d+\/picture\.png">/.test(sharePage) &&
+      sharePage.includes('<meta name="twitter:card" content="summary_large_image">'),
+      'the entry\'s page carries the tags a chat shows it by');
+  }
+
   const watched = await page.$('#online-scores li.own a');
   if (watched) await Promise.all([page.waitForNavigation(), watched.click()]);
   await waitForGame(page);
@@ -577,6 +655,15 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const shown = await passReplayEnd(page, 'online-watched-card', roundStart);
   check(shown && shown.text === 'Die Aufzeichnung ist zu Ende.' && shown.play === 'Spielen',
     'its round is watched from the table, to its card: ' + JSON.stringify(shown && shown.text));
+  // Its card shares the entry's page; without a share sheet the link is copied.
+  await page.browserContext().overridePermissions(new URL(serviceUrl).origin,
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const shareLink = await page.waitForSelector('#ended a.share', { timeout: 10000 }).catch(() => null);
+  if (shareLink) await shareLink.click();
+  const copied = shareLink && await page.waitForFunction(() => document.querySelector('#ended a.share').textContent === 'Link kopiert',
+    { timeout: 5000 }).then(() => page.evaluate(() => navigator.clipboard.readText()), () => null);
+  check(entryId && copied === serviceUrl + 'r/' + entryId[1],
+    'the watched entry\'s card shares its page, here by copying its link: ' + copied);
 
   // The table counts the watch: the entry watched shows it, beside its score.
   await page.goto(serviceUrl);
@@ -1309,7 +1396,8 @@ async function main() {
       check(same > 0.999, 'the table shows the name and the round\'s result line as the game draws them: ' +
         (100 * same).toFixed(2) + '% of the pixels alike');
     }
-    if (recording) await watchKeptRound(browser, url, roundStart, PLAYER);
+    // The seconds its video took to make, beside the round's own.
+    if (recording) figures.clipSeconds = await watchKeptRound(browser, url, roundStart, PLAYER);
     await page.bringToFront();
     await hold(page, 'Space');
     check(await shotUntil(page, 'title-again', isTitle1), 'Space: the title again');
