@@ -56,15 +56,26 @@ std::vector<std::shared_ptr<ConnectionTable::Slot>> ConnectionTable::slots() {
 }
 
 std::vector<ConnectionTable::Slot*> ConnectionTable::longestIdle(size_t count) const {
-    std::vector<std::pair<int64_t, Slot*>> idle;
+    // Ordered by the connections their client holds, most first, then by how long they have
+    // been idle.
+    struct Idle {
+        int held;
+        int64_t since;
+        Slot* slot;
+        bool operator<(const Idle& other) const {
+            return held != other.held ? held > other.held : since < other.since;
+        }
+    };
+    std::vector<Idle> idle;
     for (const auto& [key, slot] : FSlots) {
         const int64_t since = slot->FIdleSince.load(std::memory_order_relaxed);
-        if (since != Slot::kBusy && !slot->givingWay()) idle.emplace_back(since, slot.get());
+        if (since != Slot::kBusy && !slot->givingWay())
+            idle.push_back({FPerClient.at(slot->client()), since, slot.get()});
     }
     count = std::min(count, idle.size());
     std::partial_sort(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(count), idle.end());
     std::vector<Slot*> longest;
-    for (size_t i = 0; i < count; ++i) longest.push_back(idle[i].second);
+    for (size_t i = 0; i < count; ++i) longest.push_back(idle[i].slot);
     return longest;
 }
 

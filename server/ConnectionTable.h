@@ -1,12 +1,13 @@
 #pragma once
 // Who may hold a connection to the service: so many in all, so many per client (ClientKey: an
-// address, an IPv6 /64). When every place is taken, the connections that have been idle longest
-// (waiting for a request of which nothing has come yet) give way to the new one, as nginx does
-// with its kept-alive connections: a few addresses holding connections open cannot shut the
-// others out, while a connection busy with a request keeps its place. As nginx does, a few go at
-// once (a 32nd of the places, 32 at most), so that a crowd knocking again and again does not
-// make every new connection look through all the others. Shared by the I/O threads: admitting
-// and leaving take a lock, a connection's own changes of state do not.
+// address, an IPv6 /64). When every place is taken, idle connections (waiting for a request of
+// which nothing has come yet) give way to the new one, as nginx does with its kept-alive
+// connections: those of the clients that hold the most connections first, and of those the ones
+// idle longest. A few addresses holding connections open, and opening again each one closed,
+// cannot shut the others out, while a connection busy with a request keeps its place. As nginx
+// does, a few go at once (a 32nd of the places, 32 at most), so that a crowd knocking again and
+// again does not make every new connection look through all the others. Shared by the I/O threads:
+// admitting and leaving take a lock, a connection's own changes of state do not.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -66,8 +67,8 @@ class ConnectionTable {
     std::vector<std::shared_ptr<Slot>> slots();
 
   private:
-    // The slots idle longest and not giving way yet, longest first: `count` of them, fewer when
-    // fewer are idle.
+    // The idle slots not giving way yet that go first, those of the clients holding the most
+    // connections and of them the longest idle: `count` of them, fewer when fewer are idle.
     std::vector<Slot*> longestIdle(size_t count) const;
 
     const int FMost;

@@ -102,3 +102,22 @@ TEST(ConnectionTable, AClientAtItsCapIsRefusedWithoutAnyoneGivingWay) {
     EXPECT_TRUE(again.givingWay.empty());
     EXPECT_FALSE(a->givingWay());
 }
+
+// The clients holding the most connections give way first, of theirs the longest idle: a
+// client's one connection, idle longer than any of a crowd's, keeps its place.
+TEST(ConnectionTable, AtTheLimitTheClientsHoldingTheMostGiveWayFirst) {
+    using Slots = std::vector<std::shared_ptr<ConnectionTable::Slot>>;
+    ConnectionTable table(4, 0);
+    const auto reader = SlotOf("reader", 1);
+    const auto crowd1 = SlotOf("crowd", 5), crowd2 = SlotOf("crowd", 3),
+               crowd3 = SlotOf("crowd", 4);
+    for (const auto& slot : {reader, crowd1, crowd2, crowd3})
+        ASSERT_TRUE(table.admit(slot).admitted);
+    const auto other1 = SlotOf("other", 6), other2 = SlotOf("other", 7);
+    EXPECT_EQ(table.admit(other1).givingWay, Slots{crowd2});
+    EXPECT_EQ(table.admit(other2).givingWay, Slots{crowd3});
+    for (const auto& gone : {crowd2, crowd3}) table.leave(*gone);
+    // The reader and the crowd hold one each now, "other" two: its longest idle goes.
+    EXPECT_EQ(table.admit(SlotOf("new", 8)).givingWay, Slots{other1});
+    EXPECT_FALSE(reader->givingWay());
+}
