@@ -1,5 +1,6 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
-// saved and shown with the new entry in yellow until Space or Escape is held. Under the table
+// saved and shown with the new entry in yellow until Space, Enter or Escape is held or the left
+// button clicked; a press while the table fades in counts once it is up. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
 // to an online table, its answer appears beside it when it comes.
 #include "engine/Exception.h"
@@ -7,6 +8,7 @@
 #include "highscore/ZandrelHighScore.h"
 #include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
+#include "screens/PressLatch.h"
 #include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 
@@ -24,6 +26,9 @@ constexpr int32_t kRowHeight = 40;
 constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
+
+// The keys that leave the table.
+const std::vector<int> kTableKeys = {vk::Space, vk::Return, vk::Escape};
 
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
@@ -43,6 +48,7 @@ std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answe
 
 void TAAForm::RunHighScores() {
     TZandrelHighScore table(kTableEntries);
+    TPressLatch keys(GKInput, kTableKeys);
     int32_t place = 0;
     {
         const std::string fileName = FFilesDir + kHighScoreFileName;
@@ -61,10 +67,10 @@ void TAAForm::RunHighScores() {
             // learns why the round is not kept.
             std::fprintf(stderr, "Zandrel: %s\n", error.what());
         }
-        ShowHighScores(table, place);
+        ShowHighScores(table, place, &keys);
     }
-    // No window messages meanwhile: keys typed here reach the window after the flow.
     bool answerShown = !OnlineAnswer;
+    bool leave = false;
     do {
         if (!answerShown) {
             if (const std::optional<engine::ScoreAnswer> answer = OnlineAnswer()) {
@@ -73,11 +79,19 @@ void TAAForm::RunHighScores() {
             }
         }
         System.Sleep(kPollSleepMs);
-    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+        // Clicks wait in the queue; typed keys reach the window too, and go with the screen.
+        Application.ProcessMessages();
+        leave = TakeLeftClick();
+        for (const int key : kTableKeys) leave = leave || keys.Held(key);
+    } while (!leave);
 }
 
-void TAAForm::ShowHighScores(THighScore& Table, int32_t Place) {
-    ShowPictureScreen(*this, "HighScore", [&] { DrawHighScoreTable(Table, Place); });
+void TAAForm::ShowHighScores(THighScore& Table, int32_t Place, TPressLatch* Keys) {
+    ShowPictureScreen(
+        *this, "HighScore", [&] { DrawHighScoreTable(Table, Place); },
+        [Keys] {
+            if (Keys) Keys->Look();
+        });
 }
 
 void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {

@@ -82,12 +82,13 @@ void SdlBackend::translate(const SDL_Event& event) {
             if (!event.key.repeat) toggleFullscreen();
             break;
         }
-        // These three reach the game as characters; everything printable comes as text input.
+        // These three reach the game as characters, once per press (a held Backspace repeats at
+        // the name screen's own pace); everything printable comes as text input.
         uint8_t c = 0;
         if (key == SDLK_ESCAPE) c = 27;
         if (key == SDLK_BACKSPACE) c = 8;
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) c = 13;
-        if (c != 0) {
+        if (c != 0 && !event.key.repeat) {
             e.type = engine::Event::Type::Character;
             e.character = c;
             FPending.push_back(e);

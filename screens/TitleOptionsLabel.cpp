@@ -3,6 +3,7 @@
 // controller's Y, or the label clicked or tapped.
 #include "screens/OptionTexts.h"
 #include "screens/PictureScreen.h"
+#include "screens/PressLatch.h"
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
 
@@ -34,21 +35,32 @@ void TAAForm::DrawOptionsLabel() {
     DrawFooterText(words.Left, words.Top, OptionTexts(FLanguage).Label, kWhite);
 }
 
-void TAAForm::ShowTitlePicture(const std::string& Name) {
-    ShowPictureScreen(*this, Name, [this] { DrawOptionsLabel(); });
+void TAAForm::ShowTitlePicture(const std::string& Name, TPressLatch* Keys) {
+    ShowPictureScreen(
+        *this, Name, [this] { DrawOptionsLabel(); },
+        [Keys] {
+            if (Keys) Keys->Look();
+        });
 }
 
-bool TAAForm::OptionsAsked() {
-    if (GKInput.IsKeyDown(vk::O) || GKInput.IsKeyDown(vk::PadY)) return true;
-    if (!GKInput.IsKeyDown(vk::LeftButton)) return false;
+bool TAAForm::OnOptionsLabel(TPoint Point) {
     const TRect words = LabelRect(*this);
     const TRect target{words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
                        words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin};
-    return RectContains(target, System.GetCursorPos());
+    return RectContains(target, Point);
 }
 
-bool TAAForm::OfferOptions(const std::string& Picture) {
-    if (!OptionsAsked()) return false;
+bool TAAForm::OptionsAsked(TPressLatch* Keys, bool LabelClicked) {
+    const auto held = [&](int key) { return Keys ? Keys->Held(key) : GKInput.IsKeyDown(key); };
+    if (LabelClicked || held(vk::O) || held(vk::PadY)) return true;
+    // A finger resting on the label holds the left button without a click.
+    return GKInput.IsKeyDown(vk::LeftButton) && OnOptionsLabel(System.GetCursorPos());
+}
+
+bool TAAForm::OfferOptions(const std::string& Picture, TPressLatch* Keys, bool LabelClicked) {
+    if (!OptionsAsked(Keys, LabelClicked)) return false;
+    // What was pressed while the picture came up led here; it is spent.
+    if (Keys) Keys->Clear();
     RunOptions();
     // Back to the same picture, in the language chosen there, under its own colours.
     TPalette colours;

@@ -32,6 +32,7 @@
 
 class THighScore;
 class TNamePicker;
+class TPressLatch;
 class TGKFont;
 class TOptionsMenu;
 struct TOptionValues;
@@ -196,13 +197,26 @@ class TAAForm {
     // unchanged, and what DrawWords draws over it at full brightness.
     void FlipDimmed(const std::function<void()>& DrawWords);
     void TitleSequence();
-    // A title picture with the options label in its footer.
-    void ShowTitlePicture(const std::string& Name);
+    // What the player asks of a title picture on one look: its clicks taken from the queue.
+    struct TitleAsks {
+        bool goOn = false, leave = false, options = false, daily = false;
+    };
+    TitleAsks LookAtTitle(const std::string& Picture, TPressLatch& Keys);
+    // Whether the left button was clicked since the last look (the mouse-down latch); the
+    // click is taken.
+    bool TakeLeftClick();
+    // A title picture with the options label in its footer; Keys, where given, looks at the
+    // picture's keys while it fades in.
+    void ShowTitlePicture(const std::string& Name, TPressLatch* Keys = nullptr);
     // On a title picture: whether the player asks for the options (O, a controller's Y, or the
     // label clicked or tapped); if so, the options screen, and back to the picture once the
-    // press that closed it has been let go. True when the options were shown.
-    bool OfferOptions(const std::string& Picture);
-    bool OptionsAsked();
+    // press that closed it has been let go. True when the options were shown. Keys: the
+    // picture's presses so far; LabelClicked: a click on the label was taken from the queue.
+    bool OfferOptions(const std::string& Picture, TPressLatch* Keys = nullptr,
+                      bool LabelClicked = false);
+    bool OptionsAsked(TPressLatch* Keys, bool LabelClicked);
+    // Whether a point is on the options label (with a margin for fingers).
+    bool OnOptionsLabel(TPoint Point);
     void DrawOptionsLabel();
     // The options screen over the dimmed picture on show, until Escape, B or its Back item.
     void RunOptions();
@@ -220,7 +234,8 @@ class TAAForm {
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
-    void ShowHighScores(THighScore& Table, int32_t Place);
+    // Keys, where given, looks at the table's keys while it fades in.
+    void ShowHighScores(THighScore& Table, int32_t Place, TPressLatch* Keys = nullptr);
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
     void ShowOnlineAnswer(THighScore& Table, int32_t Place, const engine::ScoreAnswer& Answer);

@@ -329,3 +329,113 @@ TEST_F(TitleSequenceRun, EscapeAtTheSecondPictureEndsTheProgram) {
     EXPECT_EQ(form.FPhase, phQuit);
     EXPECT_TRUE(world.application.Terminated());
 }
+
+// --- presses: clicks, Enter, and presses made while the pictures fade -----------------------
+
+namespace {
+
+using PressAt = std::pair<uint64_t, std::function<void(HeadlessBackend&)>>;
+
+// Presses made after given presents of the sequence; unless one of them leaves the second
+// picture, Escape ends the program there a minute after it is up.
+struct PressCase {
+    const char* label;
+    std::vector<PressAt> presses;
+    uint64_t firstStayMs;  // slept between the first picture's fade-in and fade-out
+    uint64_t secondStayMs; // slept between the second picture's fade-in and the next present
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+void ClickAt(HeadlessBackend& b, int x, int y) {
+    b.movePointer(x, y);
+    b.click(engine::MouseButtonCode::Left);
+}
+
+// Presents while the first picture fades in (1 ... 55), fades out (56 ... 106) and the second
+// one fades in (111 ... 161).
+constexpr uint64_t kFirstFadingIn = 20;
+constexpr uint64_t kFirstFadingOut = kFirstShown + 20;
+constexpr uint64_t kSecondFadingIn = kSecondShown - 20;
+
+class TitlePresses : public TitleSequenceRun, public ::testing::WithParamInterface<PressCase> {};
+
+} // namespace
+
+TEST_P(TitlePresses, GoOnOrAreDroppedAsTheyShould) {
+    const PressCase& c = GetParam();
+    form.StartRound();
+    Start({}, nullptr, [](HeadlessBackend& b) { b.keyDownAt(b.virtualMs() + 60000, 27); });
+    world.backend.onPresent = [&, previous = world.backend.onPresent](const auto& frame) {
+        previous(frame);
+        for (const auto& [present, press] : c.presses)
+            if (Presents() == present) press(world.backend);
+    };
+    form.TitleSequence();
+    EXPECT_EQ(form.FPhase, phQuit);
+    ASSERT_EQ(Presents(), kToQuit);
+    EXPECT_EQ(SleptAfter(kFirstShown), c.firstStayMs);
+    EXPECT_NEAR(static_cast<double>(SleptAfter(kSecondShown)), static_cast<double>(c.secondStayMs),
+                10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, TitlePresses,
+    ::testing::Values(
+        PressCase{"AClickGoesOn",
+                  {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }}},
+                  10,
+                  60000},
+        PressCase{"EnterGoesOn",
+                  {{kFirstShown,
+                    [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 45, vk::Return, 30); }}},
+                  50,
+                  60000},
+        PressCase{
+            "SpaceLetGoWhileThePictureFadesInCountsOnceItIsUp",
+            {{kFirstFadingIn, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), 32, 50); }}},
+            10,
+            60000},
+        PressCase{"AClickWhileThePictureFadesInCountsOnceItIsUp",
+                  {{kFirstFadingIn, [](HeadlessBackend& b) { ClickAt(b, 100, 100); }}},
+                  10,
+                  60000},
+        PressCase{
+            "PressesWhileTheFirstPictureFadesOutAreDropped",
+            {{kFirstShown, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 45, 27, 30); }},
+             {kFirstFadingOut,
+              [](HeadlessBackend& b) {
+                  b.holdKeyAt(b.virtualMs(), 27, 50);
+                  ClickAt(b, 100, 100);
+              }}},
+            50,
+            60000},
+        PressCase{
+            "EscapeWhileTheSecondPictureFadesInQuitsOnceItIsUp",
+            {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }},
+             {kSecondFadingIn, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), 27, 50); }}},
+            10,
+            510},
+        PressCase{
+            "EscapeDuringTheSecondPicturesPauseQuitsAfterIt",
+            {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }},
+             {kSecondShown, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 200, 27, 50); }}},
+            10,
+            510}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A click, a tap or Enter on the second picture leads to name entry, as Space does.
+TEST_F(TitleSequenceRun, AClickOnTheSecondPictureLeadsToNameEntry) {
+    form.FPhase = phTitle;
+    Start(
+        {}, [](HeadlessBackend& b) { ClickAt(b, 320, 240); },
+        [](HeadlessBackend& b) {
+            ClickAt(b, 320, 240);
+            b.holdKeyAt(b.virtualMs() + 3000, vk::Return, 300);
+        });
+    world.step();
+    EXPECT_EQ(form.FPhase, phPlaying);
+    EXPECT_EQ(SleptAfter(kSecondShown), 510u);
+}
