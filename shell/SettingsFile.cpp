@@ -2,6 +2,7 @@
 
 #include "assets/StreamIO.h"
 #include "engine/AtomicFile.h"
+#include "engine/Windows1252.h"
 #include "shell/IniText.h"
 
 #include <charconv>
@@ -121,7 +122,8 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     const IniText ini{std::string(iniText)};
     GameSettings settings;
     const std::optional<std::string> name = ini.value(kNameSection, kNameKey);
-    settings.playerName = name ? name->substr(0, kMaxNameRead) : fallbackName;
+    settings.playerName =
+        name ? engine::Utf8OrWindows1252ToWindows1252(*name).substr(0, kMaxNameRead) : fallbackName;
     if (std::optional<std::string> language = ini.value(kNameSection, kLanguageKey);
         language && !language->empty())
         settings.language = std::move(language);
@@ -185,9 +187,10 @@ const char* OnOff(bool on) {
 
 } // namespace
 
-bool WriteSettings(const std::string& path, const GameSettings& settings) {
-    return EditSettingsFile(path, [&settings](IniText& ini) {
-        ini.setValue(kNameSection, kNameKey, settings.playerName);
+bool WriteSettings(const std::string& path, const GameSettings& settings, bool utf8) {
+    return EditSettingsFile(path, [&settings, utf8](IniText& ini) {
+        ini.setValue(kNameSection, kNameKey,
+                     utf8 ? engine::Windows1252ToUtf8(settings.playerName) : settings.playerName);
         if (!settings.display) return;
         const engine::DisplayMode& mode = *settings.display;
         ini.setValue(kWindowSection, kFullscreenKey, OnOff(mode.fullscreen));

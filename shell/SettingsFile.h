@@ -1,5 +1,6 @@
 #pragma once
-// The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
+// The settings file "Zandrel.ini": the player name in section [Zandrel], key Name (written in
+// UTF-8, or in Windows-1252 on Windows, as the system's editors read it; read in either), and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). The options screen writes what the player
 // chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble and
@@ -7,6 +8,7 @@
 // table's address), which the game reads and never writes. Everything else in the file is kept
 // byte for byte when the game writes.
 #include "engine/Backend.h"
+#include "engine/FilePath.h"
 #include "engine/StickResponse.h"
 
 #include <optional>
@@ -17,7 +19,7 @@
 inline constexpr char kSettingsFileName[] = "Zandrel.ini";
 
 struct GameSettings {
-    std::string playerName;
+    std::string playerName; // Windows-1252, as the game keeps names
     // Missing when the file has no usable [Window] section.
     std::optional<engine::DisplayMode> display;
     // Language= in [Zandrel] as written, when it is there and not empty (shell/Language.h).
@@ -57,11 +59,12 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 // missing, unreadable or too large to be a settings file (said on standard error).
 GameSettings ReadSettings(const std::string& path, const std::string& fallbackName);
 
-// Writes the name and the display mode into the file, creating it or the sections when needed.
-// The file is replaced whole or not at all, and left alone when it is too large to be a
-// settings file. False when the file was not written; one line on standard error then names it
-// and the reason.
-bool WriteSettings(const std::string& path, const GameSettings& settings);
+// Writes the name (in UTF-8, or as it is, in Windows-1252) and the display mode into the file,
+// creating it or the sections when needed. The file is replaced whole or not at all, and left
+// alone when it is too large to be a settings file. False when the file was not written; one
+// line on standard error then names it and the reason.
+bool WriteSettings(const std::string& path, const GameSettings& settings,
+                   bool utf8 = engine::kTextFilesInUtf8);
 
 // Writes the options chosen into the file, the same way.
 bool WriteOptions(const std::string& path, const ChosenOptions& options);

@@ -243,7 +243,7 @@ async function settingsHolding(page, lines) {
   const deadline = Date.now() + PATIENCE_SECONDS * 1000;
   for (;;) {
     const settings = await storedFile(page, 'Zandrel.ini');
-    const text = settings ? settings.toString('latin1') : '';
+    const text = settings ? settings.toString('utf8') : '';
     if (lines.every((line) => new RegExp('^' + line + '\r?$', 'm').test(text)) || Date.now() > deadline) return text;
     await sleep(500);
   }
@@ -1272,8 +1272,8 @@ async function main() {
     await page.setRequestInterception(false);
     await page.setBypassServiceWorker(false);
     const settings = await storedFile(page, 'Zandrel.ini');
-    check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
-      (settings && JSON.stringify(settings.toString('latin1'))));
+    check(settings && settings.includes(Buffer.from('Name=' + PLAYER, 'utf8')), 'Zandrel.ini holds the name, in UTF-8: ' +
+      (settings && JSON.stringify(settings.toString('utf8'))));
     check(await shotUntil(page, 'title-after-reload', isTitle1), 'the title');
     await hold(page, 'Space');
     check(await shotUntil(page, 'second-title-after-reload', isTitle2), 'Space: the second title picture');
