@@ -33,6 +33,8 @@ class ForwardingBackend : public Backend {
     void setVolume(int level) override { FInner.setVolume(level); }
     void setScaling(Scaling scaling) override { FInner.setScaling(scaling); }
     void setAimSpeed(int step) override { FInner.setAimSpeed(step); }
+    void setControls(const Controls& controls) override { FInner.setControls(controls); }
+    void setRoundInPlay(bool inPlay) override { FInner.setRoundInPlay(inPlay); }
 
   protected:
     Backend& FInner;

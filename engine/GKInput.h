@@ -18,6 +18,10 @@ class TGKInput {
     bool PadConnected() { return FBackend.padConnected(); }
     // How fast the stick and the arrow keys move the pointer (engine/StickResponse.h).
     void SetAimSpeed(int step) { FBackend.setAimSpeed(step); }
+    // The player's controls, and whether a round is in play, whose presses they map
+    // (engine/ControlMapping.h).
+    void SetControls(const engine::Controls& controls) { FBackend.setControls(controls); }
+    void SetRoundInPlay(bool inPlay) { FBackend.setRoundInPlay(inPlay); }
 
   private:
     engine::Backend& FBackend;

@@ -50,8 +50,10 @@ void TAAForm::StartRound() {
 }
 
 void TAAForm::OpenRound() {
-    // The round opens with no press latched: its opening frame fires no shot.
+    // The round opens with no press latched: its opening frame fires no shot. From here on the
+    // player's presses are the round's (engine/ControlMapping.h).
     GKScreen.MouseButton = 0;
+    GKInput.SetRoundInPlay(true);
     // Back to the scene: the round's opening frame under a black palette, then the game
     // palette faded in (the pictures had their own palettes).
     GKScreen.BackSurface().Erase(0);

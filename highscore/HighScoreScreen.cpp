@@ -1,6 +1,7 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
-// saved and shown with the new entry in yellow until Space, Enter or Escape is held or the left
-// button clicked; a press while the table fades in counts once it is up. Under the table
+// saved and shown with the new entry in yellow until a key of going on or of skipping a picture
+// is held (at first Space, Enter, Escape, A, B) or the left button clicked; a press while the
+// table fades in counts once it is up. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
 // to an online table, its answer appears beside it when it comes.
 #include "engine/Exception.h"
@@ -27,9 +28,6 @@ constexpr int32_t kFooterLeft = 12;
 constexpr int32_t kFooterRight = 628;
 constexpr int32_t kFooterY = 456;
 
-// The keys that leave the table.
-const std::vector<int> kTableKeys = {vk::Space, vk::Return, vk::Escape};
-
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer) {
     switch (answer.outcome) {
     case engine::ScoreAnswer::Outcome::OnTheTable:
@@ -48,7 +46,11 @@ std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answe
 
 void TAAForm::RunHighScores() {
     TZandrelHighScore table(kTableEntries);
-    TPressLatch keys(GKInput, kTableKeys);
+    // The keys of going on and of skipping a picture leave the table, as does a click.
+    std::vector<int> tableKeys = engine::InputsOf(FControls, engine::Action::GoOn);
+    for (const int input : engine::InputsOf(FControls, engine::Action::Skip))
+        tableKeys.push_back(input);
+    TPressLatch keys(GKInput, tableKeys);
     int32_t place = 0;
     {
         const std::string fileName = FFilesDir + kHighScoreFileName;
@@ -81,8 +83,8 @@ void TAAForm::RunHighScores() {
         System.Sleep(kPollSleepMs);
         // Clicks wait in the queue; typed keys reach the window too, and go with the screen.
         Application.ProcessMessages();
-        leave = TakeLeftClick();
-        for (const int key : kTableKeys) leave = leave || keys.Held(key);
+        leave = TakeLeftClick() || ActionHeld(engine::Action::GoOn, &keys) ||
+                ActionHeld(engine::Action::Skip, &keys);
     } while (!leave);
 }
 

@@ -8,7 +8,8 @@ struct TGameTexts {
     const char* ScoreLabel = TextLeftOut(); // before the score, top right of a round: "Score:"
     const char* ClockLabel = TextLeftOut(); // before the round's clock, top left: "Zeit:"
     const char* Paused = TextLeftOut();     // in the middle of a paused round: "PAUSE"
-    const char* PauseHint = TextLeftOut();  // under it, how to go on: "P / START: WEITER"
+    // Under it, how to go on, after the pause's keys as bound: "P / START: WEITER".
+    const char* PauseGoesOn = TextLeftOut();
     const char* ReloadHint = TextLeftOut(); // blinking by the empty magazine: "NACHLADEN"
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.

@@ -169,8 +169,9 @@ struct Shown {
 } // namespace
 
 TOptionValues TAAForm::CurrentOptions() {
-    return {FVolume,   FLanguage,     GKScreen.DisplayMode().fullscreen, FScaling, FRumble,
-            FAimSpeed, FOnlineEnabled};
+    return {FVolume,        FLanguage, GKScreen.DisplayMode().fullscreen,
+            FScaling,       FRumble,   FAimSpeed,
+            FOnlineEnabled, FControls};
 }
 
 void TAAForm::ChangeOptions(const TOptionValues& Values) {
@@ -199,6 +200,10 @@ void TAAForm::ChangeOptions(const TOptionValues& Values) {
         GKInput.SetAimSpeed(FAimSpeed);
     }
     FOnlineEnabled = Values.onlineEnabled;
+    if (!(Values.controls == was.controls)) {
+        FControls = Values.controls;
+        GKInput.SetControls(FControls);
+    }
 }
 
 // --- the screen ---------------------------------------------------------------------------

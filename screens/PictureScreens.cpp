@@ -28,6 +28,7 @@ void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette
 void TAAForm::ConsumePresses() {
     Application.DropPresses();
     FTypedKeys.clear();
+    FInputPresses.clear();
     GKScreen.MouseButton = 0;
 }
 

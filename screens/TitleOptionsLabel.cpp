@@ -1,6 +1,6 @@
 // The title pictures' "Optionen"/"Options" label at the right of the footer, and the way from
-// a title picture to the options screen (screens/OptionsScreen.cpp) and back: O, a
-// controller's Y, or the label clicked or tapped.
+// a title picture to the options screen (screens/OptionsScreen.cpp) and back: the options'
+// keys (at first O, a controller's Y), or the label clicked or tapped.
 #include "screens/OptionTexts.h"
 #include "screens/PictureScreen.h"
 #include "screens/PressLatch.h"
@@ -17,10 +17,10 @@ constexpr int32_t kFooterY = 456;
 constexpr int32_t kLabelRightMargin = 12;
 constexpr int32_t kLabelTouchMargin = 8;
 
-// The keys and buttons that open the options or close them, and a finger's tap: the title
-// pictures wait until every one is let go.
-constexpr int kPressesToLetGo[] = {vk::Space, vk::Escape, vk::Return,  vk::O,         vk::PadY,
-                                   vk::PadA,  vk::PadB,   vk::PadBack, vk::LeftButton};
+// The keys and buttons that close the options, and a finger's tap: the title pictures wait
+// until every one of them and of their own is let go.
+constexpr int kOptionsKeys[] = {vk::Escape, vk::Return,  vk::PadA,
+                                vk::PadB,   vk::PadBack, vk::LeftButton};
 
 TRect LabelRect(TAAForm& form) {
     const TPoint box = form.MeasureFooterText(OptionTexts(form.FLanguage).Label);
@@ -51,8 +51,7 @@ bool TAAForm::OnOptionsLabel(TPoint Point) {
 }
 
 bool TAAForm::OptionsAsked(TPressLatch* Keys, bool LabelClicked) {
-    const auto held = [&](int key) { return Keys ? Keys->Held(key) : GKInput.IsKeyDown(key); };
-    if (LabelClicked || held(vk::O) || held(vk::PadY)) return true;
+    if (LabelClicked || ActionHeld(engine::Action::Options, Keys)) return true;
     // A finger resting on the label holds the left button without a click.
     return GKInput.IsKeyDown(vk::LeftButton) && OnOptionsLabel(System.GetCursorPos());
 }
@@ -71,7 +70,9 @@ bool TAAForm::OfferOptions(const std::string& Picture, TPressLatch* Keys, bool L
     GKScreen.Flip();
     // The press that closed the options (Escape would end the program on the second picture) is
     // let go before the picture looks at its keys again.
-    while (std::any_of(std::begin(kPressesToLetGo), std::end(kPressesToLetGo),
+    std::vector<int> toLetGo = TitleInputs();
+    toLetGo.insert(toLetGo.end(), std::begin(kOptionsKeys), std::end(kOptionsKeys));
+    while (std::any_of(toLetGo.begin(), toLetGo.end(),
                        [this](int key) { return GKInput.IsKeyDown(key); }))
         System.Sleep(kPollSleepMs);
     return true;

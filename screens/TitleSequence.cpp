@@ -2,13 +2,16 @@
 // entry; the fade into the round's first frame follows (game/RoundLoop.cpp). Either picture
 // opens the options screen and comes back (screens/TitleOptionsLabel.cpp). Where an online table
 // was named, the second picture also offers the daily round (D, or the pad's X), and the round's
-// ticket is asked for as name entry opens. Space, Enter or a click beside the options label go
-// on; Escape skips the first picture and ends the program on the second. A press made while a
-// picture fades in counts once it is up (screens/PressLatch.h).
+// ticket is asked for as name entry opens. The keys are the player's (engine/Controls.h): at
+// first Space, Enter or A go on, as a click beside the options label does; Escape or B skip the
+// first picture and end the program on the second. A press made while a picture fades in counts
+// once it is up (screens/PressLatch.h).
 #include "screens/PictureScreen.h"
 #include "screens/PressLatch.h"
 #include "screens/palette.h"
 #include "shell/MainUnit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,13 +20,29 @@ constexpr uint32_t kFirstPictureLimitMs = 5000;
 // A key still held from the first picture must not skip the second one at once.
 constexpr uint32_t kSecondPicturePauseMs = 500;
 
-// The keys a title picture looks at.
-const std::vector<int> kTitleKeys = {vk::Space, vk::Return, vk::Escape, vk::O,
-                                     vk::PadY,  vk::D,      vk::PadX};
+constexpr engine::Action kTitleActions[] = {engine::Action::GoOn, engine::Action::Skip,
+                                            engine::Action::Quit, engine::Action::Options,
+                                            engine::Action::Daily};
 
 } // namespace
 
-TAAForm::TitleAsks TAAForm::LookAtTitle(const std::string& Picture, TPressLatch& Keys) {
+std::vector<int> TAAForm::TitleInputs() {
+    std::vector<int> inputs;
+    for (const engine::Action action : kTitleActions)
+        for (const int input : engine::InputsOf(FControls, action))
+            if (std::find(inputs.begin(), inputs.end(), input) == inputs.end())
+                inputs.push_back(input);
+    return inputs;
+}
+
+bool TAAForm::ActionHeld(engine::Action Action, TPressLatch* Keys) {
+    for (const int input : engine::InputsOf(FControls, Action))
+        if (Keys ? Keys->Held(input) : GKInput.IsKeyDown(input)) return true;
+    return false;
+}
+
+TAAForm::TitleAsks TAAForm::LookAtTitle(const std::string& Picture, TPressLatch& Keys,
+                                        bool Second) {
     // Clicks wait in the queue; a click on the options label opens the options, one beside it
     // goes on.
     Application.ProcessMessages();
@@ -32,21 +51,21 @@ TAAForm::TitleAsks TAAForm::LookAtTitle(const std::string& Picture, TPressLatch&
     TitleAsks asks;
     asks.options = OfferOptions(Picture, &Keys, onLabel);
     if (asks.options) return asks;
-    asks.goOn = (clicked && !onLabel) || Keys.Held(vk::Space) || Keys.Held(vk::Return);
-    asks.leave = Keys.Held(vk::Escape);
-    asks.daily = Keys.Held(vk::D) || Keys.Held(vk::PadX);
+    asks.goOn = (clicked && !onLabel) || ActionHeld(engine::Action::GoOn, &Keys);
+    asks.leave = ActionHeld(Second ? engine::Action::Quit : engine::Action::Skip, &Keys);
+    asks.daily = Second && ActionHeld(engine::Action::Daily, &Keys);
     return asks;
 }
 
 void TAAForm::TitleSequence() {
     {
-        TPressLatch keys(GKInput, kTitleKeys);
+        TPressLatch keys(GKInput, TitleInputs());
         ShowTitlePicture("Title1", &keys);
         uint32_t waited = 0;
         for (;;) {
             waited += kPollSleepMs;
             System.Sleep(kPollSleepMs);
-            const TitleAsks asks = LookAtTitle("Title1", keys);
+            const TitleAsks asks = LookAtTitle("Title1", keys, false);
             if (asks.options) waited = 0; // back from the options: a whole stay again
             if (asks.goOn || asks.leave) break;
             if (waited >= kFirstPictureLimitMs) break;
@@ -57,7 +76,7 @@ void TAAForm::TitleSequence() {
     // Where an online table was named, the picture's panel has a row for the daily round.
     const bool offersDaily = OffersDailyRound();
     const std::string secondPicture = offersDaily ? "Title2Daily" : "Title2";
-    TPressLatch keys(GKInput, kTitleKeys);
+    TPressLatch keys(GKInput, TitleInputs());
     ShowTitlePicture(secondPicture, &keys);
     // Presses during the pause count as those during the fade-in do.
     for (uint32_t paused = 0; paused < kSecondPicturePauseMs; paused += kPollSleepMs) {
@@ -68,12 +87,12 @@ void TAAForm::TitleSequence() {
     bool daily = false;
     do {
         System.Sleep(kPollSleepMs);
-        asks = LookAtTitle(secondPicture, keys);
+        asks = LookAtTitle(secondPicture, keys, true);
         daily = offersDaily && asks.daily;
     } while (!daily && !asks.goOn && !asks.leave);
 
     // Asked again: with Space and Escape both held, Escape wins.
-    if (keys.Held(vk::Escape)) {
+    if (ActionHeld(engine::Action::Quit, &keys)) {
         GKScreen.FadeOut(kFadeSteps);
         FPhase = phQuit;
         return;

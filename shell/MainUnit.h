@@ -10,6 +10,7 @@
 #include "assets/GKILib.h"
 #include "assets/gkslib.h"
 #include "engine/Backend.h"
+#include "engine/Controls.h"
 #include "engine/GKAudio.h"
 #include "engine/GKInput.h"
 #include "engine/GKScreen.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class THighScore;
 class TNamePicker;
@@ -201,7 +203,11 @@ class TAAForm {
     struct TitleAsks {
         bool goOn = false, leave = false, options = false, daily = false;
     };
-    TitleAsks LookAtTitle(const std::string& Picture, TPressLatch& Keys);
+    TitleAsks LookAtTitle(const std::string& Picture, TPressLatch& Keys, bool Second);
+    // Every input of the title pictures' actions, once each.
+    std::vector<int> TitleInputs();
+    // Whether an input of the action is held, or was pressed as the picture came up.
+    bool ActionHeld(engine::Action Action, TPressLatch* Keys = nullptr);
     // Whether the left button was clicked since the last look (the mouse-down latch); the
     // click is taken.
     bool TakeLeftClick();
@@ -263,12 +269,18 @@ class TAAForm {
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
     std::string FTypedKeys; // typed characters name entry has not taken yet, oldest first
+    // Keys, mouse buttons and pad buttons pressed outside a round, oldest first, until a screen
+    // takes them (the controls page binds them) or they are dropped with the other presses.
+    std::vector<int> FInputPresses;
+    void TakeInputPress(int Input);
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
     int FVolume = engine::kFullVolume;       // every sound's loudness, 0 ... 10
     engine::Scaling FScaling = engine::Scaling::Sharp;
     int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
+    // The player's keys, buttons and stick dead zone (engine/Controls.h).
+    engine::Controls FControls = engine::DefaultControls();
     TPalette FGamePalette{};
 
   private:

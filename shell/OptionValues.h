@@ -2,6 +2,7 @@
 // The values the player sets on the options screen, as the form keeps them and the settings
 // file stores the ones that differ from before.
 #include "engine/Backend.h"
+#include "engine/Controls.h"
 #include "engine/StickResponse.h"
 #include "shell/Language.h"
 
@@ -13,5 +14,7 @@ struct TOptionValues {
     bool rumble = true;
     int aimSpeed = engine::AimSpeed::kNormal;
     bool onlineEnabled = true;
+    // The keys, buttons and dead zone of the controls page.
+    engine::Controls controls = engine::DefaultControls();
     bool operator==(const TOptionValues&) const = default;
 };

@@ -18,6 +18,7 @@ void TAAForm::LoadSettings() {
     FScaling = settings.scaling;
     FAimSpeed = settings.aimSpeed;
     FOnlineEnabled = settings.onlineEnabled;
+    FControls = settings.controls;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
     std::vector<std::string> complaints = std::move(settings.complaints);
@@ -32,6 +33,7 @@ void TAAForm::ApplyOptions() {
     GKAudio.SetVolume(FVolume);
     GKScreen.SetScaling(FScaling);
     GKInput.SetAimSpeed(FAimSpeed);
+    GKInput.SetControls(FControls);
 }
 
 // An unwritable folder loses only this run's settings: the old file stays as it was, and the
@@ -53,5 +55,7 @@ void TAAForm::SaveOptions(const TOptionValues& Before, const TOptionValues& Afte
     chosen.rumble = changed(Before.rumble, After.rumble);
     chosen.aimSpeed = changed(Before.aimSpeed, After.aimSpeed);
     chosen.onlineEnabled = changed(Before.onlineEnabled, After.onlineEnabled);
+    if (Before.controls.bindings != After.controls.bindings) chosen.controls = After.controls;
+    chosen.deadZone = changed(Before.controls.deadZonePercent, After.controls.deadZonePercent);
     WriteOptions(SettingsFileName(), chosen);
 }

@@ -2,6 +2,7 @@
 
 #include "assets/StreamIO.h"
 #include "engine/AtomicFile.h"
+#include "engine/KeyNames.h"
 #include "engine/Windows1252.h"
 #include "shell/IniText.h"
 
@@ -19,6 +20,8 @@ constexpr std::string_view kLanguageKey = "Language";
 constexpr std::string_view kInputSection = "Input";
 constexpr std::string_view kRumbleKey = "Rumble";
 constexpr std::string_view kAimSpeedKey = "AimSpeed";
+constexpr std::string_view kDeadZoneKey = "DeadZone";
+constexpr std::string_view kControlsSection = "Controls";
 constexpr std::string_view kSoundSection = "Sound";
 constexpr std::string_view kVolumeKey = "Volume";
 
@@ -83,6 +86,23 @@ class OptionReader {
         return std::nullopt;
     }
 
+    // A slot of the controls: nothing where the file has no line for it, 0 for an empty value
+    // (the player left the slot empty), the input of a name that slot takes.
+    std::optional<int> input(std::string_view key, int slot) {
+        const std::optional<std::string> text = FIni.value(kControlsSection, key);
+        if (!text) return std::nullopt;
+        if (text->empty()) return 0;
+        if (const std::optional<int> input = engine::InputFromName(*text, slot == engine::kPadSlot);
+            input && engine::SlotTakes(slot, *input))
+            return input;
+        complain(kControlsSection, key, *text,
+                 slot == engine::kPadSlot
+                     ? "a game controller's button as SDL names it"
+                     : "a key as SDL names it, or Mouse Left, Mouse Right, Mouse Middle",
+                 "no input of this slot");
+        return std::nullopt;
+    }
+
   private:
     std::optional<std::string> given(std::string_view section, std::string_view key) const {
         std::optional<std::string> text = FIni.value(section, key);
@@ -91,15 +111,32 @@ class OptionReader {
     }
 
     void complain(std::string_view section, std::string_view key, const std::string& value,
-                  const std::string& values) {
+                  const std::string& values, std::string_view fault = "out of range") {
         FComplaints.push_back("[" + std::string(section) + "] " + std::string(key) + "=" + value +
-                              " in the settings file is out of range (" + values +
+                              " in the settings file is " + std::string(fault) + " (" + values +
                               "); it is ignored");
     }
 
     const IniText& FIni;
     std::vector<std::string>& FComplaints;
 };
+
+// The settings file's key of an action's slot: Fire1, Fire2, FirePad.
+std::string SlotKey(engine::Action action, int slot) {
+    return std::string(engine::FactsOf(action).settingsKey) +
+           (slot == engine::kPadSlot ? "Pad" : std::to_string(slot + 1));
+}
+
+engine::Controls ReadControls(OptionReader& options) {
+    engine::Controls controls = engine::DefaultControls();
+    for (int a = 0; a < engine::kActionCount; ++a) {
+        const auto action = static_cast<engine::Action>(a);
+        for (int slot = 0; slot < engine::kSlots; ++slot)
+            if (const std::optional<int> input = options.input(SlotKey(action, slot), slot))
+                controls[action].inputs[static_cast<size_t>(slot)] = *input;
+    }
+    return controls;
+}
 
 enum class FileState { Read, Missing, TooLarge };
 
@@ -141,6 +178,15 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
                             .value_or(settings.aimSpeed);
     settings.onlineEnabled =
         options.onOff(kOnlineSection, kEnabledKey).value_or(settings.onlineEnabled);
+    settings.controls = ReadControls(options);
+    if (const std::optional<int> deadZone = options.number(
+            kInputSection, kDeadZoneKey, engine::DeadZone::kLeast, engine::DeadZone::kMost);
+        deadZone && *deadZone % engine::DeadZone::kStep == 0)
+        settings.controls.deadZonePercent = *deadZone;
+    else if (deadZone)
+        settings.complaints.push_back("[Input] DeadZone=" + std::to_string(*deadZone) +
+                                      " in the settings file is out of range (0 to 30 in steps "
+                                      "of 5); it is ignored");
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
@@ -185,6 +231,22 @@ const char* OnOff(bool on) {
     return on ? "1" : "0";
 }
 
+// Every slot that differs from the game's own, by its input's name (empty for none); the lines
+// of the others go.
+void WriteControls(IniText& ini, const engine::Controls& controls) {
+    const engine::Controls defaults = engine::DefaultControls();
+    for (int a = 0; a < engine::kActionCount; ++a) {
+        const auto action = static_cast<engine::Action>(a);
+        for (int slot = 0; slot < engine::kSlots; ++slot) {
+            const int input = controls[action].inputs[static_cast<size_t>(slot)];
+            if (input == defaults[action].inputs[static_cast<size_t>(slot)])
+                ini.removeValue(kControlsSection, SlotKey(action, slot));
+            else
+                ini.setValue(kControlsSection, SlotKey(action, slot), engine::InputName(input));
+        }
+    }
+}
+
 } // namespace
 
 bool WriteSettings(const std::string& path, const GameSettings& settings, bool utf8) {
@@ -214,5 +276,8 @@ bool WriteOptions(const std::string& path, const ChosenOptions& options) {
             ini.setValue(kInputSection, kAimSpeedKey, std::to_string(*options.aimSpeed));
         if (options.onlineEnabled)
             ini.setValue(kOnlineSection, kEnabledKey, OnOff(*options.onlineEnabled));
+        if (options.deadZone)
+            ini.setValue(kInputSection, kDeadZoneKey, std::to_string(*options.deadZone));
+        if (options.controls) WriteControls(ini, *options.controls);
     });
 }

@@ -3,11 +3,14 @@
 // UTF-8, or in Windows-1252 on Windows, as the system's editors read it; read in either), and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). The options screen writes what the player
-// chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble and
-// AimSpeed, [Online] Enabled. The player may also add Server= to [Online] (the online score
+// chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble,
+// AimSpeed and DeadZone, [Online] Enabled, and in [Controls] each binding that differs from the
+// game's own (Fire1, Fire2, FirePad ... by the inputs' names, engine/KeyNames.h; an empty value
+// for a slot left empty). The player may also add Server= to [Online] (the online score
 // table's address), which the game reads and never writes. Everything else in the file is kept
 // byte for byte when the game writes.
 #include "engine/Backend.h"
+#include "engine/Controls.h"
 #include "engine/FilePath.h"
 #include "engine/StickResponse.h"
 
@@ -37,6 +40,9 @@ struct GameSettings {
     int aimSpeed = engine::AimSpeed::kNormal;
     // Enabled= in [Online], 0 keeps rounds from going to the online table named, 1 sends them.
     bool onlineEnabled = true;
+    // The bindings of [Controls], each slot the game's own where the file has none or names no
+    // input that slot takes; DeadZone= in [Input], 0 ... 30 in steps of 5.
+    engine::Controls controls = engine::DefaultControls();
     // One line for standard error for every option of the file that is out of range.
     std::vector<std::string> complaints;
 };
@@ -49,6 +55,10 @@ struct ChosenOptions {
     std::optional<bool> rumble;
     std::optional<int> aimSpeed;
     std::optional<bool> onlineEnabled;
+    // The controls page's bindings, written slot by slot where they differ from the game's own
+    // (the others taken out of the file), and its dead zone.
+    std::optional<engine::Controls> controls;
+    std::optional<int> deadZone;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is

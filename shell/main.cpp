@@ -1,5 +1,6 @@
 // Zandrel: a full-screen arcade shooting game in a layered underwater scene.
 #include "engine/AtomicFile.h"
+#include "engine/ControlMapping.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
 #include "online/ServiceTickets.h"
@@ -79,7 +80,10 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
               const std::string& filesFolder, std::optional<bool> fullscreen,
               const std::optional<std::string>& language,
               const std::optional<std::string>& server) {
-    recording::RecordingBackend recorder(machine);
+    // The player's controls turn the machine's presses into the round's, and the recording
+    // keeps what the round was answered (engine/ControlMapping.h).
+    engine::ControlMapping controls(machine);
+    recording::RecordingBackend recorder(controls);
     TApplication Application(recorder);
     Application.Title = "Zandrel";
     Application.FullscreenChoice = fullscreen;

@@ -439,3 +439,46 @@ TEST_F(TitleSequenceRun, AClickOnTheSecondPictureLeadsToNameEntry) {
     EXPECT_EQ(form.FPhase, phPlaying);
     EXPECT_EQ(SleptAfter(kSecondShown), 510u);
 }
+
+// The pictures go on, skip and quit with the player's keys: A and B at first, a key bound in
+// Space's place instead of Space.
+TEST_F(TitleSequenceRun, ThePicturesFollowThePlayersKeys) {
+    struct Case {
+        const char* label;
+        std::function<void(engine::Controls&)> bind;
+        int firstKey, secondKey; // held on the first picture, on the second
+        uint64_t firstStayMs;
+        TGamePhase phase;
+    };
+    const Case cases[] = {
+        {"A goes on and B quits", nullptr, vk::PadA, vk::PadB, 10, phQuit},
+        {"Space bound elsewhere goes on no more",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::GoOn, 0, 'G'); }, vk::Space,
+         vk::Escape, 5000, phQuit},
+        {"its key in Space's place does",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::GoOn, 0, 'G'); }, 'G',
+         vk::Escape, 10, phQuit},
+        {"quit on its own key",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::Quit, 0, 'Q'); }, vk::Escape,
+         'Q', 10, phQuit},
+    };
+    for (const Case& c : cases) {
+        GameWorld fresh{true, 6};
+        TAAForm& game = *fresh.form;
+        if (c.bind) c.bind(game.FControls);
+        std::vector<uint64_t> slept;
+        const uint64_t base = fresh.backend.presentCount();
+        fresh.backend.onPresent = [&](const HeadlessBackend::PresentedFrame&) {
+            const uint64_t n = fresh.backend.presentCount() - base;
+            slept.push_back(fresh.backend.totalSleptMs());
+            if (n == kFirstShown) fresh.backend.holdKeyAt(fresh.backend.virtualMs(), c.firstKey, 50);
+            if (n == kSecondShown)
+                fresh.backend.holdKeyAt(fresh.backend.virtualMs() + 600, c.secondKey, 50);
+        };
+        game.StartRound();
+        game.TitleSequence();
+        EXPECT_EQ(game.FPhase, c.phase) << c.label;
+        ASSERT_GT(slept.size(), kFirstShown) << c.label;
+        EXPECT_EQ(slept[kFirstShown] - slept[kFirstShown - 1], c.firstStayMs) << c.label;
+    }
+}
