@@ -108,6 +108,11 @@ constexpr TControlTexts kGerman = {
     .Cleared = "\x84%s\x93: Platz geleert",
     .DefaultsBack = "Alle Tasten wie zu Beginn",
     .FaceButtonsSwapped = "A/B und X/Y getauscht",
+    .PressKey = "%s dr\xFC"
+                "cken",
+    .TitleStart = "Name eingeben",
+    .TitleQuit = "Beenden",
+    .TitleDaily = "Runde des Tages",
     .InputLabels = kGermanLabels,
 };
 
@@ -142,6 +147,10 @@ constexpr TControlTexts kEnglish = {
     .Cleared = "\x93%s\x94: slot cleared",
     .DefaultsBack = "Every key as at first",
     .FaceButtonsSwapped = "A/B and X/Y swapped",
+    .PressKey = "Press %s",
+    .TitleStart = "enter your name",
+    .TitleQuit = "Quit",
+    .TitleDaily = "Today's round",
     .InputLabels = kEnglishLabels,
 };
 

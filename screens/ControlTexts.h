@@ -50,6 +50,12 @@ struct TControlTexts {
     const char* Cleared = TextLeftOut();       // %s: the action
     const char* DefaultsBack = TextLeftOut();
     const char* FaceButtonsSwapped = TextLeftOut();
+    // The title pictures' hints, drawn over the pictures' own once the keys are not the game's
+    // first ones: "%s drücken" on the first picture, and on the second where its keys lead.
+    const char* PressKey = TextLeftOut();
+    const char* TitleStart = TextLeftOut();
+    const char* TitleQuit = TextLeftOut();
+    const char* TitleDaily = TextLeftOut();
     // The inputs the language names itself.
     std::span<const TInputLabel> InputLabels;
 };

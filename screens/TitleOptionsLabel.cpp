@@ -37,7 +37,11 @@ void TAAForm::DrawOptionsLabel() {
 
 void TAAForm::ShowTitlePicture(const std::string& Name, TPressLatch* Keys) {
     ShowPictureScreen(
-        *this, Name, [this] { DrawOptionsLabel(); },
+        *this, Name,
+        [this, Name] {
+            DrawTitleKeys(Name);
+            DrawOptionsLabel();
+        },
         [Keys] {
             if (Keys) Keys->Look();
         });
@@ -66,6 +70,7 @@ bool TAAForm::OfferOptions(const std::string& Picture, TPressLatch* Keys, bool L
     LoadPicture(Picture, false, colours);
     GKScreen.SetPalette(colours);
     LoadPicture(Picture, true, colours);
+    DrawTitleKeys(Picture);
     DrawOptionsLabel();
     GKScreen.Flip();
     // The press that closed the options (Escape would end the program on the second picture) is

@@ -37,6 +37,7 @@ class TNamePicker;
 class TPressLatch;
 class TGKFont;
 class TOptionsMenu;
+class TControlsMenu;
 struct TOptionValues;
 
 // The phase of the game cycle, one byte.
@@ -221,11 +222,18 @@ class TAAForm {
     bool OfferOptions(const std::string& Picture, TPressLatch* Keys = nullptr,
                       bool LabelClicked = false);
     bool OptionsAsked(TPressLatch* Keys, bool LabelClicked);
+    // The picture's hints of its keys drawn over as the player bound them, where they differ
+    // from the game's first keys (screens/TitleKeyHints.cpp).
+    void DrawTitleKeys(const std::string& Picture);
     // Whether a point is on the options label (with a margin for fingers).
     bool OnOptionsLabel(TPoint Point);
     void DrawOptionsLabel();
     // The options screen over the dimmed picture on show, until Escape, B or its Back item.
     void RunOptions();
+    // Its controls page over the same backdrop, until Escape, B or its Back item; every choice
+    // takes effect at once (ChangeOptions) and is kept in Values.
+    void RunControls(TOptionValues& Values, const TGKSurface& Backdrop);
+    void DrawControls(const TControlsMenu& Menu, const TOptionValues& Values);
     TOptionValues CurrentOptions();
     // Makes the values the game's: every component told at once; the volume with a sample.
     void ChangeOptions(const TOptionValues& Values);
@@ -281,6 +289,8 @@ class TAAForm {
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
     // The player's keys, buttons and stick dead zone (engine/Controls.h).
     engine::Controls FControls = engine::DefaultControls();
+    bool FHoldToFire = false; // fire held fires again, at most kHeldFireEveryMs apart
+    bool FAutoReload = false; // an emptied magazine reloads by itself
     TPalette FGamePalette{};
 
   private:

@@ -14,7 +14,10 @@ struct TOptionValues {
     bool rumble = true;
     int aimSpeed = engine::AimSpeed::kNormal;
     bool onlineEnabled = true;
-    // The keys, buttons and dead zone of the controls page.
+    // The controls page's: the keys, buttons and dead zone, and firing while fire is held and
+    // reloading an emptied magazine by themselves (game/Aiming.cpp).
     engine::Controls controls = engine::DefaultControls();
+    bool holdToFire = false;
+    bool autoReload = false;
     bool operator==(const TOptionValues&) const = default;
 };

@@ -19,6 +19,8 @@ void TAAForm::LoadSettings() {
     FAimSpeed = settings.aimSpeed;
     FOnlineEnabled = settings.onlineEnabled;
     FControls = settings.controls;
+    FHoldToFire = settings.holdToFire;
+    FAutoReload = settings.autoReload;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
     std::vector<std::string> complaints = std::move(settings.complaints);
@@ -56,6 +58,8 @@ void TAAForm::SaveOptions(const TOptionValues& Before, const TOptionValues& Afte
     chosen.aimSpeed = changed(Before.aimSpeed, After.aimSpeed);
     chosen.onlineEnabled = changed(Before.onlineEnabled, After.onlineEnabled);
     if (Before.controls.bindings != After.controls.bindings) chosen.controls = After.controls;
+    chosen.holdToFire = changed(Before.holdToFire, After.holdToFire);
+    chosen.autoReload = changed(Before.autoReload, After.autoReload);
     chosen.deadZone = changed(Before.controls.deadZonePercent, After.controls.deadZonePercent);
     WriteOptions(SettingsFileName(), chosen);
 }

@@ -21,6 +21,8 @@ constexpr std::string_view kInputSection = "Input";
 constexpr std::string_view kRumbleKey = "Rumble";
 constexpr std::string_view kAimSpeedKey = "AimSpeed";
 constexpr std::string_view kDeadZoneKey = "DeadZone";
+constexpr std::string_view kHoldToFireKey = "HoldToFire";
+constexpr std::string_view kAutoReloadKey = "AutoReload";
 constexpr std::string_view kControlsSection = "Controls";
 constexpr std::string_view kSoundSection = "Sound";
 constexpr std::string_view kVolumeKey = "Volume";
@@ -179,6 +181,10 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     settings.onlineEnabled =
         options.onOff(kOnlineSection, kEnabledKey).value_or(settings.onlineEnabled);
     settings.controls = ReadControls(options);
+    settings.holdToFire =
+        options.onOff(kInputSection, kHoldToFireKey).value_or(settings.holdToFire);
+    settings.autoReload =
+        options.onOff(kInputSection, kAutoReloadKey).value_or(settings.autoReload);
     if (const std::optional<int> deadZone = options.number(
             kInputSection, kDeadZoneKey, engine::DeadZone::kLeast, engine::DeadZone::kMost);
         deadZone && *deadZone % engine::DeadZone::kStep == 0)
@@ -276,6 +282,10 @@ bool WriteOptions(const std::string& path, const ChosenOptions& options) {
             ini.setValue(kInputSection, kAimSpeedKey, std::to_string(*options.aimSpeed));
         if (options.onlineEnabled)
             ini.setValue(kOnlineSection, kEnabledKey, OnOff(*options.onlineEnabled));
+        if (options.holdToFire)
+            ini.setValue(kInputSection, kHoldToFireKey, OnOff(*options.holdToFire));
+        if (options.autoReload)
+            ini.setValue(kInputSection, kAutoReloadKey, OnOff(*options.autoReload));
         if (options.deadZone)
             ini.setValue(kInputSection, kDeadZoneKey, std::to_string(*options.deadZone));
         if (options.controls) WriteControls(ini, *options.controls);

@@ -4,7 +4,7 @@
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). The options screen writes what the player
 // chooses there: [Sound] Volume, [Zandrel] Language, [Window] Scaling, [Input] Rumble,
-// AimSpeed and DeadZone, [Online] Enabled, and in [Controls] each binding that differs from the
+// AimSpeed, DeadZone, HoldToFire and AutoReload, [Online] Enabled, and in [Controls] each binding that differs from the
 // game's own (Fire1, Fire2, FirePad ... by the inputs' names, engine/KeyNames.h; an empty value
 // for a slot left empty). The player may also add Server= to [Online] (the online score
 // table's address), which the game reads and never writes. Everything else in the file is kept
@@ -43,6 +43,9 @@ struct GameSettings {
     // The bindings of [Controls], each slot the game's own where the file has none or names no
     // input that slot takes; DeadZone= in [Input], 0 ... 30 in steps of 5.
     engine::Controls controls = engine::DefaultControls();
+    // HoldToFire= and AutoReload= in [Input], 0 (the default) or 1.
+    bool holdToFire = false;
+    bool autoReload = false;
     // One line for standard error for every option of the file that is out of range.
     std::vector<std::string> complaints;
 };
@@ -59,6 +62,8 @@ struct ChosenOptions {
     // (the others taken out of the file), and its dead zone.
     std::optional<engine::Controls> controls;
     std::optional<int> deadZone;
+    std::optional<bool> holdToFire;
+    std::optional<bool> autoReload;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is

@@ -471,7 +471,8 @@ TEST_F(TitleSequenceRun, ThePicturesFollowThePlayersKeys) {
         fresh.backend.onPresent = [&](const HeadlessBackend::PresentedFrame&) {
             const uint64_t n = fresh.backend.presentCount() - base;
             slept.push_back(fresh.backend.totalSleptMs());
-            if (n == kFirstShown) fresh.backend.holdKeyAt(fresh.backend.virtualMs(), c.firstKey, 50);
+            if (n == kFirstShown)
+                fresh.backend.holdKeyAt(fresh.backend.virtualMs(), c.firstKey, 50);
             if (n == kSecondShown)
                 fresh.backend.holdKeyAt(fresh.backend.virtualMs() + 600, c.secondKey, 50);
         };
@@ -480,5 +481,37 @@ TEST_F(TitleSequenceRun, ThePicturesFollowThePlayersKeys) {
         EXPECT_EQ(game.FPhase, c.phase) << c.label;
         ASSERT_GT(slept.size(), kFirstShown) << c.label;
         EXPECT_EQ(slept[kFirstShown] - slept[kFirstShown - 1], c.firstStayMs) << c.label;
+    }
+}
+
+// The pictures' hints of their keys show the keys bound: as pictured while they are the game's
+// first ones, drawn over with the player's otherwise, and nothing else of the picture changes.
+TEST(TitleKeyHints, ShowTheKeysBound) {
+    struct Case {
+        const char* picture;
+        engine::Action action;
+        int slot, input;
+        int firstRow; // where the hints begin
+    };
+    const Case cases[] = {
+        {"Title1", engine::Action::GoOn, 0, 'G', 449},
+        {"Title2", engine::Action::Quit, engine::kPadSlot, vk::PadBack, 400},
+        {"Title2Daily", engine::Action::Daily, 0, 'T', 400},
+        {"Title2", engine::Action::Daily, 0, 'T', 480}, // no row of it: as pictured
+        {"Title1", engine::Action::GoOn, 1, 'G', 480},  // its second key: not pictured either
+    };
+    for (const Case& c : cases) {
+        GameWorld pictured{true, 5}, bound{true, 5};
+        ASSERT_TRUE(engine::Bind(bound.form->FControls, c.action, c.slot, c.input).changed());
+        pictured.form->ShowTitlePicture(c.picture);
+        bound.form->ShowTitlePicture(c.picture);
+        const auto& before = pictured.backend.lastFrame().pixels;
+        const auto& after = bound.backend.lastFrame().pixels;
+        int above = 0, in = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 400; ++x) // left of the options label
+                (y < c.firstRow ? above : in) += before[y * 640 + x] != after[y * 640 + x];
+        EXPECT_EQ(above, 0) << c.picture << " " << c.input;
+        EXPECT_EQ(in > 500, c.firstRow < 480) << c.picture << " " << c.input;
     }
 }

@@ -661,7 +661,7 @@ function brightness(rgb) {
 // One whole cycle with the gamepad alone, in a browser context of its own (no saved name): the
 // pad plugged in at the title, A through the pictures, a name picked with the picker, a whole
 // round aimed with the stick, fired with the trigger and A, reloaded with X, paused by
-// unplugging and with Start, then the table, B and Back, which ends the game. The round's
+// unplugging and with Start, then the table, B, and B again, which ends the game. The round's
 // recording is saved for scripts/test-web to verify natively.
 async function padCycle(browser, url, pictures, highScorePicture) {
   console.log('== a whole cycle with a gamepad');
@@ -758,11 +758,11 @@ async function padCycle(browser, url, pictures, highScorePicture) {
       'B: the second title picture, now in English');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!(await overlay(page)) && Date.now() < endedDeadline) {
-      await padHold(page, 'back', 300);
+      await padHold(page, 'b', 300);
       await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
     }
     const ended = await overlay(page);
-    check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
+    check(ended && ended.text === ENDED, 'B: the game has ended: ' + JSON.stringify(ended && ended.text));
     const settings = await settingsHolding(page, ['Name=AD', 'Language=en', 'Volume=9']);
     check(/^Name=AD\r?$/m.test(settings), 'Zandrel.ini holds the name picked: ' + JSON.stringify(settings));
     check(/^Language=en\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
