@@ -37,6 +37,7 @@ void TAAForm::StartRound() {
         GKSpriteMgr.Sprites.Delete(i);
     }
     FShotsLeft = kMagazineSize;
+    FFramesSinceShot = 0;
     FWorld = {0, 0, 4000, 480};
     FView = {0, 0, 640, 480};
     FSwimmerCount = 0;

@@ -289,8 +289,9 @@ class TAAForm {
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
     // The player's keys, buttons and stick dead zone (engine/Controls.h).
     engine::Controls FControls = engine::DefaultControls();
-    bool FHoldToFire = false; // fire held fires again, at most kHeldFireEveryMs apart
+    bool FHoldToFire = false; // fire held fires again, at most 4 shots a second (game/Aiming.cpp)
     bool FAutoReload = false; // an emptied magazine reloads by itself
+    int32_t FFramesSinceShot = 0; // frames of play since the last shot, counted up to a pause
     TPalette FGamePalette{};
 
   private:

@@ -94,6 +94,8 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
     }
     headless.holdKeyAt(start + 13500, vk::Return, 300);
 
+    game.FHoldToFire = plan.holdToFire;
+    game.FAutoReload = plan.autoReload;
     int frameOfPlay = 0, fired = 0;
     TPoint pointer{320, 240}, goal{320, 240};
     headless.onPresent = [&](const engine::HeadlessBackend::PresentedFrame&) {
@@ -132,7 +134,10 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
         const int shotEvery = std::max(1, 5000 / std::max(1, plan.shots));
         const auto press = [&](MouseButtonCode button) {
             const bool fire = button == MouseButtonCode::Left;
-            if (const int key = fire ? plan.fireKey : plan.reloadKey) {
+            if (fire && plan.holdToFire) {
+                headless.setKey(vk::LeftButton, true);
+                headless.keyUpAt(now + 500, vk::LeftButton);
+            } else if (const int key = fire ? plan.fireKey : plan.reloadKey) {
                 headless.setKey(key, true);
                 headless.keyUpAt(now + 30, key);
             } else if (!plan.withPad) {
@@ -141,7 +146,7 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
                 headless.send(PadPress(fire ? vk::PadA : vk::PadX));
             }
         };
-        if (game.FShotsLeft == 0 && frameOfPlay % 30 == 0) {
+        if (game.FShotsLeft == 0 && frameOfPlay % 30 == 0 && !plan.autoReload) {
             press(MouseButtonCode::Right);
         } else if (fired < plan.shots && frameOfPlay % shotEvery == shotEvery / 2) {
             // A flick onto the zandrel the hand was following, and the shot.

@@ -28,6 +28,9 @@ struct RoundPlan {
     // Fire, reload and end the round by these keys' presses (for a game with the player's own
     // controls), not with the mouse or F12; 0 for the usual.
     int fireKey = 0, reloadKey = 0, endKey = 0;
+    // The controls page's options for the round; with holdToFire the left button is held for
+    // half a second at each shot, and never clicked.
+    bool holdToFire = false, autoReload = false;
 };
 
 struct PlayedRound {
