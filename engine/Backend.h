@@ -129,6 +129,10 @@ class Backend {
     virtual void setControls(const Controls& controls) { (void)controls; }
     // Whether a round is in play: its presses and questions are the round's (the mapping's).
     virtual void setRoundInPlay(bool inPlay) { (void)inPlay; }
+    // Whether the game takes typed text (name entry): where the machine shows a keyboard on the
+    // screen or composes text (a web page's text field, for phones and input methods), it does
+    // so meanwhile, and the text arrives as typed characters.
+    virtual void setTextEntry(bool on) { (void)on; }
 };
 
 } // namespace engine

@@ -35,6 +35,7 @@ class ForwardingBackend : public Backend {
     void setAimSpeed(int step) override { FInner.setAimSpeed(step); }
     void setControls(const Controls& controls) override { FInner.setControls(controls); }
     void setRoundInPlay(bool inPlay) override { FInner.setRoundInPlay(inPlay); }
+    void setTextEntry(bool on) override { FInner.setTextEntry(on); }
 
   protected:
     Backend& FInner;

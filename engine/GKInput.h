@@ -22,6 +22,8 @@ class TGKInput {
     // (engine/ControlMapping.h).
     void SetControls(const engine::Controls& controls) { FBackend.setControls(controls); }
     void SetRoundInPlay(bool inPlay) { FBackend.setRoundInPlay(inPlay); }
+    // Whether the game takes typed text (name entry), for machines that show a keyboard then.
+    void SetTextEntry(bool on) { FBackend.setTextEntry(on); }
 
   private:
     engine::Backend& FBackend;

@@ -97,8 +97,9 @@ class HeadlessBackend : public Backend {
     const std::vector<int>& volumeLevels() const { return FVolumeLevels; }
     Scaling scaling() const { return FScaling; }
     int aimSpeed() const { return FAimSpeed; }
-    // The controls as the game last gave them.
+    // The controls as the game last gave them, and whether it takes typed text now.
     const Controls& controls() const { return FControls; }
+    bool textEntry() const { return FTextEntry; }
 
     static constexpr size_t kKeptFrames = 16;
     static constexpr size_t kKeptPalettes = 4096;
@@ -125,6 +126,7 @@ class HeadlessBackend : public Backend {
     void setScaling(Scaling scaling) override { FScaling = scaling; }
     void setAimSpeed(int step) override;
     void setControls(const Controls& controls) override { FControls = controls; }
+    void setTextEntry(bool on) override { FTextEntry = on; }
 
   private:
     void advance(uint64_t units);
@@ -157,6 +159,7 @@ class HeadlessBackend : public Backend {
     Scaling FScaling = Scaling::Sharp;
     int FAimSpeed = AimSpeed::kNormal;
     Controls FControls = DefaultControls();
+    bool FTextEntry = false;
     TPoint FPointer{320, 240}; // the mouse
     PointerSteering FSteering;
     Deflection FStick;

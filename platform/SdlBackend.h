@@ -61,6 +61,7 @@ class SdlBackend : public engine::Backend {
     void setScaling(engine::Scaling scaling) override;
     void setAimSpeed(int step) override { FSteering.setAimSpeed(step); }
     void setControls(const engine::Controls& controls) override { FControls = controls; }
+    void setTextEntry(bool on) override { FHost.textEntry(on); }
 
     // Whether the sound device is open.
     bool audioAvailable() const { return FAudioOpen; }

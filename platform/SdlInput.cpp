@@ -48,6 +48,13 @@ void SdlBackend::pumpEvents() {
         translate(event);
     // And the game controllers: plugged in, unplugged, buttons pressed.
     FPads->takeEvents(FPending);
+    // Text the page's own field took (a phone's keyboard, an input method).
+    for (const unsigned char c : engine::Utf8ToWindows1252(FHost.takeTypedText().c_str())) {
+        engine::Event typed;
+        typed.type = engine::Event::Type::Character;
+        typed.character = c;
+        FPending.push_back(typed);
+    }
 }
 
 int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {

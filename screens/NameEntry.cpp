@@ -1,5 +1,6 @@
 // Name entry: the "Name" picture with the player's name and a caret; typing adds characters,
-// Backspace deletes one a press and, held, one a pass after a pause; Enter held ends. What is
+// Backspace deletes one a press and, held, one a pass after a pause; Enter held, or typed by a
+// keyboard that only types (a phone's, through the page's text field), ends. What is
 // typed while the picture fades in is kept, and Backspace or Enter pressed then count once it is
 // up (screens/PressLatch.h). With a game controller, the name picker
 // (screens/NamePicker.h) appears on the picture's lower part once the pad is used: A chooses,
@@ -113,6 +114,14 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
 void TAAForm::EnterName() {
     // A clean copy of the picture, to draw the name afresh on every pass.
     TGKSurface picture(GKScreen.BackSurface().Width(), GKScreen.BackSurface().Height());
+    // Where the machine shows a keyboard on the screen or composes text, it does so from
+    // the screen's start, so that what is typed as it fades in is kept too.
+    GKInput.SetTextEntry(true);
+    const struct TextEntryEnd {
+        TGKInput& input;
+        ~TextEntryEnd() { input.SetTextEntry(false); }
+    } textEntryEnd{GKInput};
+
     TPressLatch keys(GKInput, {vk::Back, vk::Return});
     ShowPictureScreen(
         *this, "Name",
@@ -142,7 +151,12 @@ void TAAForm::EnterName() {
         // others are ignored.
         bool taken = false;
         int typedBackspaces = 0;
+        bool typedEnter = false; // a keyboard that only types (a phone's) ends so
         for (const char c : FTypedKeys) {
+            if (c == '\r') {
+                typedEnter = true;
+                continue;
+            }
             if (c == '\b') {
                 if (!FPlayerName.empty()) FPlayerName.pop_back();
                 ++typedBackspaces;
@@ -158,7 +172,7 @@ void TAAForm::EnterName() {
         if (taken) System.Sleep(kTakenCharacterPauseMs);
         // What was pressed while the picture came up counts on the first pass alone.
         const bool backHeld = GKInput.IsKeyDown(vk::Back) || keys.Latched(vk::Back);
-        enter = GKInput.IsKeyDown(vk::Return) || keys.Latched(vk::Return);
+        enter = typedEnter || GKInput.IsKeyDown(vk::Return) || keys.Latched(vk::Return);
         keys.Clear();
         if (backspace.Deletions(typedBackspaces, backHeld, System.GetTickCount()) > 0) {
             if (!FPlayerName.empty()) FPlayerName.pop_back();

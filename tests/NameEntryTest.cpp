@@ -232,6 +232,22 @@ TEST_F(NameEntry, BackspaceAndEnterPressedDuringTheFadeInCount) {
     EXPECT_EQ(form.FPlayerName, "Ev");
 }
 
+// A keyboard that only types (a phone's, through the page's text field) ends the entry with a
+// typed Enter and deletes with a typed Backspace; the machine is told that text is taken while
+// the screen shows, so that a phone shows its keyboard, and no longer once it is gone.
+TEST_F(NameEntry, TypedEnterAndBackspaceWorkAsTheKeysAndTextEntryIsOnMeanwhile) {
+    form.FPlayerName = "Ann";
+    bool onMeanwhile = false;
+    Run({[&] {
+        onMeanwhile = world.backend.textEntry();
+        world.backend.typeTextAt(world.backend.virtualMs(), "a\bie\r");
+    }});
+    EXPECT_EQ(passes, 1u) << "the typed Enter ended it";
+    EXPECT_EQ(form.FPlayerName, "Annie");
+    EXPECT_TRUE(onMeanwhile);
+    EXPECT_FALSE(world.backend.textEntry());
+}
+
 TEST_F(NameEntry, EscapeTypedDuringEntryOnlyMarksThePhase) {
     form.FPlayerName = "Dan";
     form.FPhase = phTitle;

@@ -231,6 +231,22 @@ async function typeText(page, text) {
   await session.detach();
 }
 
+// Types TEXT as a phone's keyboard or an input method does: as text put into the page's
+// focused field (CDP's Input.insertText, which sends beforeinput and input, no key events).
+// False when name entry's field does not have the focus.
+async function typeAsTextInput(page, text) {
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'text-entry') {
+    console.log('   the focus is on ' + focused + ', not on the name field');
+    return false;
+  }
+  for (const character of text) {
+    await page.keyboard.sendCharacter(character);
+    await sleep(100);
+  }
+  return true;
+}
+
 // One step on the options screen: held shorter than its pause before a held key repeats.
 async function step(page, key) {
   await hold(page, key, 150);
@@ -585,9 +601,9 @@ async function sendOffered(page, list, name, saidWell) {
 }
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
-// entry (after KEPTNAME, the name it shows from the round before, is taken back), Enter and F12
-// in the round. True when the table appeared.
-async function playToTable(page, pictures, name, prefix, keptName = '') {
+// entry (after KEPTNAME, the name it shows from the round before, is taken back), by key presses
+// or, with BYTEXTINPUT, as text input, Enter and F12 in the round. True when the table appeared.
+async function playToTable(page, pictures, name, prefix, keptName = '', byTextInput = false) {
   const { isTitle1, isTitle2, isNameEntry, hasYellow } = pictures;
   if (!(await shotUntil(page, prefix + '-title', isTitle1))) return false;
   await hold(page, 'Space');
@@ -596,7 +612,11 @@ async function playToTable(page, pictures, name, prefix, keptName = '') {
   // The name kept from the round before is taken back, a key press for each letter.
   for (let i = 0; i < [...keptName].length; ++i) await hold(page, 'Backspace', 100);
   const nameEmpty = keptName ? await steadyShot(page, prefix + '-name-erased', NAME_BOX) : lastShot;
-  await typeText(page, name);
+  if (byTextInput) {
+    if (!(await typeAsTextInput(page, name))) return false;
+  } else {
+    await typeText(page, name);
+  }
   if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
   const nameTyped = lastShot;
   await hold(page, 'Enter');
@@ -1010,9 +1030,13 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     await page.setOfflineMode(true);
     await page.goto(serviceUrl);
     await waitForGame(page);
-    check(await playToTable(page, pictures, 'Offline', 'offline'), 'with the network off the game starts and plays a round to the table');
+    // The name typed as a phone's keyboard types it: text put into the page's name field.
+    const typedName = 'J\u00fcrgen M\u00fc\u00df';
+    check(await playToTable(page, pictures, typedName, 'offline', '', true),
+      'with the network off the game starts, takes a name typed as text input, and plays a round to the table');
     const scores = await storedFile(page, 'Highscore.dat');
-    check(scores && occurrences(scores, 'Offline') === 1, 'the round\'s entry is kept in Highscore.dat');
+    check(scores && occurrences(scores, Buffer.from(typedName, 'latin1')) === 1,
+      'the round\'s entry is kept in Highscore.dat, with the whole name typed as text');
     await page.waitForSelector('#online', { visible: true, timeout: 10000 }).catch(() => {});
     const table = await page.$eval('#online', (panel) => ({
       shown: !panel.hidden,
