@@ -658,7 +658,7 @@ function installScriptedPad() {
 }
 
 // The standard layout's buttons.
-const PAD = { a: 0, b: 1, x: 2, y: 3, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const PAD = { a: 0, b: 1, x: 2, y: 3, rb: 5, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
 async function padHold(page, button, ms = 200) {
   await page.evaluate((index) => window.scriptedPad.button(index, true), PAD[button]);
@@ -776,6 +776,35 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     const englishTitle2 = rgbOfTranslatedPicture(assetsDir, 'Title2.en');
     check(await shotUntil(page, 'pad-options-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
       'B: the second title picture, now in English');
+
+    // The controls page with the pad: fire's pad button becomes RB, and a round fires with it.
+    // Y, the options; down to Controls (the sixth item with a pad plugged in), A; down to fire,
+    // right to its pad button, A, and RB; B, B: the picture again.
+    check(await pressUntil(page, 'pad-options-again', () => padHold(page, 'y'), (rgb) => alike(rgb, englishTitle2) < 0.99),
+      'Y: the options again');
+    const padSteps = [...Array(5).fill('down'), 'a', ...Array(8).fill('down'), 'right', 'right', 'a', 'rb', 'b'];
+    for (const button of padSteps) {
+      await padHold(page, button, 150);
+      await sleep(250);
+    }
+    await padHold(page, 'b');
+    check(await shotUntil(page, 'pad-controls-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B, B: back at the second title picture');
+    const bound = await settingsHolding(page, ['FirePad=rightshoulder']);
+    check(/^FirePad=rightshoulder\r?$/m.test(bound), 'Zandrel.ini keeps fire on RB, by SDL\'s name: ' + JSON.stringify(bound));
+    check(await pressUntil(page, 'pad-rebound-name-entry', () => padHold(page, 'a'), isNameEntry), 'A: name entry');
+    await padHold(page, 'start');
+    check(await shotUntil(page, 'pad-rebound-round', (rgb) => !isNameEntry(rgb)), 'Start: a round');
+    const reboundStart = await steadyShot(page, 'pad-rebound-round', MAGAZINE);
+    const afterRb = await cartridgesAfterOnePress(page, reboundStart, 'pad-rebound-shot', () => padHold(page, 'rb', 100));
+    check(afterRb === 7, 'one press of RB, bound to fire, fires one shot: 7 cartridges left, ' + afterRb + ' shown');
+    await padHold(page, 'a', 100);
+    await waitFrames(page, 30);
+    check(cartridgesLeft(await shot(page), reboundStart) === 7, 'A, bound to fire no more, fires nothing');
+    check(await pressUntil(page, 'pad-rebound-abandoned', () => padHold(page, 'back'), isTitle1),
+      'Back: the round abandoned, the title');
+    check(await pressUntil(page, 'pad-rebound-second-title', () => padHold(page, 'b'), (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B: the second title picture');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!(await overlay(page)) && Date.now() < endedDeadline) {
       await padHold(page, 'b', 300);
@@ -1420,8 +1449,35 @@ async function main() {
     const settings = await settingsHolding(page, ['Language=de', 'Volume=9']);
     check(/^Language=de\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
       'Zandrel.ini keeps the language and the volume chosen: ' + JSON.stringify(settings));
+    // The controls page by keyboard: fire's first key becomes F, and a round fires with it. O,
+    // the options; down to Controls (the fifth item), Enter; down to fire, Enter, and F;
+    // Escape, Escape: the picture again.
+    check(await pressUntil(page, 'de-options', () => hold(page, 'o'), (rgb) => alike(rgb, germanTitle2) < 0.99),
+      'O: the options again');
+    for (const key of [...Array(4).fill('ArrowDown'), 'Enter', ...Array(8).fill('ArrowDown'), 'Enter', 'f', 'Escape']) {
+      await step(page, key);
+    }
+    await hold(page, 'Escape');
+    check(await shotUntil(page, 'de-controls-closed', (rgb) => alike(rgb, germanTitle2) > 0.99),
+      'Escape, Escape: the second title picture');
+    const bound = await settingsHolding(page, ['Fire1=F']);
+    check(/^Fire1=F\r?$/m.test(bound), 'Zandrel.ini keeps fire on F, by SDL\'s name: ' + JSON.stringify(bound));
+    const germanName = rgbOfDib(path.join(assetsDir, 'Name.dib'));
     check(await pressUntil(page, 'de-name-entry', () => hold(page, 'Space'),
-      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Name.dib'))) > 0.95), 'Space: name entry, in German');
+      (rgb) => alike(rgb, germanName) > 0.95), 'Space: name entry, in German');
+    await typeText(page, 'Eve');
+    await hold(page, 'Enter');
+    check(await shotUntil(page, 'de-rebound-round', (rgb) => alike(rgb, germanName) < 0.5), 'Enter: a round');
+    const reboundStart = await steadyShot(page, 'de-rebound-round', MAGAZINE);
+    const afterF = await cartridgesAfterOnePress(page, reboundStart, 'de-rebound-shot', () => hold(page, 'f', 100));
+    check(afterF === 7, 'one press of F, bound to fire, fires one shot: 7 cartridges left, ' + afterF + ' shown');
+    await hold(page, 'Control', 100);
+    await waitFrames(page, 30);
+    check(cartridgesLeft(await shot(page), reboundStart) === 7, 'Ctrl, bound to fire no more, fires nothing');
+    await hold(page, 'F12');
+    const tablePicture = rgbOfDib(path.join(assetsDir, 'HighScore.dib'));
+    check(await shotUntil(page, 'de-rebound-table', (rgb) => alike(rgb, tablePicture, { x: 0, y: 0, w: 640, h: 200 }) > 0.9),
+      'F12: the table');
   } finally {
     await englishBrowser.close();
     server.close();
