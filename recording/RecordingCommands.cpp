@@ -56,7 +56,9 @@ int WatchRecordingFile(const std::string& path, engine::Backend& window, const W
         window.pumpEvents();
         speed = window.isKeyDown(vk::F) ? kFastForward : 1;
         playback.setSpeed(speed);
-        if (window.isKeyDown(vk::Escape) || window.quitRequested()) playback.stop();
+        if (window.isKeyDown(vk::Escape) || window.isKeyDown(vk::PadB) ||
+            window.isKeyDown(vk::PadBack) || window.quitRequested())
+            playback.stop();
     };
     setup.drawOver = [&speed](TAAForm& form) { DrawReplayLabel(form, speed); };
     setup.onEnded = ShowReplayEnd;

@@ -1,8 +1,8 @@
 #include "recording/WatchScreens.h"
 
 #include "screens/GameTexts.h"
-#include "screens/RoundResult.h"
 #include "screens/PictureScreen.h"
+#include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 
 namespace recording {
@@ -38,10 +38,16 @@ void ShowReplayEnd(TAAForm& form, const ReplayResult& result) {
         form.DrawFooterText(middle - form.MeasureFooterText(texts.GoOnHint).X / 2, kGoOnY,
                             texts.GoOnHint, kWhite);
     });
+    // The keys, and a pad's A, B and Back, as watching has always taken them: the player's
+    // controls are the game's, not the replay's.
+    const auto held = [&form] {
+        for (const int key : {vk::Space, vk::Return, vk::Escape, vk::PadA, vk::PadB, vk::PadBack})
+            if (form.GKInput.IsKeyDown(key)) return true;
+        return false;
+    };
     do {
         form.System.Sleep(kPollSleepMs);
-    } while (!form.GKInput.IsKeyDown(vk::Space) && !form.GKInput.IsKeyDown(vk::Return) &&
-             !form.GKInput.IsKeyDown(vk::Escape));
+    } while (!held());
 }
 
 } // namespace recording

@@ -792,17 +792,21 @@ async function padCycle(browser, url, pictures, highScorePicture) {
       'B, B: back at the second title picture');
     const bound = await settingsHolding(page, ['FirePad=rightshoulder']);
     check(/^FirePad=rightshoulder\r?$/m.test(bound), 'Zandrel.ini keeps fire on RB, by SDL\'s name: ' + JSON.stringify(bound));
-    check(await pressUntil(page, 'pad-rebound-name-entry', () => padHold(page, 'a'), isNameEntry), 'A: name entry');
+    // The game speaks English now.
+    const englishName = rgbOfTranslatedPicture(assetsDir, 'Name.en');
+    const englishTitle1 = rgbOfTranslatedPicture(assetsDir, 'Title1.en');
+    check(await pressUntil(page, 'pad-rebound-name-entry', () => padHold(page, 'a'),
+      (rgb) => alike(rgb, englishName) > 0.95), 'A: name entry');
     await padHold(page, 'start');
-    check(await shotUntil(page, 'pad-rebound-round', (rgb) => !isNameEntry(rgb)), 'Start: a round');
+    check(await shotUntil(page, 'pad-rebound-round', (rgb) => alike(rgb, englishName) < 0.5), 'Start: a round');
     const reboundStart = await steadyShot(page, 'pad-rebound-round', MAGAZINE);
     const afterRb = await cartridgesAfterOnePress(page, reboundStart, 'pad-rebound-shot', () => padHold(page, 'rb', 100));
     check(afterRb === 7, 'one press of RB, bound to fire, fires one shot: 7 cartridges left, ' + afterRb + ' shown');
     await padHold(page, 'a', 100);
     await waitFrames(page, 30);
     check(cartridgesLeft(await shot(page), reboundStart) === 7, 'A, bound to fire no more, fires nothing');
-    check(await pressUntil(page, 'pad-rebound-abandoned', () => padHold(page, 'back'), isTitle1),
-      'Back: the round abandoned, the title');
+    check(await pressUntil(page, 'pad-rebound-abandoned', () => padHold(page, 'back'),
+      (rgb) => alike(rgb, englishTitle1) > 0.99), 'Back: the round abandoned, the title');
     check(await pressUntil(page, 'pad-rebound-second-title', () => padHold(page, 'b'), (rgb) => alike(rgb, englishTitle2) > 0.99),
       'B: the second title picture');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
