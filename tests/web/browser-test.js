@@ -866,11 +866,15 @@ async function storageThatFails(browser, url, pictures, stored) {
 }
 
 // The page where the program cannot come or cannot run: a message in place of the picture,
-// never "Loading" for ever nor "The game has ended".
+// never "Loading" for ever nor "The game has ended". Each case in a browser context of its own,
+// where no service worker of the page runs (one that an earlier case's page registered would
+// hand the next one the program from its cache): the files must come from the network to be
+// refused there.
 async function failuresShown(browser, url, pictures) {
   console.log('== failures are shown on the page');
   const failing = async (what, prepare, provoke) => {
-    const { page } = await openPage(browser, prepare && prepare.inPage);
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, prepare && prepare.inPage);
     if (prepare && prepare.refuse) {
       await page.setRequestInterception(true);
       page.on('request', (request) => (request.url().endsWith(prepare.refuse)
@@ -880,7 +884,9 @@ async function failuresShown(browser, url, pictures) {
     if (provoke) await provoke(page);
     const shown = await waitForOverlay(page);
     await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
-    await page.close();
+    // With its page, and its service worker where one is still installing: Chromium may have
+    // ended that session by itself.
+    await context.close().catch(() => {});
     check(shown && shown.text !== ENDED && what.test(shown.text) && shown.focused,
       'the page shows ' + what + ' with its button in focus: ' + JSON.stringify(shown && shown.text));
   };
@@ -1406,11 +1412,7 @@ async function main() {
     check(refused.length === 0, 'the security policy refused nothing' + (refused.length ? ': ' + refused.join(' | ') : ''));
     check(problems.length === 0, 'no errors in the page' + (problems.length ? ': ' + problems.join(' | ') : ''));
 
-    // In a context of its own, where no service worker of the page runs: the files must come
-    // from the network to be refused there.
-    const failureContext = await browser.createBrowserContext();
-    await failuresShown(failureContext, url, pictures);
-    await failureContext.close();
+    await failuresShown(browser, url, pictures);
     check(await page.$eval('#online', (element) => element.hidden),
       'on a static host, where no score service answers, the page shows no online table');
     if (scoresUrl) await onlineTable(browser, scoresUrl, pictures, roundStart);
