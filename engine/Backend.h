@@ -4,6 +4,7 @@
 // The machines: SdlBackend (platform/, the real game), HeadlessBackend (tests and tools) and
 // NullBackend (an undrawn replay). RecordingBackend and PlaybackBackend (recording/) sit
 // between the game and one of those, to write a round's answers down and to give them back.
+#include "engine/Controls.h"
 #include "engine/PaletteTypes.h"
 
 #include <cstdint>
@@ -28,9 +29,10 @@ enum class MouseButtonCode : int32_t { Other = 0, Left = 1, Right = 2 };
 
 struct Event {
     // FocusLost also stands for the window being minimised; FocusGained for it being back.
-    // KeyDown: a key that the round uses as a button was pressed (Ctrl, Enter, R, a game
-    // controller's button), once per press, never repeated while held; PadRemoved: a game
-    // controller was unplugged; Wheel: the mouse wheel turned by `wheelSteps` notches.
+    // KeyDown: a key or a game controller's button was pressed, once per press, never repeated
+    // while held (a round takes only those of its own buttons, engine/ControlMapping.h);
+    // PadRemoved: a game controller was unplugged; Wheel: the mouse wheel turned by
+    // `wheelSteps` notches.
     enum class Type {
         Character,
         MouseDown,
@@ -121,6 +123,16 @@ class Backend {
     virtual void setVolume(int level) { (void)level; }
     virtual void setScaling(Scaling scaling) { (void)scaling; }
     virtual void setAimSpeed(int step) { (void)step; }
+    // The player's controls (engine/Controls.h): a machine steers the pointer with the aiming
+    // actions' inputs and the stick's dead zone; the control mapping (engine/ControlMapping.h)
+    // turns the player's presses in a round into the round's own.
+    virtual void setControls(const Controls& controls) { (void)controls; }
+    // Whether a round is in play: its presses and questions are the round's (the mapping's).
+    virtual void setRoundInPlay(bool inPlay) { (void)inPlay; }
+    // Whether the game takes typed text (name entry): where the machine shows a keyboard on the
+    // screen or composes text (a web page's text field, for phones and input methods), it does
+    // so meanwhile, and the text arrives as typed characters.
+    virtual void setTextEntry(bool on) { (void)on; }
 };
 
 } // namespace engine

@@ -7,10 +7,15 @@
 
 namespace engine {
 
+// Whether the system's own programs read text files in UTF-8: everywhere but on Windows, whose
+// editors read a file without a byte order mark in the ANSI code page (Windows-1252 in the
+// west).
 #ifdef _WIN32
 inline constexpr char kPathDelimiter = '\\';
+inline constexpr bool kTextFilesInUtf8 = false;
 #else
 inline constexpr char kPathDelimiter = '/';
+inline constexpr bool kTextFilesInUtf8 = true;
 #endif
 
 // The path for file system calls. A plain std::string would be read in the ANSI code page on

@@ -33,6 +33,9 @@ class ForwardingBackend : public Backend {
     void setVolume(int level) override { FInner.setVolume(level); }
     void setScaling(Scaling scaling) override { FInner.setScaling(scaling); }
     void setAimSpeed(int step) override { FInner.setAimSpeed(step); }
+    void setControls(const Controls& controls) override { FInner.setControls(controls); }
+    void setRoundInPlay(bool inPlay) override { FInner.setRoundInPlay(inPlay); }
+    void setTextEntry(bool on) override { FInner.setTextEntry(on); }
 
   protected:
     Backend& FInner;

@@ -21,6 +21,12 @@ class TGKInput {
     bool PadConnected() { return FBackend.padConnected(); }
     // How fast the stick and the arrow keys move the pointer (engine/StickResponse.h).
     void SetAimSpeed(int step) { FBackend.setAimSpeed(step); }
+    // The player's controls, and whether a round is in play, whose presses they map
+    // (engine/ControlMapping.h).
+    void SetControls(const engine::Controls& controls) { FBackend.setControls(controls); }
+    void SetRoundInPlay(bool inPlay) { FBackend.setRoundInPlay(inPlay); }
+    // Whether the game takes typed text (name entry), for machines that show a keyboard then.
+    void SetTextEntry(bool on) { FBackend.setTextEntry(on); }
 
   private:
     engine::Backend& FBackend;

@@ -57,7 +57,7 @@ void TGKScreen::SetPalette(const TPalette& entries) {
     WriteHardwarePalette(entries);
 }
 
-void TGKScreen::FadeIn(int Steps) {
+void TGKScreen::FadeIn(int Steps, const std::function<void()>& AfterStep) {
     if (!FHasPalette) throw EGKScreen("No palette set");
     TPalette levels{};
     for (int k = 0; k <= Steps; ++k) {
@@ -67,6 +67,7 @@ void TGKScreen::FadeIn(int Steps) {
             levels[i].peBlue = FadeLevel(CurrentPalette[i].peBlue, k, Steps);
         }
         WriteHardwarePalette(levels);
+        if (AfterStep) AfterStep();
     }
 }
 

@@ -66,7 +66,9 @@ class TGKScreen {
     // Copies the entries into CurrentPalette and shows them at once.
     void SetPalette(const TPalette& entries);
     // Blocking fades of Steps + 1 palette updates, one per 60 Hz slot. Steps must be > 0.
-    void FadeIn(int Steps);
+    // AfterStep, where given, runs after each update of the fade-in: a screen looks at the keys
+    // while its picture comes up.
+    void FadeIn(int Steps, const std::function<void()>& AfterStep = {});
     void FadeOut(int Steps);
 
     // The image library's surfaces (colour key 0), one per image.

@@ -63,8 +63,20 @@ void HeadlessBackend::sendAt(double t, const Event& e) {
 
 void HeadlessBackend::setKey(int key, bool down) {
     if (down) {
-        if (FKeysDown.insert(key).second)
-            FKeyPresses.push_back({key, FKeysDown.count(vk::Alt) != 0});
+        if (!FKeysDown.insert(key).second) return;
+        const bool altHeld = FKeysDown.count(vk::Alt) != 0;
+        FKeyPresses.push_back({key, altHeld});
+        if (!reportsKeyPresses || vk::IsDisplayModeKey(key, altHeld)) return;
+        if (vk::IsMouseButton(key)) {
+            click(key == vk::LeftButton    ? MouseButtonCode::Left
+                  : key == vk::RightButton ? MouseButtonCode::Right
+                                           : MouseButtonCode::Other);
+        } else {
+            Event e;
+            e.type = Event::Type::KeyDown;
+            e.character = static_cast<uint8_t>(key);
+            FEvents.push_back(e);
+        }
     } else {
         FKeysDown.erase(key);
     }
@@ -175,8 +187,9 @@ TPoint HeadlessBackend::pointer() {
     applyDue();
     FSteering.mouseAt(FPointer);
     const uint64_t nowMs = FNowUnits / kUnitsPerMs;
-    if (IsSteering(FStick)) {
-        FSteering.steer(FStick, static_cast<uint32_t>(nowMs - FLastSteeredMs));
+    const Deflection stick = StickBeyondDeadZone(FStick, FControls.deadZonePercent / 100.0);
+    if (IsSteering(stick)) {
+        FSteering.steer(stick, static_cast<uint32_t>(nowMs - FLastSteeredMs));
     } else if (FSteering.mouseBehind()) {
         FPointer = FSteering.pointer();
         FSteering.mouseMovedTo(FPointer);

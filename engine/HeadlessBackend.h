@@ -65,6 +65,11 @@ class HeadlessBackend : public Backend {
     void changeFocus(bool gained);
     void send(const Event& event) { FEvents.push_back(event); }
 
+    // True: a key going down (setKey, keyDownAt) also reaches the game as a press, a KeyDown
+    // event (a mouse button's as a click), as the SDL backend reports every key pressed. Off by
+    // default: the game's own tests send the presses they mean.
+    bool reportsKeyPresses = false;
+
     // Called after every present, with the frame just shown.
     std::function<void(const PresentedFrame&)> onPresent;
     // False: a present keeps the page's palette, number and time but not its pixels (a frame's
@@ -92,6 +97,9 @@ class HeadlessBackend : public Backend {
     const std::vector<int>& volumeLevels() const { return FVolumeLevels; }
     Scaling scaling() const { return FScaling; }
     int aimSpeed() const { return FAimSpeed; }
+    // The controls as the game last gave them, and whether it takes typed text now.
+    const Controls& controls() const { return FControls; }
+    bool textEntry() const { return FTextEntry; }
 
     static constexpr size_t kKeptFrames = 16;
     static constexpr size_t kKeptPalettes = 4096;
@@ -117,6 +125,8 @@ class HeadlessBackend : public Backend {
     void setVolume(int level) override;
     void setScaling(Scaling scaling) override { FScaling = scaling; }
     void setAimSpeed(int step) override;
+    void setControls(const Controls& controls) override { FControls = controls; }
+    void setTextEntry(bool on) override { FTextEntry = on; }
 
   private:
     void advance(uint64_t units);
@@ -148,6 +158,8 @@ class HeadlessBackend : public Backend {
     std::vector<int> FVolumeLevels;
     Scaling FScaling = Scaling::Sharp;
     int FAimSpeed = AimSpeed::kNormal;
+    Controls FControls = DefaultControls();
+    bool FTextEntry = false;
     TPoint FPointer{320, 240}; // the mouse
     PointerSteering FSteering;
     Deflection FStick;

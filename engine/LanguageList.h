@@ -1,9 +1,10 @@
 #pragma once
 // The game's languages, listed once. Everything that differs between them is a table with an
 // entry for every language (PerLanguage): the facts below, the game's words
-// (screens/GameTexts.cpp), the options screen's (screens/OptionTexts.cpp), the online tables'
-// (highscore/TableTexts.cpp) and the pictures' (tools/assets/PictureWords.cpp). The build reads
-// the pictures' suffixes from this file (CMakeLists.txt). A language added to TLanguage and left out of a table, or a table that
+// (screens/GameTexts.cpp), the options screen's (screens/OptionTexts.cpp), its controls page's
+// (screens/ControlTexts.cpp), the online tables' (highscore/TableTexts.cpp) and the pictures'
+// (tools/assets/PictureWords.cpp). The build reads the pictures' suffixes from this file
+// (CMakeLists.txt). A language added to TLanguage and left out of a table, or a table that
 // leaves out one of a language's texts, does not compile (docs/translating.md).
 #include <array>
 #include <concepts>

@@ -1,10 +1,9 @@
 #pragma once
 // Game controllers as the game sees them: keys under Windows' gamepad virtual-key codes. Every
 // button is a key of its own, held while the button is, and its presses reach the game as
-// KeyDown events (the round fires, reloads, pauses and ends with them, game/Controls.cpp). So
-// that the screens which wait for Space or Escape held go on with the pad too, A also counts
-// as Space held, and B or Back as Escape held. The left stick steers the pointer
-// (engine/PointerSteering.h) and, pushed far, holds its direction's key (the name picker).
+// KeyDown events; what they do is the player's controls' (engine/Controls.h). The left stick
+// steers the pointer (engine/PointerSteering.h) and, pushed far, holds its direction's key
+// (the name picker).
 #include "engine/Backend.h"
 #include "engine/StickResponse.h"
 #include "engine/VirtualKeys.h"

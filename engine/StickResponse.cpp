@@ -15,6 +15,16 @@ PixelVelocity SteeringVelocity(Deflection deflection) {
     return {speed * deflection.x / magnitude, speed * deflection.y / magnitude};
 }
 
+Deflection StickBeyondDeadZone(Deflection stick, double deadZone) {
+    if (deadZone == StickResponse::kDeadZone) return stick;
+    const double magnitude = std::hypot(stick.x, stick.y);
+    if (magnitude <= deadZone) return {};
+    const double own = StickResponse::kDeadZone;
+    const double reached =
+        own + (std::min(magnitude, 1.0) - deadZone) * (1.0 - own) / (1.0 - deadZone);
+    return {stick.x * reached / magnitude, stick.y * reached / magnitude};
+}
+
 double AimSpeedFactor(int step) {
     const int clamped = std::clamp(step, AimSpeed::kSlowest, AimSpeed::kFastest);
     return std::pow(2.0, (clamped - AimSpeed::kNormal) / 2.0);

@@ -50,6 +50,11 @@ double AimSpeedFactor(int step);
 // no later than a straight push, and the direction is kept.
 PixelVelocity SteeringVelocity(Deflection deflection);
 
+// A stick's deflection with the player's dead zone (0 ... 0.3) in place of the response's own:
+// nothing within it, and past it the whole curve, from its gentle start, over the travel left.
+// At the response's own dead zone the deflection is left as it is.
+Deflection StickBeyondDeadZone(Deflection stick, double deadZone);
+
 // Whether a deflection moves the crosshair at all: outside the dead zone.
 bool IsSteering(Deflection deflection);
 

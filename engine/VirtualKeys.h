@@ -4,10 +4,16 @@
 // buttons, platform/SdlKeys.cpp).
 namespace vk {
 
-// The mouse's left button, held; a finger on a touch screen holds it too.
+// The mouse's buttons, held; a finger on a touch screen holds the left one too. They are keys
+// the player can bind like any other (engine/Controls.h).
 constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+constexpr int MiddleButton = 4;
 constexpr int Back = 8;
-constexpr int Return = 13;
+constexpr int Tab = 9;
+constexpr int Return = 13; // either Enter: the main one and the keypad's
+// Shift, Ctrl and Alt stand for the key of either side.
+constexpr int Shift = 16;
 constexpr int Control = 17;
 constexpr int Alt = 18;
 constexpr int Escape = 27;
@@ -40,6 +46,8 @@ constexpr int PadLeft = 0xCD;
 constexpr int PadRight = 0xCE;
 constexpr int PadStart = 0xCF; // "menu"
 constexpr int PadBack = 0xD0;  // "view"
+constexpr int PadLeftStickButton = 0xD1;
+constexpr int PadRightStickButton = 0xD2;
 constexpr int PadStickUp = 0xD3;
 constexpr int PadStickDown = 0xD4;
 constexpr int PadStickRight = 0xD5;
@@ -50,6 +58,10 @@ constexpr int LastPadKey = PadStickLeft;
 
 constexpr bool IsPadKey(int virtualKey) {
     return virtualKey >= FirstPadKey && virtualKey <= LastPadKey;
+}
+
+constexpr bool IsMouseButton(int virtualKey) {
+    return virtualKey == LeftButton || virtualKey == RightButton || virtualKey == MiddleButton;
 }
 
 // Enter pressed or held with Alt switches between the whole screen and a window: that Enter

@@ -78,6 +78,39 @@ std::vector<uint8_t> Utf8ToWindows1252(const char* utf8) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) continue;
+        int extra = 0;
+        char32_t cp = 0, lowest = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, cp = lead & 0x1F, lowest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, cp = lead & 0x0F, lowest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, cp = lead & 0x07, lowest = 0x10000;
+        } else {
+            return false; // a continuation byte without its lead, or no lead at all
+        }
+        if (end - p < extra) return false;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (*p & 0x3F);
+        }
+        if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
+std::string Utf8OrWindows1252ToWindows1252(std::string_view text) {
+    if (!IsUtf8(text)) return std::string(text);
+    const std::vector<uint8_t> bytes = Utf8ToWindows1252(std::string(text).c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string Windows1252ToUtf8(const std::string& windows1252) {
     std::string utf8;
     for (const char byte : windows1252)

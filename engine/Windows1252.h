@@ -5,6 +5,7 @@
 // converts them. Everything else is Latin-1.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,5 +23,14 @@ std::vector<uint8_t> Utf8ToWindows1252(const char* utf8);
 
 // Windows-1252 text in UTF-8.
 std::string Windows1252ToUtf8(const std::string& windows1252);
+
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text);
+
+// Text from a file of either encoding, in Windows-1252: UTF-8 where it is well formed (the
+// characters the code page lacks left out), otherwise taken as Windows-1252 already, as an
+// older file or one from Windows holds it.
+std::string Utf8OrWindows1252ToWindows1252(std::string_view text);
 
 } // namespace engine

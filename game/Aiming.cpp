@@ -1,4 +1,9 @@
-// The player's side of a frame: edge scrolling, the crosshair, firing, hits and reloading.
+// The player's side of a frame: edge scrolling, the crosshair, firing, hits and reloading. With
+// the controls page's hold to fire, fire held fires again every kHeldFireFrames frames (at most
+// 4 shots a second: the game never shows more than 60 frames a second) while the magazine has
+// shots; with auto-reload, an emptied magazine reloads on the frame after its last shot. Both
+// ask only what a press does (the left button held), so their rounds replay as any other once
+// the recording says they were on (recording/RecordingFile.h).
 #include "assets/GameSounds.h"
 #include "game/HitTables.h"
 #include "game/Magazine.h"
@@ -13,6 +18,8 @@ constexpr int32_t kRightButton = 2;
 constexpr int32_t kCrosshair = 0;
 constexpr int32_t kHotSpot = 1; // invisible; its only opaque pixel is its top-left one
 constexpr int32_t kFirstFigure = 2;
+// Held fire's pace: 15 frames are a quarter of a second at the game's 60 frames a second.
+constexpr int32_t kHeldFireFrames = 15;
 
 TPoint ScreenPosition(const TGKSprite& s) {
     return {s.GetX() - s.OffsetX, s.GetY() - s.OffsetY};
@@ -42,8 +49,14 @@ void TAAForm::AimAndShoot() {
     hotSpot.SetY(static_cast<int16_t>(worldY));
 
     // The latch keeps the last press until a frame can act on it; an empty magazine leaves a
-    // left press latched and silent.
-    if (GKScreen.MouseButton == kLeftButton && FShotsLeft > 0) {
+    // left press latched and silent. Held fire asks whether fire is held only while it could
+    // shoot: a shot already waits, or the pause since the last one is over.
+    const bool emptyBefore = FShotsLeft < 1;
+    if (FFramesSinceShot < kHeldFireFrames) ++FFramesSinceShot;
+    const bool heldFire = FHoldToFire && FShotsLeft > 0 && GKScreen.MouseButton != kLeftButton &&
+                          FFramesSinceShot >= kHeldFireFrames && GKInput.IsKeyDown(vk::LeftButton);
+    if ((GKScreen.MouseButton == kLeftButton || heldFire) && FShotsLeft > 0) {
+        FFramesSinceShot = 0;
         GKAudio.SoundBuffer(sound::Shot).PlayFromStart();
         --FShotsLeft;
         ++FShotsFired;
@@ -72,9 +85,12 @@ void TAAForm::AimAndShoot() {
     }
 
     // Reloading only works with an empty magazine; otherwise the right press stays latched.
-    if (GKScreen.MouseButton == kRightButton && FShotsLeft < 1) {
+    // Auto-reload takes the frame after the last shot, and leaves a latched left press for the
+    // next frame to fire.
+    const bool autoReload = FAutoReload && emptyBefore;
+    if ((GKScreen.MouseButton == kRightButton || autoReload) && FShotsLeft < 1) {
         GKAudio.SoundBuffer(sound::Reload).PlayFromStart();
         FShotsLeft = kMagazineSize;
-        GKScreen.MouseButton = 0;
+        if (GKScreen.MouseButton == kRightButton) GKScreen.MouseButton = 0;
     }
 }

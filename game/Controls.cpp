@@ -10,9 +10,14 @@ constexpr int32_t kRightButton = 2;
 } // namespace
 
 void TAAForm::FormKeyDown(int Key) {
+    // Outside a round, the presses wait for a screen that takes them (the controls page).
+    if (FPhase != phPlaying) {
+        TakeInputPress(Key);
+        return;
+    }
     // Enter ends name entry, Start or A the name picker: presses from before the round's first
     // frame of play, still queued as it opens, must not fire, pause or end it.
-    if (FPhase != phPlaying || FRoundStart == -1.0) return;
+    if (FRoundStart == -1.0) return;
     switch (Key) {
     case vk::Control:
     case vk::Return:

@@ -2,12 +2,29 @@
 // paused round runs no frames, so nothing moves, spawns or draws a random number; its clock
 // stops, its sounds are silenced, and the last frame stays on screen dimmed, without the
 // crosshair, with PAUSE and how to go on in the glyph font in its middle.
+#include "screens/ControlTexts.h"
 #include "screens/GameTexts.h"
 #include "screens/GlyphTable.h"
 #include "shell/MainUnit.h"
 
+#include <cctype>
+
 namespace {
+
 constexpr int32_t kHintGap = 8; // between PAUSE and the line under it
+
+// "P / START: WEITER": the pause's keys as bound, in the glyph font's capitals.
+std::string PauseHint(const engine::Controls& controls, TLanguage language, const char* goesOn) {
+    std::string keys;
+    for (const int input : controls[engine::Action::Pause].inputs) {
+        if (input == 0) continue;
+        if (!keys.empty()) keys += " / ";
+        for (const char c : InputLabel(input, language))
+            keys += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return keys + ": " + goesOn;
+}
+
 } // namespace
 
 void TAAForm::WindowFocusChanged(bool focused) {
@@ -78,6 +95,7 @@ void TAAForm::ShowPausePicture() {
     FlipDimmed([&] {
         const int32_t y = (FScreenHeight - kGlyphLineHeight) / 2;
         DrawCentredGlyphText(FScreenWidth / 2, y, texts.Paused);
-        DrawCentredGlyphText(FScreenWidth / 2, y + kGlyphLineHeight + kHintGap, texts.PauseHint);
+        DrawCentredGlyphText(FScreenWidth / 2, y + kGlyphLineHeight + kHintGap,
+                             PauseHint(FControls, FLanguage, texts.PauseGoesOn));
     });
 }

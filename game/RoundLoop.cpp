@@ -49,6 +49,7 @@ void TAAForm::StartRound() {
         GKSpriteMgr.Sprites.Delete(i);
     }
     FShotsLeft = kMagazineSize;
+    FFramesSinceShot = 0;
     FWorld = {0, 0, 4000, 480};
     FView = {0, 0, 640, 480};
     FSwimmerCount = 0;
@@ -62,8 +63,10 @@ void TAAForm::StartRound() {
 }
 
 void TAAForm::OpenRound() {
-    // The round opens with no press latched: its opening frame fires no shot.
+    // The round opens with no press latched: its opening frame fires no shot. From here on the
+    // player's presses are the round's (engine/ControlMapping.h).
     GKScreen.MouseButton = 0;
+    GKInput.SetRoundInPlay(true);
     // Back to the scene: the round's opening frame under a black palette, then the game
     // palette faded in (the pictures had their own palettes).
     GKScreen.BackSurface().Erase(0);

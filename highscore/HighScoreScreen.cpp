@@ -1,5 +1,7 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
-// saved and shown with the new entry in yellow until Space or Escape is held. Under the table
+// saved and shown with the new entry in yellow until a key of going on or of skipping a picture
+// is held (at first Space, Enter, Escape, A, B) or the left button clicked; a press while the
+// table fades in counts once it is up. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
 // to an online table, its answer appears beside it when it comes (its rank, or for a daily
 // round its name's rank of the day), and the online tables are a key away
@@ -14,6 +16,7 @@
 #include "highscore/ZandrelHighScore.h"
 #include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
+#include "screens/PressLatch.h"
 #include "screens/RoundResult.h"
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
@@ -108,11 +111,12 @@ void TAAForm::RunHighScores() {
         }
         return;
     }
-    ShowHighScores(table, place);
-    // No window messages meanwhile: keys typed here reach the window after the flow.
+    TPressLatch keys(GKInput, TableKeys());
+    ShowHighScores(table, place, &keys);
     bool answerShown = !OnlineAnswer;
     std::optional<engine::ScoreAnswer> answerOnScreen;
     std::vector<std::string> clipOnScreen = ClipOfferLines();
+    bool leave = false;
     do {
         if (!answerShown) {
             if (const std::optional<engine::ScoreAnswer> answer = OnlineAnswer()) {
@@ -127,7 +131,13 @@ void TAAForm::RunHighScores() {
             ShowClipProgress(table, place, answerOnScreen);
         }
         System.Sleep(kPollSleepMs);
-    } while (!GKInput.IsKeyDown(vk::Space) && !GKInput.IsKeyDown(vk::Escape));
+        // Clicks wait in the queue; typed keys reach the window too, and go with the screen. A
+        // click on the clip's offer is the clip's.
+        Application.ProcessMessages();
+        const bool clicked = TakeLeftClick() && !OnClipOffer(kClipX, kClipY, System.GetCursorPos());
+        leave = clicked || ActionHeld(engine::Action::GoOn, &keys) ||
+                ActionHeld(engine::Action::Skip, &keys);
+    } while (!leave);
 }
 
 void TAAForm::RunOnlineTables() {
@@ -143,8 +153,18 @@ void TAAForm::RunOnlineTables() {
     FPhase = phase;
 }
 
-void TAAForm::ShowHighScores(THighScore& Table, int32_t Place) {
-    ShowPictureScreen(*this, "HighScore", [&] { DrawHighScoreTable(Table, Place); });
+std::vector<int> TAAForm::TableKeys() {
+    std::vector<int> keys = engine::InputsOf(FControls, engine::Action::GoOn);
+    for (const int input : engine::InputsOf(FControls, engine::Action::Skip)) keys.push_back(input);
+    return keys;
+}
+
+void TAAForm::ShowHighScores(THighScore& Table, int32_t Place, TPressLatch* Keys) {
+    ShowPictureScreen(
+        *this, "HighScore", [&] { DrawHighScoreTable(Table, Place); },
+        [Keys] {
+            if (Keys) Keys->Look();
+        });
 }
 
 void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
@@ -185,6 +205,27 @@ void TAAForm::ShowClipProgress(THighScore& Table, int32_t Place,
 }
 
 // --- with the online tables ---------------------------------------------------------------
+
+namespace {
+
+bool Held(TGKInput& input, std::initializer_list<int> keys) {
+    for (int key : keys)
+        if (input.IsKeyDown(key)) return true;
+    return false;
+}
+
+// An input of the player's action held.
+bool Held(TAAForm& form, engine::Action action) {
+    for (const int input : engine::InputsOf(form.FControls, action))
+        if (form.GKInput.IsKeyDown(input)) return true;
+    return false;
+}
+
+bool Clicked(TAAForm& form) {
+    return form.GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
+}
+
+} // namespace
 
 THighScoreScreen::THighScoreScreen(TAAForm& form, THighScore& table, int32_t place, bool withRound)
     : FForm(form), FTable(table), FPlace(place), FWithRound(withRound), FView(*form.OnlineTables) {}
@@ -273,7 +314,8 @@ bool THighScoreScreen::Pass() {
     const bool stays = FView.Shown() ? PassOnPage(changed) : PassOnLocal(changed);
     FForm.GKScreen.MouseButton = 0;
     FForm.GKScreen.WheelSteps = 0;
-    if (!input.IsKeyDown(vk::Space) && !input.IsKeyDown(vk::Escape)) FLeaveArmed = true;
+    if (!Held(FForm, engine::Action::GoOn) && !Held(FForm, engine::Action::Skip))
+        FLeaveArmed = true;
 
     if (FView.Poll()) changed = true;
     if (std::optional<std::vector<uint8_t>> recording = FView.TakeRecording()) {
@@ -285,28 +327,18 @@ bool THighScoreScreen::Pass() {
     return stays;
 }
 
-namespace {
-
-bool Held(TGKInput& input, std::initializer_list<int> keys) {
-    for (int key : keys)
-        if (input.IsKeyDown(key)) return true;
-    return false;
-}
-
-bool Clicked(TAAForm& form) {
-    return form.GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
-}
-
-} // namespace
-
 bool THighScoreScreen::PassOnLocal(bool& changed) {
     TGKInput& input = FForm.GKInput;
     const bool right = FRight.Pressed(Held(input, {vk::Right, vk::PadRight, vk::PadRightShoulder}));
     FLeft.Pressed(Held(input, {vk::Left, vk::PadLeft, vk::PadLeftShoulder}));
     const bool next = FNext.Pressed(Held(input, {vk::T, vk::PadY}));
-    const bool back = FBack.Pressed(Held(input, {vk::Escape}));
-    FChoose.Pressed(Held(input, {vk::Return, vk::Space}));
-    const bool clicked = Clicked(FForm) && RectContains(FTablesTarget, FForm.System.GetCursorPos());
+    const bool back = FBack.Pressed(Held(FForm, engine::Action::Skip));
+    FChoose.Pressed(Held(FForm, engine::Action::GoOn));
+    const TPoint pointer = FForm.System.GetCursorPos();
+    const bool clicked = Clicked(FForm) && RectContains(FTablesTarget, pointer);
+    // A click elsewhere leaves, as going on does; one on the clip's offer is the clip's.
+    const bool clickedAway =
+        Clicked(FForm) && !clicked && !(FWithRound && FForm.OnClipOffer(kClipX, kClipY, pointer));
     const TOnlineTableView::Status before = FView.GetStatus();
     if (right || next || clicked) FView.StepTable(+1, next);
     // Escape while the first page is on its way stops the asking; then it leaves.
@@ -315,7 +347,8 @@ bool THighScoreScreen::PassOnLocal(bool& changed) {
         FLeaveArmed = false;
     }
     changed = changed || FView.GetStatus() != before;
-    return !(FLeaveArmed && Held(input, {vk::Space, vk::Escape}));
+    return !clickedAway && !(FLeaveArmed && (Held(FForm, engine::Action::GoOn) ||
+                                             Held(FForm, engine::Action::Skip)));
 }
 
 bool THighScoreScreen::PassOnPage(bool& changed) {
@@ -336,8 +369,8 @@ bool THighScoreScreen::PassOnPage(bool& changed) {
     const bool steering =
         up || down || Held(input, {vk::Left, vk::Right, vk::PadStickLeft, vk::PadStickRight});
     const bool next = FNext.Pressed(Held(input, {vk::T, vk::PadY}));
-    const bool choose = FChoose.Pressed(Held(input, {vk::Return, vk::Space}));
-    const bool back = FBack.Pressed(Held(input, {vk::Escape}));
+    const bool choose = FChoose.Pressed(Held(FForm, engine::Action::GoOn));
+    const bool back = FBack.Pressed(Held(FForm, engine::Action::Skip));
 
     const int selected = FView.Selected();
     const TOnlineTableView::Status status = FView.GetStatus();

@@ -46,6 +46,13 @@ class Host : public engine::FileChanges {
     virtual void showPageFullscreen(bool fullscreen) { (void)fullscreen; }
     virtual void scalePicture(engine::Scaling scaling) { (void)scaling; }
 
+    // Where the page around the game takes typed text itself (a web page's invisible text field,
+    // so that a phone shows its keyboard and input methods compose): told while the game takes
+    // text, and what was typed since the last look, in UTF-8, Backspace as "\b" and Enter as
+    // "\r". A desktop's keyboard comes through SDL alone.
+    virtual void textEntry(bool on) { (void)on; }
+    virtual std::string takeTypedText() { return {}; }
+
     // Where the page around the game talks to an online table itself (a web page on a score
     // service's site): the tickets it asks for the game's rounds. Null elsewhere.
     virtual engine::TicketSource* pageTickets() { return nullptr; }

@@ -60,6 +60,8 @@ class SdlBackend : public engine::Backend {
     void setVolume(int level) override;
     void setScaling(engine::Scaling scaling) override;
     void setAimSpeed(int step) override { FSteering.setAimSpeed(step); }
+    void setControls(const engine::Controls& controls) override { FControls = controls; }
+    void setTextEntry(bool on) override { FHost.textEntry(on); }
 
     // Whether the sound device is open.
     bool audioAvailable() const { return FAudioOpen; }
@@ -82,7 +84,7 @@ class SdlBackend : public engine::Backend {
     static int TakeDisplayModeKeys(void* self, SDL_Event* event);
     void translate(const SDL_Event& event);
     TPoint touchPoint(const SDL_TouchFingerEvent& finger) const;
-    // The left stick and the arrow keys together.
+    // The left stick (beyond the player's dead zone) and the aiming keys together.
     engine::Deflection steeringDeflection();
     void bringMouseToPointer(int windowWidth, int windowHeight);
 
@@ -121,6 +123,7 @@ class SdlBackend : public engine::Backend {
     std::unique_ptr<SdlPads> FPads;
     engine::PointerSteering FSteering;
     engine::ArrowKeyStick FArrowKeys;
+    engine::Controls FControls = engine::DefaultControls();
     uint32_t FLastSteeredMs = 0;
     bool FMouseBroughtBack = true;
 

@@ -48,6 +48,13 @@ void SdlBackend::pumpEvents() {
         translate(event);
     // And the game controllers: plugged in, unplugged, buttons pressed.
     FPads->takeEvents(FPending);
+    // Text the page's own field took (a phone's keyboard, an input method).
+    for (const unsigned char c : engine::Utf8ToWindows1252(FHost.takeTypedText().c_str())) {
+        engine::Event typed;
+        typed.type = engine::Event::Type::Character;
+        typed.character = c;
+        FPending.push_back(typed);
+    }
 }
 
 int SdlBackend::TakeDisplayModeKeys(void* self, SDL_Event* event) {
@@ -82,24 +89,21 @@ void SdlBackend::translate(const SDL_Event& event) {
             if (!event.key.repeat) toggleFullscreen();
             break;
         }
-        // These three reach the game as characters; everything printable comes as text input.
+        // These three reach the game as characters, once per press (a held Backspace repeats at
+        // the name screen's own pace); everything printable comes as text input.
         uint8_t c = 0;
         if (key == SDLK_ESCAPE) c = 27;
         if (key == SDLK_BACKSPACE) c = 8;
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) c = 13;
-        if (c != 0) {
+        if (c != 0 && !event.key.repeat) {
             e.type = engine::Event::Type::Character;
             e.character = c;
             FPending.push_back(e);
         }
-        // The keys that fire and reload in a round, once per press.
-        int button = 0;
-        if (key == SDLK_LCTRL || key == SDLK_RCTRL) button = vk::Control;
-        if (c == 13) button = vk::Return;
-        if (key == SDLK_r) button = vk::R;
-        if (button != 0 && !event.key.repeat) {
+        // Every key press, once: the round's controls and the controls page take them.
+        if (const int pressed = VirtualKeyOfKeycode(key); pressed != 0 && !event.key.repeat) {
             e.type = engine::Event::Type::KeyDown;
-            e.character = static_cast<uint8_t>(button);
+            e.character = static_cast<uint8_t>(pressed);
             FPending.push_back(e);
         }
         break;
@@ -149,8 +153,12 @@ TPoint SdlBackend::touchPoint(const SDL_TouchFingerEvent& finger) const {
 
 bool SdlBackend::isKeyDown(int virtualKey) {
     if (FTouch.holdsKey(virtualKey, SDL_GetTicks())) return true;
-    if (virtualKey == vk::LeftButton)
-        return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    if (vk::IsMouseButton(virtualKey)) {
+        const Uint32 mask = virtualKey == vk::LeftButton    ? SDL_BUTTON_LMASK
+                            : virtualKey == vk::RightButton ? SDL_BUTTON_RMASK
+                                                            : SDL_BUTTON_MMASK;
+        return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+    }
     if (engine::PadHoldsKey(FPads->state(), virtualKey)) return true;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     const auto held = [state](int key) {
@@ -163,11 +171,24 @@ bool SdlBackend::isKeyDown(int virtualKey) {
 }
 
 engine::Deflection SdlBackend::steeringDeflection() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    // The aiming keys as the player bound them: keys, and the pad's buttons (the D-pad at
+    // first); a touch holds no aiming key.
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    const engine::AimKeys aim = engine::AimKeysHeld(FControls, [&](int input) {
+        if (vk::IsMouseButton(input))
+            return (buttons & SDL_BUTTON(input == vk::LeftButton    ? SDL_BUTTON_LEFT
+                                         : input == vk::RightButton ? SDL_BUTTON_RIGHT
+                                                                    : SDL_BUTTON_MIDDLE)) != 0;
+        if (vk::IsPadKey(input)) return FPads->state().button(input);
+        for (int scancode : ScancodesForVirtualKey(input))
+            if (state[scancode]) return true;
+        return false;
+    });
     const engine::Deflection arrows =
-        FArrowKeys.read(keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_RIGHT], keys[SDL_SCANCODE_UP],
-                        keys[SDL_SCANCODE_DOWN], SDL_GetTicks());
-    const engine::Deflection stick = FPads->state().leftStick;
+        FArrowKeys.read(aim.left, aim.right, aim.up, aim.down, SDL_GetTicks());
+    const engine::Deflection stick =
+        engine::StickBeyondDeadZone(FPads->state().leftStick, FControls.deadZonePercent / 100.0);
     return {std::clamp(arrows.x + stick.x, -1.0, 1.0), std::clamp(arrows.y + stick.y, -1.0, 1.0)};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SdlPads.h"
 
+#include "platform/SdlKeys.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,24 +13,6 @@ namespace {
 
 // A trigger pulled this far counts as pressed.
 constexpr int kTriggerPressed = SDL_JOYSTICK_AXIS_MAX / 2;
-
-int PadKeyOf(int button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return vk::PadA;
-    case SDL_CONTROLLER_BUTTON_B: return vk::PadB;
-    case SDL_CONTROLLER_BUTTON_X: return vk::PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return vk::PadY;
-    case SDL_CONTROLLER_BUTTON_BACK: return vk::PadBack;
-    case SDL_CONTROLLER_BUTTON_START: return vk::PadStart;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return vk::PadLeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return vk::PadRightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return vk::PadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return vk::PadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return vk::PadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return vk::PadRight;
-    default: return 0;
-    }
-}
 
 double AxisDeflection(SDL_GameController* pad, SDL_GameControllerAxis axis) {
     // -32768 ... 32767: the negative side is one step longer.
@@ -81,7 +65,7 @@ void SdlPads::handle(const SDL_Event& event, std::deque<engine::Event>& events) 
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-        if (const int key = PadKeyOf(event.cbutton.button)) press(key, events);
+        if (const int key = VirtualKeyOfPadButton(event.cbutton.button)) press(key, events);
         break;
     default: break;
     }
@@ -98,7 +82,7 @@ void SdlPads::readState(std::deque<engine::Event>& events) {
     engine::PadState state;
     for (SDL_GameController* pad : FPads) {
         for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
-            if (const int key = PadKeyOf(button);
+            if (const int key = VirtualKeyOfPadButton(button);
                 key &&
                 SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(button)))
                 state.setButton(key, true);

@@ -37,8 +37,13 @@ void RecordingBackend::present(const uint8_t* pixels, int pitch, const TPalette&
 bool RecordingBackend::pollEvent(engine::Event& event) {
     const bool got = FInner.pollEvent(event);
     // Control characters come from no keyboard but Backspace, Enter and Escape; a quit ends the
-    // program; the wheel only chooses options between rounds. None of them is a round's input.
+    // program; the wheel only chooses options between rounds; the round takes the presses of
+    // its own buttons alone (the control mapping gives it no others). None of the rest is a
+    // round's input.
     if (got && event.type == engine::Event::Type::Character && !IsTypedCharacter(event.character))
+        return pollEvent(event);
+    if (got && FRecording && event.type == engine::Event::Type::KeyDown &&
+        !IsPressReportedKey(event.character))
         return pollEvent(event);
     if (got && event.type == engine::Event::Type::Wheel && FRecording) return pollEvent(event);
     Answer answer;

@@ -11,6 +11,9 @@ namespace recording {
 namespace {
 
 constexpr std::array<uint8_t, 8> kMagic = {'Z', 'N', 'D', 'L', 'R', 'E', 'C', 0x1A};
+// The OPTS section's flags: a round played with hold to fire, with auto-reload.
+constexpr uint32_t kHoldToFire = 1;
+constexpr uint32_t kAutoReload = 2;
 // Deflate shrinks nothing by more than this factor: a larger claim is damage or an attack.
 constexpr uint64_t kMostInflation = 1032;
 
@@ -175,6 +178,15 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording) {
         file.section("TCKT",
                      std::vector<uint8_t>(recording.ticket.begin(), recording.ticket.end()));
 
+    // Only where an option was on: a round without them is written as it always was.
+    const uint32_t options =
+        (recording.holdToFire ? kHoldToFire : 0) | (recording.autoReload ? kAutoReload : 0);
+    if (options != 0) {
+        Bytes flags;
+        flags.u32(options);
+        file.section("OPTS", flags.out());
+    }
+
     Bytes summary;
     summary.u32(static_cast<uint32_t>(recording.score));
     summary.u32(static_cast<uint32_t>(recording.shots));
@@ -261,6 +273,15 @@ std::optional<Recording> DecodeParts(const std::vector<uint8_t>& bytes,
             haveSummary = true;
         } else if (tag == "TCKT") {
             recording.ticket.assign(reinterpret_cast<const char*>(section.here()), length);
+        } else if (tag == "OPTS") {
+            if (length != 4) return error = "the recording is damaged: its options", std::nullopt;
+            const auto options = static_cast<uint32_t>(section.number(4));
+            // An option this game does not know would replay otherwise than it was played.
+            if (options & ~(kHoldToFire | kAutoReload))
+                return error = "the recording was played with options this game does not know",
+                       std::nullopt;
+            recording.holdToFire = (options & kHoldToFire) != 0;
+            recording.autoReload = (options & kAutoReload) != 0;
         } else if (tag == "ANSW") {
             answers = section; // unpacked once the checksum has been seen to match
         }
@@ -276,7 +297,8 @@ std::optional<Recording> DecodeParts(const std::vector<uint8_t>& bytes,
 bool SameRound(const Recording& a, const Recording& b) {
     // The clock origins bit for bit: a replay reads them so.
     return a.gameVersion == b.gameVersion && a.randomState == b.randomState &&
-           a.mouseButton == b.mouseButton &&
+           a.mouseButton == b.mouseButton && a.holdToFire == b.holdToFire &&
+           a.autoReload == b.autoReload &&
            std::memcmp(&a.clockOrigin, &b.clockOrigin, sizeof a.clockOrigin) == 0 &&
            a.answers == b.answers;
 }

@@ -25,6 +25,10 @@ struct Recording {
     // The score service's ticket the round was played on, whose seed is randomState; empty for
     // a round played without one (no service named, or none answered in time).
     std::string ticket;
+    // The controls page's options the round was played with, which change what the game asks
+    // (fire held) and does (reloading by itself): its replay plays with them too.
+    bool holdToFire = false;
+    bool autoReload = false;
 
     // The summary, as the recording game saw it.
     int32_t score = 0;

@@ -5,8 +5,8 @@
 //
 //   1. Size       at most kLargestRecording bytes (a 90-second round takes 5 to 15 KB).
 //   2. Structure  (RecordingFile.h) the magic and format 1; the sections GAME, RND1, SUMM and
-//                 ANSW; a CRC-32 over everything before it and nothing after it. Sections of
-//                 other tags are skipped.
+//                 ANSW; a CRC-32 over everything before it and nothing after it; the options of
+//                 OPTS, where there, ones this game knows. Sections of other tags are skipped.
 //   3. Version    made by this very version of the game: another one may play differently.
 //   4. Unpacking  the answers unpack to at most kLargestAnswers bytes, or the checker's
 //                 CheckLimits::largestAnswers, told from their six lengths before they are

@@ -102,8 +102,8 @@ std::optional<uint64_t> RoundLengthMs(const RoundAnswers& answers);
 // and replay compute it alike, so the game sees the same value to the last bit.
 double ClockAnswer(double originDays, uint64_t milliseconds);
 
-// Whether a key's presses reach the game as KeyDown events: Ctrl, Enter, R and a game
-// controller's buttons.
+// Whether a key's presses reach a round as KeyDown events: Ctrl, Enter, R and a game
+// controller's buttons (engine/ControlMapping.h turns the player's others into these).
 bool IsPressReportedKey(int virtualKey);
 
 // Whether a character event could have come from a backend: printable Windows-1252, or

@@ -59,6 +59,8 @@ void RoundRecorder::roundOpening(uint32_t randomState) {
     FRound.randomState = randomState;
     FRound.clockOrigin = FRecorder.clockOrigin();
     if (FForm.FRoundTicket) FRound.ticket = FForm.FRoundTicket->text;
+    FRound.holdToFire = FForm.FHoldToFire;
+    FRound.autoReload = FForm.FAutoReload;
     FTally.start();
     FRecorder.startRound();
 }

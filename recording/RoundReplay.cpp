@@ -134,6 +134,9 @@ ReplayResult ReplayRound(const Recording& recording, const ReplaySetup& setup) {
     form.RandomGenerator().Seed(recording.randomState);
     form.StartRound();
     form.FPlayerName = recording.playerName;
+    // The round's options, whatever the replaying game's settings say.
+    form.FHoldToFire = recording.holdToFire;
+    form.FAutoReload = recording.autoReload;
     tally.start();
     playback.begin();
     try {

@@ -49,6 +49,13 @@ bool ShowReplayEnd(TAAForm& form, const ReplayResult& result, const EndCardStay&
     showCard();
     std::vector<std::string> clipOnScreen = form.ClipOfferLines();
     TGKInput& input = form.GKInput;
+    // The keys, and a pad's A, B and Back, as watching has always taken them: the player's
+    // controls are the game's, not the replay's.
+    const auto held = [&input] {
+        for (const int key : {vk::Space, vk::Return, vk::Escape, vk::PadA, vk::PadB, vk::PadBack})
+            if (input.IsKeyDown(key)) return true;
+        return false;
+    };
     for (uint32_t rested = 0; stay.longestMs == 0 || rested < stay.longestMs;
          rested += kPollSleepMs) {
         form.OfferClip(kLabelX, kClipY);
@@ -57,10 +64,7 @@ bool ShowReplayEnd(TAAForm& form, const ReplayResult& result, const EndCardStay&
             showCard();
         }
         form.System.Sleep(kPollSleepMs);
-        if (stay.anyKey ? input.AnyKeyDown()
-                        : input.IsKeyDown(vk::Space) || input.IsKeyDown(vk::Return) ||
-                              input.IsKeyDown(vk::Escape))
-            return true;
+        if (stay.anyKey ? input.AnyKeyDown() : held()) return true;
     }
     return false;
 }

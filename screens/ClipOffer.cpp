@@ -52,12 +52,15 @@ void TAAForm::OfferClip(int32_t X, int32_t Y) {
     if (!ClipSaver || !ClipSaver->Available() ||
         ClipSaver->State().stage != TClipState::Stage::Offered)
         return;
-    bool asked = GKInput.IsKeyDown(vk::C) || GKInput.IsKeyDown(vk::PadX);
-    if (!asked && GKInput.IsKeyDown(vk::LeftButton)) {
-        const TPoint size = MeasureFooterText(ClipTexts(FLanguage).Offer);
-        const TPoint pointer = System.GetCursorPos();
-        asked = pointer.X >= X - kTouchMargin && pointer.X < X + size.X + kTouchMargin &&
-                pointer.Y >= Y - kTouchMargin && pointer.Y < Y + size.Y + kTouchMargin;
-    }
+    const bool asked =
+        GKInput.IsKeyDown(vk::C) || GKInput.IsKeyDown(vk::PadX) ||
+        (GKInput.IsKeyDown(vk::LeftButton) && OnClipOffer(X, Y, System.GetCursorPos()));
     if (asked) ClipSaver->Start();
+}
+
+bool TAAForm::OnClipOffer(int32_t X, int32_t Y, TPoint Point) {
+    if (!ClipSaver || !ClipSaver->Available()) return false;
+    const TPoint size = MeasureFooterText(ClipTexts(FLanguage).Offer);
+    return Point.X >= X - kTouchMargin && Point.X < X + size.X + kTouchMargin &&
+           Point.Y >= Y - kTouchMargin && Point.Y < Y + size.Y + kTouchMargin;
 }

@@ -8,7 +8,8 @@ struct TGameTexts {
     const char* ScoreLabel = TextLeftOut(); // before the score, top right of a round: "Score:"
     const char* ClockLabel = TextLeftOut(); // before the round's clock, top left: "Zeit:"
     const char* Paused = TextLeftOut();     // in the middle of a paused round: "PAUSE"
-    const char* PauseHint = TextLeftOut();  // under it, how to go on: "P / START: WEITER"
+    // Under it, how to go on, after the pause's keys as bound: "P / START: WEITER".
+    const char* PauseGoesOn = TextLeftOut();
     const char* ReloadHint = TextLeftOut(); // blinking by the empty magazine: "NACHLADEN"
     // Beside the clock in today's round, which is the same for everyone: "HEUTE" (capital
     // letters without accents, as the glyph font has them).

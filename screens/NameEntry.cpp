@@ -1,5 +1,8 @@
 // Name entry: the "Name" picture with the player's name and a caret; typing adds characters,
-// Backspace held deletes, Enter held ends. With a game controller, the name picker
+// Backspace deletes one a press and, held, one a pass after a pause; Enter held, or typed by a
+// keyboard that only types (a phone's, through the page's text field), ends. What is
+// typed while the picture fades in is kept, and Backspace or Enter pressed then count once it is
+// up (screens/PressLatch.h). With a game controller, the name picker
 // (screens/NamePicker.h) appears on the picture's lower part once the pad is used: A chooses,
 // B deletes, Start ends. The name is kept without spaces before or after it, which nobody sees
 // and which would set two entries of one player apart. Before today's round on an online
@@ -10,6 +13,7 @@
 #include "screens/NamePicker.h"
 #include "screens/PictureScreen.h"
 #include "screens/PolledInput.h"
+#include "screens/PressLatch.h"
 #include "shell/MainUnit.h"
 
 namespace {
@@ -25,6 +29,8 @@ constexpr uint32_t kNameRestMs = 400;
 constexpr int32_t kDailyY = 124;
 constexpr uint32_t kTakenCharacterPauseMs = 20;
 constexpr uint32_t kBackspacePauseMs = 80;
+// Backspace held deletes a second letter after this long, then one a pass.
+constexpr uint32_t kBackspaceRepeatDelayMs = 400;
 
 // The picker's grid, under the name's field, over the keyboard hints it replaces.
 constexpr int32_t kPickerLeft = 48;
@@ -105,6 +111,26 @@ class PadPoller {
     polled_input::Press FA, FB, FStart;
 };
 
+// Backspace: one letter a press, whether it came typed (a tap shorter than a pass comes only so)
+// or was seen going down; held, another after kBackspaceRepeatDelayMs and then one a pass.
+class BackspaceKey {
+  public:
+    // The letters to delete on this pass beyond the `typed` Backspaces among the characters.
+    int Deletions(int typed, bool held, uint32_t nowMs) {
+        const bool pressed = held && !FHeld;
+        FHeld = held;
+        if (typed > 0 || pressed) {
+            FPressedAt = nowMs;
+            return typed > 0 ? 0 : 1;
+        }
+        return held && nowMs - FPressedAt >= kBackspaceRepeatDelayMs ? 1 : 0;
+    }
+
+  private:
+    bool FHeld = false;
+    uint32_t FPressedAt = 0;
+};
+
 } // namespace
 
 void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
@@ -141,22 +167,36 @@ void TAAForm::DrawNamePicker(const TNamePicker& Picker) {
 void TAAForm::EnterName() {
     // A clean copy of the picture, to draw the name afresh on every pass.
     TGKSurface picture(GKScreen.BackSurface().Width(), GKScreen.BackSurface().Height());
-    ShowPictureScreen(*this, "Name", [&] {
-        if (FDailyChosen) {
-            const char* daily = GameTexts(FLanguage).DailyChosen;
-            DrawOutlinedText((FScreenWidth - MeasureOutlinedText(daily).X) / 2, kDailyY, daily,
-                             kYellow);
-        }
-        picture.Draw(0, 0, GKScreen.BackSurface(), false);
-        DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
-    });
+    // Where the machine shows a keyboard on the screen or composes text, it does so from
+    // the screen's start, so that what is typed as it fades in is kept too.
+    GKInput.SetTextEntry(true);
+    const struct TextEntryEnd {
+        TGKInput& input;
+        ~TextEntryEnd() { input.SetTextEntry(false); }
+    } textEntryEnd{GKInput};
+
+    TPressLatch keys(GKInput, {vk::Back, vk::Return});
+    ShowPictureScreen(
+        *this, "Name",
+        [&] {
+            if (FDailyChosen) {
+                const char* daily = GameTexts(FLanguage).DailyChosen;
+                DrawOutlinedText((FScreenWidth - MeasureOutlinedText(daily).X) / 2, kDailyY, daily,
+                                 kYellow);
+            }
+            picture.Draw(0, 0, GKScreen.BackSurface(), false);
+            DrawOutlinedText(kNameX, kNameY, FPlayerName + "_", kWhite);
+        },
+        [&] { keys.Look(); });
     // What was typed while the screen faded in is kept, in order.
     Application.ProcessMessages();
 
     TNamePicker picker;
     PadPoller pad;
+    BackspaceKey backspace;
     bool picking = false; // shown once the pad is used here
     bool ended = false;
+    bool enter = false;
     PlayedToday playedToday(DailyRoundAsked() && OffersDailyRound() ? Tickets : nullptr, System,
                             TrimmedName(FPlayerName));
     const TGameTexts& texts = GameTexts(FLanguage);
@@ -179,7 +219,19 @@ void TAAForm::EnterName() {
         // Every character typed since the last pass, in order, while the name has room; the
         // others are ignored.
         bool taken = false;
+        int typedBackspaces = 0;
+        bool typedEnter = false; // a keyboard that only types (a phone's) ends so
         for (const char c : FTypedKeys) {
+            if (c == '\r') {
+                typedEnter = true;
+                continue;
+            }
+            if (c == '\b') {
+                if (!FPlayerName.empty()) FPlayerName.pop_back();
+                ++typedBackspaces;
+                taken = true;
+                continue;
+            }
             if (!NameChars[static_cast<uint8_t>(c)] || FPlayerName.size() >= MaxNameLength)
                 continue;
             FPlayerName += c;
@@ -187,7 +239,11 @@ void TAAForm::EnterName() {
         }
         FTypedKeys.clear();
         if (taken) System.Sleep(kTakenCharacterPauseMs);
-        if (GKInput.IsKeyDown(vk::Back)) {
+        // What was pressed while the picture came up counts on the first pass alone.
+        const bool backHeld = GKInput.IsKeyDown(vk::Back) || keys.Latched(vk::Back);
+        enter = typedEnter || GKInput.IsKeyDown(vk::Return) || keys.Latched(vk::Return);
+        keys.Clear();
+        if (backspace.Deletions(typedBackspaces, backHeld, System.GetTickCount()) > 0) {
             if (!FPlayerName.empty()) FPlayerName.pop_back();
             System.Sleep(kBackspacePauseMs);
         }
@@ -203,7 +259,7 @@ void TAAForm::EnterName() {
         picker.Move(asked.columns, asked.rows);
         if (asked.choose) ended = picker.Choose(FPlayerName);
         if (asked.erase && !FPlayerName.empty()) FPlayerName.pop_back();
-    } while (!ended && !GKInput.IsKeyDown(vk::Return));
+    } while (!ended && !enter);
 
     FPlayerName = TrimmedName(FPlayerName);
     GKScreen.FadeOut(kFadeSteps);

@@ -6,7 +6,7 @@ namespace {
 
 constexpr TOptionItem kAllItems[] = {
     TOptionItem::Volume,     TOptionItem::Language,    TOptionItem::Display,
-    TOptionItem::Scaling,    TOptionItem::Rumble,      TOptionItem::AimSpeed,
+    TOptionItem::Scaling,    TOptionItem::Rumble,      TOptionItem::Controls,
     TOptionItem::TitleRound, TOptionItem::OnlineTable, TOptionItem::Back,
 };
 
@@ -14,24 +14,19 @@ int Wrap(int value, int count) {
     return ((value % count) + count) % count;
 }
 
-// A number moved by `direction`, stopping at the range's ends or going round them.
-int Moved(int value, int direction, TOptionRange range, bool round) {
+} // namespace
+
+int MovedNumber(int value, int direction, TOptionRange range, bool round) {
     if (!round) return std::clamp(value + direction, range.lowest, range.highest);
     return range.lowest + Wrap(value + direction - range.lowest, range.highest - range.lowest + 1);
 }
 
-} // namespace
-
 bool IsNumberItem(TOptionItem item) {
-    return item == TOptionItem::Volume || item == TOptionItem::AimSpeed;
+    return item == TOptionItem::Volume;
 }
 
 TOptionRange NumberRange(TOptionItem item) {
-    switch (item) {
-    case TOptionItem::Volume: return {0, engine::kFullVolume};
-    case TOptionItem::AimSpeed: return {engine::AimSpeed::kSlowest, engine::AimSpeed::kFastest};
-    default: return {};
-    }
+    return item == TOptionItem::Volume ? TOptionRange{0, engine::kFullVolume} : TOptionRange{};
 }
 
 TOptionsMenu::TOptionsMenu(bool rumble, bool onlineTable, bool titleRound) {
@@ -75,11 +70,8 @@ bool TOptionsMenu::Change(TOptionValues& values, int direction, bool round) cons
     // Choices go round either way: of two, a step is always the other one.
     switch (item) {
     case TOptionItem::Volume:
-    case TOptionItem::AimSpeed: {
-        int& number = item == TOptionItem::Volume ? values.volume : values.aimSpeed;
-        number = Moved(number, direction, NumberRange(item), round);
+        values.volume = MovedNumber(values.volume, direction, NumberRange(item), round);
         break;
-    }
     case TOptionItem::Language: values.language = LanguageAfter(values.language, direction); break;
     case TOptionItem::Display: values.fullscreen = !values.fullscreen; break;
     case TOptionItem::Scaling:
@@ -94,6 +86,7 @@ bool TOptionsMenu::Change(TOptionValues& values, int direction, bool round) cons
         values.titleRound = static_cast<TitleRoundSetting>(next);
         break;
     }
+    case TOptionItem::Controls:
     case TOptionItem::Back: break;
     }
     return !(values == before);

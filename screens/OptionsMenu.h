@@ -7,25 +7,28 @@
 
 #include <vector>
 
+// Controls leads to the controls page (screens/ControlsMenu.h), which holds the aim speed too.
 enum class TOptionItem {
     Volume,
     Language,
     Display,
     Scaling,
     Rumble,
-    AimSpeed,
+    Controls,
     TitleRound,
     OnlineTable,
     Back
 };
 
-// The lowest and highest value of an item that is a number: volume and aim speed.
+// The lowest and highest value of an item that is a number: the volume.
 struct TOptionRange {
     int lowest = 0;
     int highest = 0;
 };
 bool IsNumberItem(TOptionItem item);
 TOptionRange NumberRange(TOptionItem item);
+// A number moved by `direction`, stopping at the range's ends or going round them.
+int MovedNumber(int value, int direction, TOptionRange range, bool round);
 
 class TOptionsMenu {
   public:
@@ -46,7 +49,7 @@ class TOptionsMenu {
 
     // Left (-1) or Right (+1) on the item in focus. False when nothing changed.
     bool Step(TOptionValues& values, int direction) const;
-    // Enter on the item in focus: its next value. False on Back.
+    // Enter on the item in focus: its next value. False on Back and Controls.
     bool Next(TOptionValues& values) const;
 
   private:

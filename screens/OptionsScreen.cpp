@@ -5,7 +5,9 @@
 // pointer; Escape, B or the Back item return to the picture. The choices take effect at once and
 // are written into the settings file when the screen closes.
 #include "assets/GameSounds.h"
+#include "screens/ControlTexts.h"
 #include "screens/Dimming.h"
+#include "screens/MenuParts.h"
 #include "screens/OptionTexts.h"
 #include "screens/OptionsMenu.h"
 #include "screens/PictureScreen.h"
@@ -16,6 +18,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+
+using menu_parts::AtScopeEnd;
+using menu_parts::CursorPixel;
+using menu_parts::KeyAsks;
+using menu_parts::KeyPoller;
 
 namespace {
 
@@ -41,13 +48,6 @@ constexpr int32_t kGaugeCellWidth = 11;
 constexpr int32_t kGaugeGap = 3;
 constexpr int32_t kGaugeHeight = 18;
 
-// Runs its action when the scope ends, also when an exception leaves it (the window closed).
-template <class Action> struct AtScopeEnd {
-    Action action;
-    ~AtScopeEnd() { action(); }
-};
-template <class Action> AtScopeEnd(Action) -> AtScopeEnd<Action>;
-
 // The row of an item: the width of the panel.
 TRect RowRect(int row) {
     const int32_t top = kFirstRowTop + row * kRowHeight;
@@ -72,69 +72,6 @@ std::string ShortAddress(std::string address) {
     return address;
 }
 
-// What the keyboard and the controllers ask on one pass.
-struct KeyAsks {
-    int rows = 0;          // Up and Down
-    int step = 0;          // Left and Right
-    bool next = false;     // Enter, A
-    bool leave = false;    // Escape, B, Back
-    bool steering = false; // a direction is held: it moves the pointer too, which is no mouse
-    bool used() const { return rows || step || next || leave; }
-};
-
-class KeyPoller {
-  public:
-    KeyAsks Poll(TGKInput& input) {
-        const auto held = [&input](std::initializer_list<int> keys) {
-            return std::any_of(keys.begin(), keys.end(),
-                               [&input](int key) { return input.IsKeyDown(key); });
-        };
-        const bool up = held({vk::Up, vk::PadUp, vk::PadStickUp});
-        const bool down = held({vk::Down, vk::PadDown, vk::PadStickDown});
-        const bool left = held({vk::Left, vk::PadLeft, vk::PadStickLeft});
-        const bool right = held({vk::Right, vk::PadRight, vk::PadStickRight});
-        KeyAsks asks;
-        if (FUp.Step(up)) --asks.rows;
-        if (FDown.Step(down)) ++asks.rows;
-        if (FLeft.Step(left)) --asks.step;
-        if (FRight.Step(right)) ++asks.step;
-        asks.next = FEnter.Pressed(held({vk::Return, vk::PadA}));
-        asks.leave = FBack.Pressed(held({vk::Escape, vk::PadB, vk::PadBack}));
-        asks.steering = up || down || left || right;
-        return asks;
-    }
-
-  private:
-    polled_input::Direction FUp, FDown, FLeft, FRight;
-    polled_input::Press FEnter, FBack;
-};
-
-// The crosshair cursor in the palette on show: its opaque pixels, placed from its hot spot.
-struct CursorPixel {
-    int x, y;
-    uint8_t index;
-};
-
-std::vector<CursorPixel> CursorInPalette(const TGKScreen& screen, const TCursorImage& cursor) {
-    std::vector<CursorPixel> pixels;
-    for (int y = 0; y < cursor.Height; ++y)
-        for (int x = 0; x < cursor.Width; ++x) {
-            const uint8_t* rgba = &cursor.Rgba[(static_cast<size_t>(y) * cursor.Width + x) * 4];
-            if (rgba[3] >= 128)
-                pixels.push_back({x - cursor.HotX, y - cursor.HotY,
-                                  screen.MatchColor(rgba[0], rgba[1], rgba[2])});
-        }
-    return pixels;
-}
-
-void DrawCursor(TGKSurface& surface, TPoint at, const std::vector<CursorPixel>& cursor) {
-    for (const CursorPixel& pixel : cursor) {
-        const int x = at.X + pixel.x, y = at.Y + pixel.y;
-        if (x >= 0 && x < surface.Width() && y >= 0 && y < surface.Height())
-            surface.Row(y)[x] = pixel.index;
-    }
-}
-
 // An item's words and its value's, in the screen's language.
 struct ItemWords {
     const char* item;
@@ -150,11 +87,11 @@ ItemWords WordsOf(TOptionItem item, const TOptionValues& values, const TOptionTe
     case TOptionItem::Scaling:
         return {texts.Scaling, values.scaling == engine::Scaling::Sharp ? texts.Sharp : texts.Fill};
     case TOptionItem::Rumble: return {texts.Rumble, values.rumble ? texts.On : texts.Off};
-    case TOptionItem::AimSpeed: return {texts.AimSpeed, std::to_string(values.aimSpeed)};
     case TOptionItem::TitleRound: {
         const char* const words[] = {texts.On, texts.Silent, texts.Off};
         return {texts.TitleRound, words[static_cast<int>(values.titleRound)]};
     }
+    case TOptionItem::Controls: return {ControlTexts(values.language).Heading, {}};
     case TOptionItem::OnlineTable:
         return {texts.OnlineTable, values.onlineEnabled ? texts.On : texts.Off};
     case TOptionItem::Back: return {texts.Back, {}};
@@ -173,9 +110,17 @@ struct Shown {
 } // namespace
 
 TOptionValues TAAForm::CurrentOptions() {
-    return {FVolume,        FLanguage,  GKScreen.DisplayMode().fullscreen,
-            FScaling,       FRumble,    FAimSpeed,
-            FOnlineEnabled, FTitleRound};
+    return {.volume = FVolume,
+            .language = FLanguage,
+            .fullscreen = GKScreen.DisplayMode().fullscreen,
+            .scaling = FScaling,
+            .rumble = FRumble,
+            .aimSpeed = FAimSpeed,
+            .onlineEnabled = FOnlineEnabled,
+            .titleRound = FTitleRound,
+            .controls = FControls,
+            .holdToFire = FHoldToFire,
+            .autoReload = FAutoReload};
 }
 
 void TAAForm::ChangeOptions(const TOptionValues& Values) {
@@ -205,6 +150,12 @@ void TAAForm::ChangeOptions(const TOptionValues& Values) {
     }
     FOnlineEnabled = Values.onlineEnabled;
     FTitleRound = Values.titleRound;
+    if (!(Values.controls == was.controls)) {
+        FControls = Values.controls;
+        GKInput.SetControls(FControls);
+    }
+    FHoldToFire = Values.holdToFire;
+    FAutoReload = Values.autoReload;
 }
 
 // --- the screen ---------------------------------------------------------------------------
@@ -238,7 +189,7 @@ void TAAForm::DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values)
 
         int32_t valueX = kValueX;
         if (IsNumberItem(item)) {
-            const int number = item == TOptionItem::Volume ? Values.volume : Values.aimSpeed;
+            const int number = Values.volume;
             const int32_t top = rect.Top + (kRowHeight - kGaugeHeight) / 2;
             for (int cell = 1; cell <= NumberRange(item).highest; ++cell) {
                 back.FillRect({valueX, top, valueX + kGaugeCellWidth, top + kGaugeHeight},
@@ -269,7 +220,7 @@ void TAAForm::RunOptions() {
     TGKSurface backdrop(FScreenWidth, FScreenHeight);
     DrawDimmed(GKScreen, GKScreen.FrontSurface(), backdrop);
     TGKSurface composed(FScreenWidth, FScreenHeight);
-    const std::vector<CursorPixel> cursor = CursorInPalette(GKScreen, Cursors[1]);
+    const std::vector<CursorPixel> cursor = menu_parts::CursorInPalette(GKScreen, Cursors[1]);
 
     const TOptionValues before = CurrentOptions();
     TOptionValues values = before;
@@ -304,7 +255,7 @@ void TAAForm::RunOptions() {
         } else {
             GKScreen.BackSurface().Draw(0, 0, composed, false);
         }
-        if (mouseShown) DrawCursor(GKScreen.BackSurface(), mouse, cursor);
+        if (mouseShown) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse, cursor);
         GKScreen.Flip();
         Application.ProcessMessages();
 
@@ -327,11 +278,13 @@ void TAAForm::RunOptions() {
 
         TOptionValues chosen = values;
         bool leave = false;
+        bool controls = false;
         if (clicked || notches != 0) {
             const int row = RowAt(pointer, rows);
             if (row >= 0) menu.FocusOn(row);
             if (clicked && row >= 0) {
                 leave = menu.Focused() == TOptionItem::Back;
+                controls = menu.Focused() == TOptionItem::Controls;
                 menu.Next(chosen);
             }
             for (int i = 0; i < std::abs(notches); ++i) menu.Step(chosen, notches > 0 ? 1 : -1);
@@ -342,6 +295,7 @@ void TAAForm::RunOptions() {
             if (asks.step != 0) menu.Step(chosen, asks.step);
             if (asks.next) {
                 leave = menu.Focused() == TOptionItem::Back;
+                controls = menu.Focused() == TOptionItem::Controls;
                 menu.Next(chosen);
             }
             leave = leave || asks.leave;
@@ -351,5 +305,11 @@ void TAAForm::RunOptions() {
             ChangeOptions(values);
         }
         if (leave) return;
+        if (controls) {
+            RunControls(values, backdrop);
+            // Back on this page: what closed the other one counts here after its release.
+            keys = KeyPoller{};
+            drawn = {};
+        }
     }
 }

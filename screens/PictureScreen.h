@@ -20,6 +20,8 @@ constexpr int kFadeSteps = 50;
 // Drops the presses made on the screen before (TAAForm::ConsumePresses); erases the back buffer
 // and flips; sets the picture's palette and draws the picture under
 // it; runs DrawOver (texts on the picture, drawn while the picture's palette is in force);
-// blacks out the palette, flips, and fades in to the picture's colours.
+// blacks out the palette, flips, and fades in to the picture's colours, running WhileFadingIn
+// after each step (a screen's TPressLatch looks at its keys there).
 void ShowPictureScreen(TAAForm& form, const std::string& name,
-                       const std::function<void()>& drawOver);
+                       const std::function<void()>& drawOver,
+                       const std::function<void()>& whileFadingIn = {});

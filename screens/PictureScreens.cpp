@@ -28,11 +28,20 @@ void TAAForm::LoadPicture(const std::string& Name, bool Paint, TPalette& Palette
 void TAAForm::ConsumePresses() {
     Application.DropPresses();
     FTypedKeys.clear();
+    FInputPresses.clear();
     GKScreen.MouseButton = 0;
 }
 
+bool TAAForm::TakeLeftClick() {
+    const bool clicked =
+        GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
+    GKScreen.MouseButton = 0;
+    return clicked;
+}
+
 void ShowPictureScreen(TAAForm& form, const std::string& name,
-                       const std::function<void()>& drawOver) {
+                       const std::function<void()>& drawOver,
+                       const std::function<void()>& whileFadingIn) {
     // What was pressed on the screen before stays there.
     form.ConsumePresses();
     TGKScreen& screen = form.GKScreen;
@@ -47,7 +56,7 @@ void ShowPictureScreen(TAAForm& form, const std::string& name,
     screen.SetPalette(BlackPalette);
     screen.Flip();
     CopyPalette(picture, screen.CurrentPalette);
-    screen.FadeIn(kFadeSteps);
+    screen.FadeIn(kFadeSteps, whileFadingIn);
 }
 
 void TAAForm::ShowPicture(const std::string& Name) {

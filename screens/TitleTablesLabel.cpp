@@ -3,6 +3,7 @@
 // screen (TAAForm::RunOnlineTables), and the picture comes back when they close.
 #include "highscore/TableTexts.h"
 #include "screens/PictureScreen.h"
+#include "screens/PressLatch.h"
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
 
@@ -24,16 +25,22 @@ void TAAForm::DrawTablesLabel() {
         DrawFooterText(kLabelX, kFooterY, TableTexts(FLanguage).TitleLabel, kWhite);
 }
 
-bool TAAForm::OfferOnlineTables(const std::string& Picture) {
+bool TAAForm::OnTablesLabel(TPoint Point) {
     if (!OffersOnlineTables()) return false;
-    bool asked = GKInput.IsKeyDown(vk::T);
-    if (!asked && GKInput.IsKeyDown(vk::LeftButton)) {
-        const TRect words = LabelRect(*this);
-        asked = RectContains({words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
-                              words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin},
-                             System.GetCursorPos());
-    }
+    const TRect words = LabelRect(*this);
+    return RectContains({words.Left - kLabelTouchMargin, words.Top - kLabelTouchMargin,
+                         words.Right + kLabelTouchMargin, words.Bottom + kLabelTouchMargin},
+                        Point);
+}
+
+bool TAAForm::OfferOnlineTables(const std::string& Picture, TPressLatch* Keys, bool LabelClicked) {
+    if (!OffersOnlineTables()) return false;
+    // A finger resting on the label holds the left button without a click.
+    const bool asked = LabelClicked || GKInput.IsKeyDown(vk::T) ||
+                       (GKInput.IsKeyDown(vk::LeftButton) && OnTablesLabel(System.GetCursorPos()));
     if (!asked) return false;
+    // What was pressed while the picture came up led here; it is spent.
+    if (Keys) Keys->Clear();
     RunOnlineTables();
     BackToTitlePicture(Picture);
     return true;

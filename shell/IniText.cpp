@@ -138,3 +138,8 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
     }
     FText += "[" + std::string(section) + "]" + eol + line;
 }
+
+void IniText::removeValue(std::string_view section, std::string_view key) {
+    const KeyPlace place = FindKey(FText, section, key);
+    if (place.keyFound) FText.erase(place.line.begin, place.line.next - place.line.begin);
+}

@@ -16,6 +16,8 @@ class IniText {
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // A line break in the value would start a new line of the file; the value ends before it.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // Takes the key's line out of the text, when the section holds it; the section stays.
+    void removeValue(std::string_view section, std::string_view key);
 
     const std::string& text() const { return FText; }
 

@@ -78,6 +78,10 @@ void TAAForm::LoadStoredForm() {
     Application.OnKeyPress = [this](char& key) { FormKeyPress(key); };
     Application.OnMouseDown = [this](engine::MouseButtonCode button) {
         GKScreen.MouseDown(button);
+        if (FPhase != phPlaying)
+            TakeInputPress(button == engine::MouseButtonCode::Left    ? vk::LeftButton
+                           : button == engine::MouseButtonCode::Right ? vk::RightButton
+                                                                      : vk::MiddleButton);
     };
     Application.OnMouseWheel = [this](int32_t steps) { GKScreen.MouseWheel(steps); };
     Application.OnCloseRequest = [this] { Close(); };
@@ -108,6 +112,10 @@ void TAAForm::FormShow() {
     engine::DisplayMode mode = FRememberedDisplay.value_or(GKScreen.DisplayMode());
     if (Application.FullscreenChoice) mode.fullscreen = *Application.FullscreenChoice;
     GKScreen.SetDisplayMode(mode);
+}
+
+void TAAForm::TakeInputPress(int Input) {
+    if (FInputPresses.size() < kTypedKeysKept) FInputPresses.push_back(Input);
 }
 
 void TAAForm::FormKeyPress(char& Key) {

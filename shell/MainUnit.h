@@ -10,6 +10,7 @@
 #include "assets/GKILib.h"
 #include "assets/gkslib.h"
 #include "engine/Backend.h"
+#include "engine/Controls.h"
 #include "engine/GKAudio.h"
 #include "engine/GKInput.h"
 #include "engine/GKScreen.h"
@@ -35,8 +36,10 @@
 class THighScore;
 class TClipSaver;
 class TNamePicker;
+class TPressLatch;
 class TGKFont;
 class TOptionsMenu;
+class TControlsMenu;
 struct TOptionValues;
 
 // The phase of the game cycle, one byte.
@@ -213,24 +216,51 @@ class TAAForm {
     // unchanged, and what DrawWords draws over it at full brightness.
     void FlipDimmed(const std::function<void()>& DrawWords);
     void TitleSequence();
-    // A title picture with the options label in its footer.
-    void ShowTitlePicture(const std::string& Name);
+    // What the player asks of a title picture on one look: its clicks taken from the queue.
+    struct TitleAsks {
+        bool goOn = false, leave = false, options = false, daily = false;
+    };
+    TitleAsks LookAtTitle(const std::string& Picture, TPressLatch& Keys, bool Second);
+    // Every input of the title pictures' actions, once each.
+    std::vector<int> TitleInputs();
+    // Whether an input of the action is held, or was pressed as the picture came up.
+    bool ActionHeld(engine::Action Action, TPressLatch* Keys = nullptr);
+    // Whether the left button was clicked since the last look (the mouse-down latch); the
+    // click is taken.
+    bool TakeLeftClick();
+    // A title picture with the options label in its footer; Keys, where given, looks at the
+    // picture's keys while it fades in.
+    void ShowTitlePicture(const std::string& Name, TPressLatch* Keys = nullptr);
     // On a title picture: whether the player asks for the options (O, a controller's Y, or the
     // label clicked or tapped); if so, the options screen, and back to the picture once the
-    // press that closed it has been let go. True when the options were shown.
-    bool OfferOptions(const std::string& Picture);
-    bool OptionsAsked();
+    // press that closed it has been let go. True when the options were shown. Keys: the
+    // picture's presses so far; LabelClicked: a click on the label was taken from the queue.
+    bool OfferOptions(const std::string& Picture, TPressLatch* Keys = nullptr,
+                      bool LabelClicked = false);
+    bool OptionsAsked(TPressLatch* Keys, bool LabelClicked);
+    // The picture's hints of its keys drawn over as the player bound them, where they differ
+    // from the game's first keys (screens/TitleKeyHints.cpp).
+    void DrawTitleKeys(const std::string& Picture);
+    // Whether a point is on the options label (with a margin for fingers).
+    bool OnOptionsLabel(TPoint Point);
     void DrawOptionsLabel();
     // The same for the online tables, on the second picture where a table is named: T, or its
     // label clicked or tapped (screens/TitleTablesLabel.cpp).
-    bool OfferOnlineTables(const std::string& Picture);
+    bool OfferOnlineTables(const std::string& Picture, TPressLatch* Keys = nullptr,
+                           bool LabelClicked = false);
+    bool OnTablesLabel(TPoint Point);
     void DrawTablesLabel();
-    // A title picture's labels: the options', and on the second picture the online tables'.
+    // A title picture's key hints and labels: the options', and on the second picture the
+    // online tables'.
     void DrawTitleLabels(const std::string& Picture);
     // A title picture shown again after a screen opened from it, once its keys are let go.
     void BackToTitlePicture(const std::string& Picture);
     // The options screen over the dimmed picture on show, until Escape, B or its Back item.
     void RunOptions();
+    // Its controls page over the same backdrop, until Escape, B or its Back item; every choice
+    // takes effect at once (ChangeOptions) and is kept in Values.
+    void RunControls(TOptionValues& Values, const TGKSurface& Backdrop);
+    void DrawControls(const TControlsMenu& Menu, const TOptionValues& Values);
     TOptionValues CurrentOptions();
     // Makes the values the game's: every component told at once; the volume with a sample.
     void ChangeOptions(const TOptionValues& Values);
@@ -255,6 +285,9 @@ class TAAForm {
     // One look while a screen waits: C, a controller's X, or a click on the offer drawn at X, Y
     // starts the clip.
     void OfferClip(int32_t X, int32_t Y);
+    // Whether a point is on the offer drawn at X, Y (with a margin for fingers), where there is
+    // one: a click there is the clip's, not the screen's.
+    bool OnClipOffer(int32_t X, int32_t Y, TPoint Point);
 
     // --- high scores (highscore/) -------------------------------------------------------
     void RunHighScores();
@@ -272,7 +305,10 @@ class TAAForm {
     // The best kept local recording that replays, for the title to play when no online one
     // comes (the entry point sets it).
     std::function<std::optional<std::vector<uint8_t>>()> BestKeptRecording;
-    void ShowHighScores(THighScore& Table, int32_t Place);
+    // Keys, where given, looks at the table's keys while it fades in.
+    void ShowHighScores(THighScore& Table, int32_t Place, TPressLatch* Keys = nullptr);
+    // The keys that leave the high score table: those of going on and of skipping a picture.
+    std::vector<int> TableKeys();
     // The table's rows, and the round's result in the footer.
     void DrawHighScoreTable(THighScore& Table, int32_t Place);
     void ShowOnlineAnswer(THighScore& Table, int32_t Place, const engine::ScoreAnswer& Answer);
@@ -302,6 +338,10 @@ class TAAForm {
     std::string FFilesDir; // where "Zandrel.ini" and "Highscore.dat" live, ending in a delimiter
     std::string FPlayerName;
     std::string FTypedKeys; // typed characters name entry has not taken yet, oldest first
+    // Keys, mouse buttons and pad buttons pressed outside a round, oldest first, until a screen
+    // takes them (the controls page binds them) or they are dropped with the other presses.
+    std::vector<int> FInputPresses;
+    void TakeInputPress(int Input);
     TLanguage FLanguage = TLanguage::German; // the pictures' and the round's words
     bool FRumble = true;                     // game controllers vibrate on a hit
     int FVolume = engine::kFullVolume;       // every sound's loudness, 0 ... 10
@@ -309,6 +349,11 @@ class TAAForm {
     int FAimSpeed = engine::AimSpeed::kNormal; // the stick's and arrow keys' pointer speed
     bool FOnlineEnabled = true;                // rounds go to the online table where one is named
     TitleRoundSetting FTitleRound = TitleRoundSetting::On; // the title plays a round when idle
+    // The player's keys, buttons and stick dead zone (engine/Controls.h).
+    engine::Controls FControls = engine::DefaultControls();
+    bool FHoldToFire = false; // fire held fires again, at most 4 shots a second (game/Aiming.cpp)
+    bool FAutoReload = false; // an emptied magazine reloads by itself
+    int32_t FFramesSinceShot = 0; // frames of play since the last shot, counted up to a pause
     TPalette FGamePalette{};
 
   private:

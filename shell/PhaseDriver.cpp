@@ -3,6 +3,8 @@
 
 void TAAForm::ApplicationIdle(bool& Done) {
     Done = false;
+    // A round that ended (the clock, F12, Escape) no longer maps the player's presses.
+    if (FPhase != phPlaying) GKInput.SetRoundInPlay(false);
     switch (FPhase) {
     case phTitle: {
         const uint32_t randomState = RandomGenerator().RandSeed;

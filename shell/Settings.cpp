@@ -19,6 +19,9 @@ void TAAForm::LoadSettings() {
     FAimSpeed = settings.aimSpeed;
     FOnlineEnabled = settings.onlineEnabled;
     FTitleRound = settings.titleRound;
+    FControls = settings.controls;
+    FHoldToFire = settings.holdToFire;
+    FAutoReload = settings.autoReload;
     const LanguageChoice choice = ChooseLanguage(Application.LanguageChoice, settings.language,
                                                  Application.PreferredLanguages);
     std::vector<std::string> complaints = std::move(settings.complaints);
@@ -33,6 +36,7 @@ void TAAForm::ApplyOptions() {
     GKAudio.SetVolume(FVolume);
     GKScreen.SetScaling(FScaling);
     GKInput.SetAimSpeed(FAimSpeed);
+    GKInput.SetControls(FControls);
 }
 
 // An unwritable folder loses only this run's settings: the old file stays as it was, and the
@@ -55,5 +59,9 @@ void TAAForm::SaveOptions(const TOptionValues& Before, const TOptionValues& Afte
     chosen.aimSpeed = changed(Before.aimSpeed, After.aimSpeed);
     chosen.onlineEnabled = changed(Before.onlineEnabled, After.onlineEnabled);
     chosen.titleRound = changed(Before.titleRound, After.titleRound);
+    if (Before.controls.bindings != After.controls.bindings) chosen.controls = After.controls;
+    chosen.holdToFire = changed(Before.holdToFire, After.holdToFire);
+    chosen.autoReload = changed(Before.autoReload, After.autoReload);
+    chosen.deadZone = changed(Before.controls.deadZonePercent, After.controls.deadZonePercent);
     WriteOptions(SettingsFileName(), chosen);
 }

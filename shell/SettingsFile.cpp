@@ -2,6 +2,8 @@
 
 #include "assets/StreamIO.h"
 #include "engine/AtomicFile.h"
+#include "engine/KeyNames.h"
+#include "engine/Windows1252.h"
 #include "shell/IniText.h"
 
 #include <charconv>
@@ -19,6 +21,10 @@ constexpr std::string_view kTitleRoundKey = "TitleRound";
 constexpr std::string_view kInputSection = "Input";
 constexpr std::string_view kRumbleKey = "Rumble";
 constexpr std::string_view kAimSpeedKey = "AimSpeed";
+constexpr std::string_view kDeadZoneKey = "DeadZone";
+constexpr std::string_view kHoldToFireKey = "HoldToFire";
+constexpr std::string_view kAutoReloadKey = "AutoReload";
+constexpr std::string_view kControlsSection = "Controls";
 constexpr std::string_view kSoundSection = "Sound";
 constexpr std::string_view kVolumeKey = "Volume";
 
@@ -105,6 +111,23 @@ class OptionReader {
         return std::nullopt;
     }
 
+    // A slot of the controls: nothing where the file has no line for it, 0 for an empty value
+    // (the player left the slot empty), the input of a name that slot takes.
+    std::optional<int> input(std::string_view key, int slot) {
+        const std::optional<std::string> text = FIni.value(kControlsSection, key);
+        if (!text) return std::nullopt;
+        if (text->empty()) return 0;
+        if (const std::optional<int> input = engine::InputFromName(*text, slot == engine::kPadSlot);
+            input && engine::SlotTakes(slot, *input))
+            return input;
+        complain(kControlsSection, key, *text,
+                 slot == engine::kPadSlot
+                     ? "a game controller's button as SDL names it"
+                     : "a key as SDL names it, or Mouse Left, Mouse Right, Mouse Middle",
+                 "no input of this slot");
+        return std::nullopt;
+    }
+
   private:
     std::optional<std::string> given(std::string_view section, std::string_view key) const {
         std::optional<std::string> text = FIni.value(section, key);
@@ -113,15 +136,32 @@ class OptionReader {
     }
 
     void complain(std::string_view section, std::string_view key, const std::string& value,
-                  const std::string& values) {
+                  const std::string& values, std::string_view fault = "out of range") {
         FComplaints.push_back("[" + std::string(section) + "] " + std::string(key) + "=" + value +
-                              " in the settings file is out of range (" + values +
+                              " in the settings file is " + std::string(fault) + " (" + values +
                               "); it is ignored");
     }
 
     const IniText& FIni;
     std::vector<std::string>& FComplaints;
 };
+
+// The settings file's key of an action's slot: Fire1, Fire2, FirePad.
+std::string SlotKey(engine::Action action, int slot) {
+    return std::string(engine::FactsOf(action).settingsKey) +
+           (slot == engine::kPadSlot ? "Pad" : std::to_string(slot + 1));
+}
+
+engine::Controls ReadControls(OptionReader& options) {
+    engine::Controls controls = engine::DefaultControls();
+    for (int a = 0; a < engine::kActionCount; ++a) {
+        const auto action = static_cast<engine::Action>(a);
+        for (int slot = 0; slot < engine::kSlots; ++slot)
+            if (const std::optional<int> input = options.input(SlotKey(action, slot), slot))
+                controls[action].inputs[static_cast<size_t>(slot)] = *input;
+    }
+    return controls;
+}
 
 enum class FileState { Read, Missing, TooLarge };
 
@@ -144,7 +184,8 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
     const IniText ini{std::string(iniText)};
     GameSettings settings;
     const std::optional<std::string> name = ini.value(kNameSection, kNameKey);
-    settings.playerName = name ? name->substr(0, kMaxNameRead) : fallbackName;
+    settings.playerName =
+        name ? engine::Utf8OrWindows1252ToWindows1252(*name).substr(0, kMaxNameRead) : fallbackName;
     if (std::optional<std::string> language = ini.value(kNameSection, kLanguageKey);
         language && !language->empty())
         settings.language = std::move(language);
@@ -165,6 +206,19 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
                             .value_or(settings.aimSpeed);
     settings.onlineEnabled =
         options.onOff(kOnlineSection, kEnabledKey).value_or(settings.onlineEnabled);
+    settings.controls = ReadControls(options);
+    settings.holdToFire =
+        options.onOff(kInputSection, kHoldToFireKey).value_or(settings.holdToFire);
+    settings.autoReload =
+        options.onOff(kInputSection, kAutoReloadKey).value_or(settings.autoReload);
+    if (const std::optional<int> deadZone = options.number(
+            kInputSection, kDeadZoneKey, engine::DeadZone::kLeast, engine::DeadZone::kMost);
+        deadZone && *deadZone % engine::DeadZone::kStep == 0)
+        settings.controls.deadZonePercent = *deadZone;
+    else if (deadZone)
+        settings.complaints.push_back("[Input] DeadZone=" + std::to_string(*deadZone) +
+                                      " in the settings file is out of range (0 to 30 in steps "
+                                      "of 5); it is ignored");
 
     if (const std::optional<int> fullscreen =
             ParseNumber(ini.value(kWindowSection, kFullscreenKey))) {
@@ -209,11 +263,28 @@ const char* OnOff(bool on) {
     return on ? "1" : "0";
 }
 
+// Every slot that differs from the game's own, by its input's name (empty for none); the lines
+// of the others go.
+void WriteControls(IniText& ini, const engine::Controls& controls) {
+    const engine::Controls defaults = engine::DefaultControls();
+    for (int a = 0; a < engine::kActionCount; ++a) {
+        const auto action = static_cast<engine::Action>(a);
+        for (int slot = 0; slot < engine::kSlots; ++slot) {
+            const int input = controls[action].inputs[static_cast<size_t>(slot)];
+            if (input == defaults[action].inputs[static_cast<size_t>(slot)])
+                ini.removeValue(kControlsSection, SlotKey(action, slot));
+            else
+                ini.setValue(kControlsSection, SlotKey(action, slot), engine::InputName(input));
+        }
+    }
+}
+
 } // namespace
 
-bool WriteSettings(const std::string& path, const GameSettings& settings) {
-    return EditSettingsFile(path, [&settings](IniText& ini) {
-        ini.setValue(kNameSection, kNameKey, settings.playerName);
+bool WriteSettings(const std::string& path, const GameSettings& settings, bool utf8) {
+    return EditSettingsFile(path, [&settings, utf8](IniText& ini) {
+        ini.setValue(kNameSection, kNameKey,
+                     utf8 ? engine::Windows1252ToUtf8(settings.playerName) : settings.playerName);
         if (!settings.display) return;
         const engine::DisplayMode& mode = *settings.display;
         ini.setValue(kWindowSection, kFullscreenKey, OnOff(mode.fullscreen));
@@ -238,5 +309,12 @@ bool WriteOptions(const std::string& path, const ChosenOptions& options) {
             ini.setValue(kInputSection, kAimSpeedKey, std::to_string(*options.aimSpeed));
         if (options.onlineEnabled)
             ini.setValue(kOnlineSection, kEnabledKey, OnOff(*options.onlineEnabled));
+        if (options.holdToFire)
+            ini.setValue(kInputSection, kHoldToFireKey, OnOff(*options.holdToFire));
+        if (options.autoReload)
+            ini.setValue(kInputSection, kAutoReloadKey, OnOff(*options.autoReload));
+        if (options.deadZone)
+            ini.setValue(kInputSection, kDeadZoneKey, std::to_string(*options.deadZone));
+        if (options.controls) WriteControls(ini, *options.controls);
     });
 }

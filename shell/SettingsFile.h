@@ -1,12 +1,17 @@
 #pragma once
-// The settings file "Zandrel.ini": the player name in section [Zandrel], key Name, and in a
+// The settings file "Zandrel.ini": the player name in section [Zandrel], key Name (written in
+// UTF-8, or in Windows-1252 on Windows, as the system's editors read it; read in either), and in a
 // section of its own, [Window], how the picture was shown when the game last ended (full
 // screen or a window, and the window's size). The options screen writes what the player
 // chooses there: [Sound] Volume, [Zandrel] Language and TitleRound, [Window] Scaling, [Input]
-// Rumble and AimSpeed, [Online] Enabled. The player may also add Server= to [Online] (the online
-// score table's address), which the game reads and never writes. Everything else in the file is
-// kept byte for byte when the game writes.
+// Rumble, AimSpeed, DeadZone, HoldToFire and AutoReload, [Online] Enabled, and in [Controls]
+// each binding that differs from the game's own (Fire1, Fire2, FirePad ... by the inputs'
+// names, engine/KeyNames.h; an empty value for a slot left empty). The player may also add
+// Server= to [Online] (the online score table's address), which the game reads and never
+// writes. Everything else in the file is kept byte for byte when the game writes.
 #include "engine/Backend.h"
+#include "engine/Controls.h"
+#include "engine/FilePath.h"
 #include "engine/StickResponse.h"
 
 #include <optional>
@@ -21,7 +26,7 @@ inline constexpr char kSettingsFileName[] = "Zandrel.ini";
 enum class TitleRoundSetting { On, Silent, Off };
 
 struct GameSettings {
-    std::string playerName;
+    std::string playerName; // Windows-1252, as the game keeps names
     // Missing when the file has no usable [Window] section.
     std::optional<engine::DisplayMode> display;
     // Language= in [Zandrel] as written, when it is there and not empty (shell/Language.h).
@@ -41,6 +46,12 @@ struct GameSettings {
     bool onlineEnabled = true;
     // TitleRound= in [Zandrel], "on", "silent" or "off".
     TitleRoundSetting titleRound = TitleRoundSetting::On;
+    // The bindings of [Controls], each slot the game's own where the file has none or names no
+    // input that slot takes; DeadZone= in [Input], 0 ... 30 in steps of 5.
+    engine::Controls controls = engine::DefaultControls();
+    // HoldToFire= and AutoReload= in [Input], 0 (the default) or 1.
+    bool holdToFire = false;
+    bool autoReload = false;
     // One line for standard error for every option of the file that is out of range.
     std::vector<std::string> complaints;
 };
@@ -54,6 +65,12 @@ struct ChosenOptions {
     std::optional<int> aimSpeed;
     std::optional<bool> onlineEnabled;
     std::optional<TitleRoundSetting> titleRound;
+    // The controls page's bindings, written slot by slot where they differ from the game's own
+    // (the others taken out of the file), and its dead zone.
+    std::optional<engine::Controls> controls;
+    std::optional<int> deadZone;
+    std::optional<bool> holdToFire;
+    std::optional<bool> autoReload;
 };
 
 // The settings held in INI text. The name is `fallbackName` when the section or key is
@@ -64,11 +81,12 @@ GameSettings ParseSettings(std::string_view iniText, const std::string& fallback
 // missing, unreadable or too large to be a settings file (said on standard error).
 GameSettings ReadSettings(const std::string& path, const std::string& fallbackName);
 
-// Writes the name and the display mode into the file, creating it or the sections when needed.
-// The file is replaced whole or not at all, and left alone when it is too large to be a
-// settings file. False when the file was not written; one line on standard error then names it
-// and the reason.
-bool WriteSettings(const std::string& path, const GameSettings& settings);
+// Writes the name (in UTF-8, or as it is, in Windows-1252) and the display mode into the file,
+// creating it or the sections when needed. The file is replaced whole or not at all, and left
+// alone when it is too large to be a settings file. False when the file was not written; one
+// line on standard error then names it and the reason.
+bool WriteSettings(const std::string& path, const GameSettings& settings,
+                   bool utf8 = engine::kTextFilesInUtf8);
 
 // Writes the options chosen into the file, the same way.
 bool WriteOptions(const std::string& path, const ChosenOptions& options);

@@ -2,6 +2,7 @@
 #include "clips/ClipCommand.h"
 #include "clips/ClipJobs.h"
 #include "engine/AtomicFile.h"
+#include "engine/ControlMapping.h"
 #include "engine/FilePath.h"
 #include "highscore/HighScore.h"
 #include "online/OnlineRounds.h"
@@ -95,7 +96,10 @@ void PlayGame(engine::Backend& machine, platform::Host& host, const std::string&
               const std::string& filesFolder, std::optional<bool> fullscreen,
               const std::optional<std::string>& language,
               const std::optional<std::string>& server) {
-    recording::RecordingBackend recorder(machine);
+    // The player's controls turn the machine's presses into the round's, and the recording
+    // keeps what the round was answered (engine/ControlMapping.h).
+    engine::ControlMapping controls(machine);
+    recording::RecordingBackend recorder(controls);
     TApplication Application(recorder);
     Application.Title = "Zandrel";
     Application.FullscreenChoice = fullscreen;

@@ -375,6 +375,47 @@ TEST_F(HighScoreFlow, WithoutAKeyTheTableStaysUntilOneIsHeld) {
     EXPECT_TRUE(world.backend.isKeyDown(27));
 }
 
+// A click or Enter ends the wait as Space does; so does a press made while the table fades in,
+// once it is up, while one made before the table (the round's last shots) is dropped.
+TEST_F(HighScoreFlow, AClickEnterOrAPressWhileTheTableFadesInEndsTheWait) {
+    using engine::HeadlessBackend;
+    struct Case {
+        const char* label;
+        std::function<void(HeadlessBackend&)> press; // before the table shows
+        uint64_t sleptMs;                            // from then to the end of the wait
+    };
+    const Case cases[] = {
+        {"a click once it is up",
+         [](HeadlessBackend& b) { b.clickAt(b.virtualMs() + 2000, engine::MouseButtonCode::Left); },
+         2000},
+        {"Enter once it is up",
+         [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 2000, vk::Return, 50); }, 2000},
+        {"Space pressed and let go as it fades in",
+         [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 300, 32, 50); }, 10},
+        {"a click as it fades in",
+         [](HeadlessBackend& b) { b.clickAt(b.virtualMs() + 300, engine::MouseButtonCode::Left); },
+         10},
+        {"a click before it, then Escape",
+         [](HeadlessBackend& b) {
+             b.click(engine::MouseButtonCode::Left);
+             b.holdKeyAt(b.virtualMs() + 3000, 27, 50);
+         },
+         3000},
+    };
+    for (const Case& c : cases) {
+        world.backend.setKey(32, false);
+        c.press(world.backend);
+        const auto slept = world.backend.totalSleptMs();
+        form.RunHighScores();
+        // The picture's 55 frames up to the end of its fade-in take that much of the time
+        // before a press that follows them.
+        const double fade = c.sleptMs > 1000 ? 55 * engine::HeadlessBackend::kFrameMs : 0;
+        EXPECT_NEAR(static_cast<double>(world.backend.totalSleptMs() - slept),
+                    static_cast<double>(c.sleptMs) - fade, 20.0)
+            << c.label;
+    }
+}
+
 // Under the table, in the footer, the round's result: also when it did not make the table, and
 // in the player's language.
 TEST_F(HighScoreFlow, TheRoundsResultStandsUnderTheTableWhetherOrNotItMadeIt) {

@@ -51,7 +51,7 @@ TEST_F(NameEntry, TheNameIsShownWithTheCaretAfterIt) {
     EXPECT_NE(passFrames[0], picture.Pixels()) << "the name is drawn";
 }
 
-TEST_F(NameEntry, TwoBackspaceStepsThenTwoLetters) {
+TEST_F(NameEntry, BackspaceHeldForTwoPassesDeletesOneLetterThenLettersFollow) {
     form.FPlayerName = "Anna";
     Run({Key(8, true), Nothing(),
          [&] {
@@ -59,8 +59,8 @@ TEST_F(NameEntry, TwoBackspaceStepsThenTwoLetters) {
              world.backend.type('x');
          },
          Type("y")});
-    EXPECT_EQ(form.FPlayerName, "Anxy");
-    EXPECT_DOUBLE_EQ(sleptMs, 2 * 80 + 2 * 20);
+    EXPECT_EQ(form.FPlayerName, "Annxy");
+    EXPECT_DOUBLE_EQ(sleptMs, 80 + 2 * 20) << "one Backspace pause, one for each letter";
 }
 
 TEST_F(NameEntry, AFullNameTakesNoMoreUntilABackspaceStep) {
@@ -160,7 +160,93 @@ TEST_F(NameEntry, AnEmptyNameIsAcceptedAndBackspaceOnItOnlyPauses) {
     form.FPlayerName = "";
     Run({Key(8, true), Nothing()});
     EXPECT_EQ(form.FPlayerName, "");
-    EXPECT_DOUBLE_EQ(sleptMs, 3 * 80) << "one Backspace pause per pass, Enter's pass included";
+    EXPECT_DOUBLE_EQ(sleptMs, 80) << "one Backspace pause for the press";
+}
+
+namespace {
+
+// Name entry with Backspace pressed at a virtual time: the times at which a letter went.
+struct Deleting {
+    std::vector<double> deletedAtMs;
+    double pressedAtMs = 0;
+};
+
+Deleting DeleteWhile(GameWorld& world,
+                     const std::function<void(engine::HeadlessBackend&, double atMs)>& press) {
+    TAAForm& form = *world.form;
+    form.FPlayerName = "ABCDEFGHIJKLMNOPQRST";
+    Deleting run;
+    run.pressedAtMs = world.backend.virtualMs() + 2000; // well after the fade-in
+    press(world.backend, run.pressedAtMs);
+    size_t length = form.FPlayerName.size();
+    world.backend.onPresent = [&](const engine::HeadlessBackend::PresentedFrame& frame) {
+        for (; length > form.FPlayerName.size(); --length) run.deletedAtMs.push_back(frame.timeMs);
+        if (frame.timeMs > run.pressedAtMs + 3000) world.backend.setKey(vk::Return, true);
+    };
+    form.EnterName();
+    world.backend.onPresent = nullptr;
+    return run;
+}
+
+} // namespace
+
+// Backspace deletes one letter a press, however short or long the press, and repeats only once
+// it has been held for 0.4 seconds: then one letter a pass, each pass pausing 80 ms.
+TEST_F(NameEntry, BackspaceDeletesOneLetterAPressAndRepeatsAfterAPause) {
+    // A pass that deletes pauses, then shows the name: on the frame after next at the latest.
+    const double pass = 80 + engine::HeadlessBackend::kFrameMs;
+    const double shown = pass + engine::HeadlessBackend::kFrameMs;
+    for (const double heldMs : {0.0, 40.0, 100.0, 150.0, 390.0}) {
+        GameWorld fresh{true, 4};
+        const Deleting run = DeleteWhile(fresh, [heldMs](engine::HeadlessBackend& b, double at) {
+            if (heldMs == 0) {
+                b.typeAt(at, '\b'); // a tap between two looks arrives typed alone
+            } else {
+                b.typeAt(at, '\b');
+                b.holdKeyAt(at, vk::Back, heldMs);
+            }
+        });
+        ASSERT_EQ(run.deletedAtMs.size(), 1u) << heldMs << " ms";
+        EXPECT_LE(run.deletedAtMs[0] - run.pressedAtMs, shown) << heldMs << " ms";
+    }
+
+    GameWorld held{true, 4};
+    const Deleting run = DeleteWhile(
+        held, [](engine::HeadlessBackend& b, double at) { b.holdKeyAt(at, vk::Back, 1000); });
+    ASSERT_GE(run.deletedAtMs.size(), 7u);
+    EXPECT_LE(run.deletedAtMs[0] - run.pressedAtMs, shown);
+    const double pause = run.deletedAtMs[1] - run.deletedAtMs[0];
+    EXPECT_GE(pause, 400) << "the second letter waits for the repeat";
+    EXPECT_LT(pause, 400 + pass);
+    for (size_t i = 2; i < run.deletedAtMs.size(); ++i)
+        EXPECT_NEAR(run.deletedAtMs[i] - run.deletedAtMs[i - 1], pass, 1) << "letter " << i;
+    EXPECT_LE(run.deletedAtMs.back(), run.pressedAtMs + 1000 + shown) << "none after the release";
+}
+
+// Pressed while the picture fades in, Backspace and Enter count once it is up.
+TEST_F(NameEntry, BackspaceAndEnterPressedDuringTheFadeInCount) {
+    form.FPlayerName = "Eva";
+    world.backend.holdKeyAt(world.backend.virtualMs() + 300, vk::Back, 50);
+    world.backend.holdKeyAt(world.backend.virtualMs() + 500, vk::Return, 50);
+    Run({});
+    EXPECT_EQ(passes, 1u) << "Enter ended the entry at its first pass";
+    EXPECT_EQ(form.FPlayerName, "Ev");
+}
+
+// A keyboard that only types (a phone's, through the page's text field) ends the entry with a
+// typed Enter and deletes with a typed Backspace; the machine is told that text is taken while
+// the screen shows, so that a phone shows its keyboard, and no longer once it is gone.
+TEST_F(NameEntry, TypedEnterAndBackspaceWorkAsTheKeysAndTextEntryIsOnMeanwhile) {
+    form.FPlayerName = "Ann";
+    bool onMeanwhile = false;
+    Run({[&] {
+        onMeanwhile = world.backend.textEntry();
+        world.backend.typeTextAt(world.backend.virtualMs(), "a\bie\r");
+    }});
+    EXPECT_EQ(passes, 1u) << "the typed Enter ended it";
+    EXPECT_EQ(form.FPlayerName, "Annie");
+    EXPECT_TRUE(onMeanwhile);
+    EXPECT_FALSE(world.backend.textEntry());
 }
 
 TEST_F(NameEntry, EscapeTypedDuringEntryOnlyMarksThePhase) {

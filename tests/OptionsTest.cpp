@@ -45,24 +45,24 @@ TOptionValues With(const std::function<void(TOptionValues&)>& set) {
 TEST(OptionsMenu, ItemsFollowThePadAndTheTableAndTheFocusStaysOnItsItem) {
     TOptionsMenu menu(false, false);
     EXPECT_EQ(menu.Items(), (std::vector<Item>{Item::Volume, Item::Language, Item::Display,
-                                               Item::Scaling, Item::AimSpeed, Item::Back}));
+                                               Item::Scaling, Item::Controls, Item::Back}));
     EXPECT_EQ(menu.Focused(), Item::Volume) << "the first item has the focus";
     menu.MoveFocus(-1);
     EXPECT_EQ(menu.Focused(), Item::Back) << "up from the first: the last";
     menu.MoveFocus(1);
     EXPECT_EQ(menu.Focused(), Item::Volume) << "down from the last: the first";
     menu.MoveFocus(4);
-    EXPECT_EQ(menu.Focused(), Item::AimSpeed);
+    EXPECT_EQ(menu.Focused(), Item::Controls);
 
     menu.Show(true, true); // a pad plugged in; a table named
     EXPECT_EQ(menu.Items(),
               (std::vector<Item>{Item::Volume, Item::Language, Item::Display, Item::Scaling,
-                                 Item::Rumble, Item::AimSpeed, Item::OnlineTable, Item::Back}));
-    EXPECT_EQ(menu.Focused(), Item::AimSpeed);
+                                 Item::Rumble, Item::Controls, Item::OnlineTable, Item::Back}));
+    EXPECT_EQ(menu.Focused(), Item::Controls);
     menu.MoveFocus(-1);
     EXPECT_EQ(menu.Focused(), Item::Rumble);
     menu.Show(false, true); // the pad unplugged: the focus goes on to the next item
-    EXPECT_EQ(menu.Focused(), Item::AimSpeed);
+    EXPECT_EQ(menu.Focused(), Item::Controls);
     menu.FocusOn(6);
     EXPECT_EQ(menu.Focused(), Item::Back);
     menu.FocusOn(7); // no such row
@@ -71,7 +71,6 @@ TEST(OptionsMenu, ItemsFollowThePadAndTheTableAndTheFocusStaysOnItsItem) {
 
 TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
     const auto volume = [](int v) { return [v](TOptionValues& o) { o.volume = v; }; };
-    const auto aim = [](int v) { return [v](TOptionValues& o) { o.aimSpeed = v; }; };
     const auto stepBack = [](TOptionValues& o) { o.language = kStepBack; };
     const auto stepOn = [](TOptionValues& o) { o.language = kStepOn; };
     const auto window = [](TOptionValues& o) { o.fullscreen = false; };
@@ -84,9 +83,8 @@ TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
     const StepCase cases[] = {
         {Item::Volume, -1, volume(10), volume(9)}, {Item::Volume, +1, volume(10), volume(10)},
         {Item::Volume, 0, volume(10), volume(0)},  {Item::Volume, -1, volume(0), volume(0)},
-        {Item::Volume, 0, volume(0), volume(1)},   {Item::AimSpeed, +1, aim(3), aim(4)},
-        {Item::AimSpeed, +1, aim(5), aim(5)},      {Item::AimSpeed, -1, aim(1), aim(1)},
-        {Item::AimSpeed, 0, aim(5), aim(1)},       {Item::Language, -1, nullptr, stepBack},
+        {Item::Volume, 0, volume(0), volume(1)},   {Item::Controls, 0, nullptr, nullptr},
+        {Item::Controls, +1, nullptr, nullptr},    {Item::Language, -1, nullptr, stepBack},
         {Item::Language, +1, stepBack, nullptr},   {Item::Language, 0, nullptr, stepOn},
         {Item::Display, +1, nullptr, window},      {Item::Display, -1, window, nullptr},
         {Item::Scaling, 0, nullptr, fill},         {Item::Scaling, +1, fill, nullptr},
@@ -328,8 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(backend.vibrations().empty());
                    },
                    "[Input]\nRumble=0\n"},
-        EffectCase{"AimSpeedSteps", nullptr,
-                   Then({Tap(vk::Up), Tap(vk::Up), Tap(vk::Right), Tap(vk::Right), Tap(vk::Right)}),
+        EffectCase{"AimSpeedStepsOnTheControlsPage", nullptr,
+                   Then({Tap(vk::Up), Tap(vk::Up), Tap(vk::Return), Tap(vk::Right), Tap(vk::Right),
+                         Tap(vk::Right), Tap(vk::Escape)}),
                    [](TAAForm& form, HeadlessBackend& backend) {
                        EXPECT_EQ(form.FAimSpeed, 5);
                        EXPECT_EQ(backend.aimSpeed(), 5);

@@ -12,8 +12,8 @@
 #include "recording/RecordingRules.h"
 #include "recording/RoundRecorder.h"
 #include "recording/RoundReplay.h"
-#include "support/AllocationProbe.h"
 #include "recording/WatchScreens.h"
+#include "support/AllocationProbe.h"
 #include "support/KeptRound.h"
 #include "support/RecordedGame.h"
 
@@ -257,6 +257,27 @@ TEST(RoundRecording, RoundsPlayedWithAControllerReplayAndForeignKeyPressesAreRef
     });
     EXPECT_NE(Check(recording::EncodeRecording(foreign)).find("a key press 65 that no backend"),
               std::string::npos);
+}
+
+// A round played with the player's own keys: the recording holds what the round was answered
+// (the control mapping's fire and reload presses), so the replay, which knows nothing of the
+// keys, reaches the same frames and score.
+TEST(RoundRecording, ARoundPlayedWithRemappedKeysReplaysWithoutThem) {
+    engine::Controls controls = engine::DefaultControls();
+    ASSERT_TRUE(engine::Bind(controls, engine::Action::Fire, 0, 'F').changed());
+    ASSERT_TRUE(engine::Bind(controls, engine::Action::Reload, 0, 'G').changed());
+    ASSERT_TRUE(engine::Bind(controls, engine::Action::EndRound, 0, 'E').changed());
+    RecordedGame game(8, "Keys", 0, controls);
+    const PlayedRound played = game.playRound(
+        {.shots = 30, .endWithF12AtFrame = 1800, .fireKey = 'F', .reloadKey = 'G', .endKey = 'E'});
+    ASSERT_FALSE(played.recordingPath.empty()) << "E ended the round as F12 did";
+    const recording::Recording recording = Load(played.recordingPath);
+    const Replayed replayed = Replay(recording, false);
+    ASSERT_TRUE(replayed.result.ok()) << replayed.result.error;
+    EXPECT_EQ(replayed.frameStates, played.frameStates);
+    EXPECT_EQ(replayed.result.score, played.score);
+    EXPECT_GT(replayed.result.shots, 8) << "F fired, and G reloaded the emptied magazine";
+    EXPECT_GT(played.score, 0);
 }
 
 // The wheel chooses options between rounds; while a round is recorded it is passed over, so a

@@ -69,7 +69,7 @@ TEST(SdlPads, APadPluggedInWhileRunningPlaysAndItsUnpluggingIsReported) {
     std::vector<Event> events = Events(backend);
     EXPECT_TRUE(Has(events, Event::Type::KeyDown, vk::PadA));
     EXPECT_TRUE(backend.isKeyDown(vk::PadA));
-    EXPECT_TRUE(backend.isKeyDown(32)) << "A counts as Space held";
+    EXPECT_FALSE(backend.isKeyDown(32)) << "A holds A alone: what it does is the controls'";
     pad.setButton(SDL_CONTROLLER_BUTTON_A, false);
     pad.setButton(SDL_CONTROLLER_BUTTON_START, true);
     events = Events(backend);
@@ -91,6 +91,21 @@ TEST(SdlPads, APadPluggedInWhileRunningPlaysAndItsUnpluggingIsReported) {
     EXPECT_GT(after.X, before.X);
     EXPECT_EQ(after.Y, before.Y);
     EXPECT_TRUE(backend.isKeyDown(vk::PadStickRight));
+
+    // The D-pad aims as the arrow keys do, as long as the controls say so.
+    pad.setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    Events(backend);
+    backend.pointer();
+    SDL_Delay(40);
+    const TPoint steered = backend.pointer();
+    EXPECT_GT(steered.Y, after.Y);
+    engine::Controls noPadAim = engine::DefaultControls();
+    noPadAim[engine::Action::AimDown].inputs[engine::kPadSlot] = 0;
+    backend.setControls(noPadAim);
+    SDL_Delay(40);
+    EXPECT_EQ(backend.pointer().Y, steered.Y);
+    pad.setButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
 
     pad.unplug();
     events = Events(backend);

@@ -131,6 +131,23 @@ TEST(SettingsFile, WritesBothSectionsAndReadsThemBack) {
     EXPECT_EQ(ReadText(nameOnly), "[Zandrel]\nName=Bob\n");
 }
 
+// The name is written in UTF-8 (on Windows in its code page, Windows-1252) and read back in
+// either, so that a file of an older version still gives the name.
+TEST(SettingsFile, TheNameIsWrittenInTheSystemsEncodingAndReadInEither) {
+    const std::string name = "J\xFCrgen M\xFC\xDF";
+    const std::string inUtf8 = "J\xC3\xBCrgen M\xC3\xBC\xC3\x9F";
+    TempDir folder;
+    const std::string path = (folder.path() / "Zandrel.ini").string();
+    for (const bool utf8 : {true, false}) {
+        ASSERT_TRUE(WriteSettings(path, {name, std::nullopt}, utf8));
+        EXPECT_EQ(ReadText(path), "[Zandrel]\nName=" + (utf8 ? inUtf8 : name) + "\n") << utf8;
+        EXPECT_EQ(ReadSettings(path, "").playerName, name) << utf8;
+    }
+    // As the system's own editors read it: UTF-8 but on Windows.
+    ASSERT_TRUE(WriteSettings(path, {name, std::nullopt}));
+    EXPECT_EQ(ReadText(path).find(inUtf8) != std::string::npos, engine::kTextFilesInUtf8);
+}
+
 TEST(SettingsFile, ALastLineEndingInACarriageReturnKeepsItsValueWhenTheGameWrites) {
     struct Case {
         const char* text;

@@ -175,7 +175,9 @@ TEST(PointerSteering, TheLastDeviceUsedMovesThePointerFromWhereItIs) {
     EXPECT_EQ(steering.pointer(), (TPoint{0, 300}));
 }
 
-TEST(PadInput, ButtonsHoldTheirOwnKeysAndStandForSpaceAndEscape) {
+// A pad's buttons hold their own keys alone: what they do on the screens is the player's
+// controls' (a title picture goes on with A because A is bound to go on, engine/Controls.h).
+TEST(PadInput, ButtonsHoldTheirOwnKeysAndTheStickItsDirections) {
     PadState pads;
     pads.setButton(vk::PadA, true);
     pads.leftStick = {0.6, -0.2};
@@ -183,7 +185,7 @@ TEST(PadInput, ButtonsHoldTheirOwnKeysAndStandForSpaceAndEscape) {
         int key;
         bool held;
     } cases[] = {
-        {32, true},
+        {32, false},
         {vk::PadA, true},
         {27, false},
         {vk::PadB, false},
@@ -195,10 +197,10 @@ TEST(PadInput, ButtonsHoldTheirOwnKeysAndStandForSpaceAndEscape) {
     };
     for (const Case& c : cases) EXPECT_EQ(PadHoldsKey(pads, c.key), c.held) << c.key;
     pads.setButton(vk::PadA, false);
-    pads.setButton(vk::PadBack, true);
-    EXPECT_FALSE(PadHoldsKey(pads, 32));
-    EXPECT_TRUE(PadHoldsKey(pads, 27)) << "Back counts as Escape held";
-    pads.setButton(vk::PadBack, false);
-    pads.setButton(vk::PadB, true);
-    EXPECT_TRUE(PadHoldsKey(pads, 27)) << "and so does B";
+    for (const int button : {vk::PadBack, vk::PadB}) {
+        pads.setButton(button, true);
+        EXPECT_FALSE(PadHoldsKey(pads, 27)) << button;
+        EXPECT_TRUE(PadHoldsKey(pads, button));
+        pads.setButton(button, false);
+    }
 }

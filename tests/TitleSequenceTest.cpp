@@ -329,3 +329,189 @@ TEST_F(TitleSequenceRun, EscapeAtTheSecondPictureEndsTheProgram) {
     EXPECT_EQ(form.FPhase, phQuit);
     EXPECT_TRUE(world.application.Terminated());
 }
+
+// --- presses: clicks, Enter, and presses made while the pictures fade -----------------------
+
+namespace {
+
+using PressAt = std::pair<uint64_t, std::function<void(HeadlessBackend&)>>;
+
+// Presses made after given presents of the sequence; unless one of them leaves the second
+// picture, Escape ends the program there a minute after it is up.
+struct PressCase {
+    const char* label;
+    std::vector<PressAt> presses;
+    uint64_t firstStayMs;  // slept between the first picture's fade-in and fade-out
+    uint64_t secondStayMs; // slept between the second picture's fade-in and the next present
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+void ClickAt(HeadlessBackend& b, int x, int y) {
+    b.movePointer(x, y);
+    b.click(engine::MouseButtonCode::Left);
+}
+
+// Presents while the first picture fades in (1 ... 55), fades out (56 ... 106) and the second
+// one fades in (111 ... 161).
+constexpr uint64_t kFirstFadingIn = 20;
+constexpr uint64_t kFirstFadingOut = kFirstShown + 20;
+constexpr uint64_t kSecondFadingIn = kSecondShown - 20;
+
+class TitlePresses : public TitleSequenceRun, public ::testing::WithParamInterface<PressCase> {};
+
+} // namespace
+
+TEST_P(TitlePresses, GoOnOrAreDroppedAsTheyShould) {
+    const PressCase& c = GetParam();
+    form.StartRound();
+    Start({}, nullptr, [](HeadlessBackend& b) { b.keyDownAt(b.virtualMs() + 60000, 27); });
+    world.backend.onPresent = [&, previous = world.backend.onPresent](const auto& frame) {
+        previous(frame);
+        for (const auto& [present, press] : c.presses)
+            if (Presents() == present) press(world.backend);
+    };
+    form.TitleSequence();
+    EXPECT_EQ(form.FPhase, phQuit);
+    ASSERT_EQ(Presents(), kToQuit);
+    EXPECT_EQ(SleptAfter(kFirstShown), c.firstStayMs);
+    EXPECT_NEAR(static_cast<double>(SleptAfter(kSecondShown)), static_cast<double>(c.secondStayMs),
+                10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, TitlePresses,
+    ::testing::Values(
+        PressCase{"AClickGoesOn",
+                  {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }}},
+                  10,
+                  60000},
+        PressCase{"EnterGoesOn",
+                  {{kFirstShown,
+                    [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 45, vk::Return, 30); }}},
+                  50,
+                  60000},
+        PressCase{
+            "SpaceLetGoWhileThePictureFadesInCountsOnceItIsUp",
+            {{kFirstFadingIn, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), 32, 50); }}},
+            10,
+            60000},
+        PressCase{"AClickWhileThePictureFadesInCountsOnceItIsUp",
+                  {{kFirstFadingIn, [](HeadlessBackend& b) { ClickAt(b, 100, 100); }}},
+                  10,
+                  60000},
+        PressCase{
+            "PressesWhileTheFirstPictureFadesOutAreDropped",
+            {{kFirstShown, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 45, 27, 30); }},
+             {kFirstFadingOut,
+              [](HeadlessBackend& b) {
+                  b.holdKeyAt(b.virtualMs(), 27, 50);
+                  ClickAt(b, 100, 100);
+              }}},
+            50,
+            60000},
+        PressCase{
+            "EscapeWhileTheSecondPictureFadesInQuitsOnceItIsUp",
+            {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }},
+             {kSecondFadingIn, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), 27, 50); }}},
+            10,
+            510},
+        PressCase{
+            "EscapeDuringTheSecondPicturesPauseQuitsAfterIt",
+            {{kFirstShown, [](HeadlessBackend& b) { ClickAt(b, 320, 240); }},
+             {kSecondShown, [](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs() + 200, 27, 50); }}},
+            10,
+            510}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A click, a tap or Enter on the second picture leads to name entry, as Space does.
+TEST_F(TitleSequenceRun, AClickOnTheSecondPictureLeadsToNameEntry) {
+    form.FPhase = phTitle;
+    Start(
+        {}, [](HeadlessBackend& b) { ClickAt(b, 320, 240); },
+        [](HeadlessBackend& b) {
+            ClickAt(b, 320, 240);
+            b.holdKeyAt(b.virtualMs() + 3000, vk::Return, 300);
+        });
+    world.step();
+    EXPECT_EQ(form.FPhase, phPlaying);
+    EXPECT_EQ(SleptAfter(kSecondShown), 510u);
+}
+
+// The pictures go on, skip and quit with the player's keys: A and B at first, a key bound in
+// Space's place instead of Space.
+TEST_F(TitleSequenceRun, ThePicturesFollowThePlayersKeys) {
+    struct Case {
+        const char* label;
+        std::function<void(engine::Controls&)> bind;
+        int firstKey, secondKey; // held on the first picture, on the second
+        uint64_t firstStayMs;
+        TGamePhase phase;
+    };
+    const Case cases[] = {
+        {"A goes on and B quits", nullptr, vk::PadA, vk::PadB, 10, phQuit},
+        {"Space bound elsewhere goes on no more",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::GoOn, 0, 'G'); }, vk::Space,
+         vk::Escape, 5000, phQuit},
+        {"its key in Space's place does",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::GoOn, 0, 'G'); }, 'G',
+         vk::Escape, 10, phQuit},
+        {"quit on its own key",
+         [](engine::Controls& c) { engine::Bind(c, engine::Action::Quit, 0, 'Q'); }, vk::Escape,
+         'Q', 10, phQuit},
+    };
+    for (const Case& c : cases) {
+        GameWorld fresh{true, 6};
+        TAAForm& game = *fresh.form;
+        if (c.bind) c.bind(game.FControls);
+        std::vector<uint64_t> slept;
+        const uint64_t base = fresh.backend.presentCount();
+        fresh.backend.onPresent = [&](const HeadlessBackend::PresentedFrame&) {
+            const uint64_t n = fresh.backend.presentCount() - base;
+            slept.push_back(fresh.backend.totalSleptMs());
+            if (n == kFirstShown)
+                fresh.backend.holdKeyAt(fresh.backend.virtualMs(), c.firstKey, 50);
+            if (n == kSecondShown)
+                fresh.backend.holdKeyAt(fresh.backend.virtualMs() + 600, c.secondKey, 50);
+        };
+        game.StartRound();
+        game.TitleSequence();
+        EXPECT_EQ(game.FPhase, c.phase) << c.label;
+        ASSERT_GT(slept.size(), kFirstShown) << c.label;
+        EXPECT_EQ(slept[kFirstShown] - slept[kFirstShown - 1], c.firstStayMs) << c.label;
+    }
+}
+
+// The pictures' hints of their keys show the keys bound: as pictured while they are the game's
+// first ones, drawn over with the player's otherwise, and nothing else of the picture changes.
+TEST(TitleKeyHints, ShowTheKeysBound) {
+    struct Case {
+        const char* picture;
+        engine::Action action;
+        int slot, input;
+        int firstRow; // where the hints begin
+    };
+    const Case cases[] = {
+        {"Title1", engine::Action::GoOn, 0, 'G', 449},
+        {"Title2", engine::Action::Quit, engine::kPadSlot, vk::PadBack, 400},
+        {"Title2Daily", engine::Action::Daily, 0, 'T', 400},
+        {"Title2", engine::Action::Daily, 0, 'T', 480}, // no row of it: as pictured
+        {"Title1", engine::Action::GoOn, 1, 'G', 480},  // its second key: not pictured either
+    };
+    for (const Case& c : cases) {
+        GameWorld pictured{true, 5}, bound{true, 5};
+        ASSERT_TRUE(engine::Bind(bound.form->FControls, c.action, c.slot, c.input).changed());
+        pictured.form->ShowTitlePicture(c.picture);
+        bound.form->ShowTitlePicture(c.picture);
+        const auto& before = pictured.backend.lastFrame().pixels;
+        const auto& after = bound.backend.lastFrame().pixels;
+        int above = 0, in = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 400; ++x) // left of the options label
+                (y < c.firstRow ? above : in) += before[y * 640 + x] != after[y * 640 + x];
+        EXPECT_EQ(above, 0) << c.picture << " " << c.input;
+        EXPECT_EQ(in > 500, c.firstRow < 480) << c.picture << " " << c.input;
+    }
+}

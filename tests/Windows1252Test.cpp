@@ -88,3 +88,30 @@ TEST(Windows1252, TextOutsideTheCodePageAndBrokenUtf8AreDropped) {
               (std::vector<uint8_t>{'a', 'b'})); // stray bytes
     EXPECT_EQ(engine::Windows1252ToUtf8("Z\x80\xE4"), "Z\xE2\x82\xAC\xC3\xA4");
 }
+
+// A settings file of either encoding: well-formed UTF-8 is decoded, anything else is taken as
+// Windows-1252 already (an older file, or one from Windows).
+TEST(Windows1252, TextOfEitherEncodingIsTakenAsItWasMeant) {
+    struct Case {
+        const char* text;
+        bool utf8;
+        const char* windows1252;
+    };
+    const Case cases[] = {
+        {"Ada", true, "Ada"},
+        {"J\xC3\xBCrgen M\xC3\xBC\xC3\x9F", true, "J\xFCrgen M\xFC\xDF"},
+        {"J\xFCrgen M\xFC\xDF", false, "J\xFCrgen M\xFC\xDF"},
+        {"\x8A\x9A\xE4", false, "\x8A\x9A\xE4"},          // \u0160 \u0161 \u00E4 in the code page
+        {"\xC5\xA0\xC5\xA1", true, "\x8A\x9A"},           // \u0160 \u0161 in UTF-8
+        {"Zo\xC3\xAB \xF0\x9F\x90\x9F", true, "Zo\xEB "}, // the emoji has no byte
+        {"\xC0\x80", false, "\xC0\x80"},                  // an overlong NUL
+        {"\xED\xA0\x80", false, "\xED\xA0\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", false, "\xF4\x90\x80\x80"},  // past U+10FFFF
+        {"caf\xC3", false, "caf\xC3"},                    // cut short
+        {"\xC3\xA4\xFC", false, "\xC3\xA4\xFC"},          // one broken byte spoils the lot
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::IsUtf8(c.text), c.utf8) << c.text;
+        EXPECT_EQ(engine::Utf8OrWindows1252ToWindows1252(c.text), c.windows1252) << c.text;
+    }
+}

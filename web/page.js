@@ -90,6 +90,51 @@
 
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // Name entry takes text from a field of its own, unseen, while the game asks for text
+  // (platform/web/host.js): a phone shows its keyboard for it and an input method composes into
+  // it, and what they type goes to the game as typed characters (Backspace and Enter too). A
+  // hardware keyboard's keys reach the game through SDL as ever, which keeps their text from the
+  // field, so nothing is typed twice.
+  const textEntry = document.getElementById('text-entry');
+  let takingText = false;
+  function typeText(text) {
+    if (takingText && window.Module && Module.typeText) Module.typeText(text);
+  }
+  textEntry.addEventListener('beforeinput', (event) => {
+    switch (event.inputType) {
+      case 'insertText':
+      case 'insertReplacementText':
+        if (event.data) typeText(event.data);
+        break;
+      case 'deleteContentBackward':
+        typeText('\b');
+        break;
+      case 'insertLineBreak':
+      case 'insertParagraph':
+        typeText('\r');
+        break;
+      default:
+        return; // a composition: its text comes when it ends
+    }
+    event.preventDefault();
+  });
+  textEntry.addEventListener('compositionend', (event) => {
+    if (event.data) typeText(event.data);
+    textEntry.value = '';
+  });
+  // What a browser put into the field all the same (one that lets no beforeinput be cancelled).
+  textEntry.addEventListener('input', (event) => {
+    if (event.isComposing || textEntry.value === '') return;
+    typeText(textEntry.value);
+    textEntry.value = '';
+  });
+  function takeText(on) {
+    takingText = on;
+    textEntry.value = '';
+    if (on) textEntry.focus({ preventScroll: true });
+    else if (document.activeElement === textEntry) canvas.focus();
+  }
+
   function showLoading(text, fraction) {
     loadingText.textContent = text;
     loadingBar.style.width = Math.round(100 * Math.min(1, fraction)) + '%';
@@ -242,6 +287,7 @@
     onGameEnded: gameEnded,
     onRoundKept: (bytes) => onlineTable.roundKept(bytes),
     // The player's choices in the game's options (platform/web/host.js).
+    onTextEntry: takeText,
     onScalingChoice(fill) {
       fillRoom = fill;
       fitPicture();

@@ -1,7 +1,8 @@
 // The page's words, one table for each language the game speaks: a third language is one more
 // table. The page speaks the first of them among the browser's languages, English otherwise,
 // as the game does (shell/Language.h), and writes its words into the elements that name one:
-// data-text for the element's text, data-title for its tooltip.
+// data-text for the element's text, data-title for its tooltip, data-label for its name to
+// assistive technology.
 'use strict';
 
 const pageText = (function () {
@@ -12,6 +13,7 @@ const pageText = (function () {
         'P pauses · F12 ends a round · Esc leaves · Touch: tap fires, two fingers reload · ' +
         'Gamepad: stick aims, A fires, X reloads, Y options, Start pauses',
       licences: 'Licences',
+      nameField: 'Your name',
       fullScreen: 'Full screen',
       fullScreenTitle: 'Full screen (Alt+Enter)',
       loading: 'Loading Zandrel…',
@@ -83,6 +85,7 @@ const pageText = (function () {
         'zwei Finger laden nach · Gamepad: Stick zielt, A schießt, X lädt nach, Y Optionen, ' +
         'Start hält an',
       licences: 'Lizenzen',
+      nameField: 'Dein Name',
       fullScreen: 'Vollbild',
       fullScreenTitle: 'Vollbild (Alt+Enter)',
       loading: 'Zandrel wird geladen…',
@@ -173,6 +176,9 @@ const pageText = (function () {
   }
   for (const element of document.querySelectorAll('[data-title]')) {
     element.title = text(element.dataset.title);
+  }
+  for (const element of document.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', text(element.dataset.label));
   }
   return text;
 })();

@@ -16,6 +16,8 @@ void zandrel_host_window_closed();
 bool zandrel_host_fullscreen();
 void zandrel_host_show_fullscreen(bool fullscreen);
 void zandrel_host_scale_picture(bool fill);
+void zandrel_host_text_entry(bool on);
+int zandrel_host_take_text(char* text, int size);
 }
 
 namespace platform {
@@ -81,6 +83,18 @@ void WebHost::showPageFullscreen(bool fullscreen) {
 
 void WebHost::scalePicture(engine::Scaling scaling) {
     zandrel_host_scale_picture(scaling == engine::Scaling::Fill);
+}
+
+void WebHost::textEntry(bool on) {
+    zandrel_host_text_entry(on);
+}
+
+std::string WebHost::takeTypedText() {
+    // In pieces as large as a buffer takes; a piece ends at a character's end.
+    std::string text;
+    char piece[256];
+    while (const int taken = zandrel_host_take_text(piece, sizeof piece)) text.append(piece, taken);
+    return text;
 }
 
 } // namespace platform

@@ -30,6 +30,8 @@ class WebHost : public Host {
     bool pageFullscreen() const override;
     void showPageFullscreen(bool fullscreen) override;
     void scalePicture(engine::Scaling scaling) override;
+    void textEntry(bool on) override;
+    std::string takeTypedText() override;
     engine::TicketSource* pageTickets() override { return &FTickets; }
 
     FrameCosts& frameCosts() { return FFrameCosts; }

@@ -34,6 +34,7 @@ mergeInto(LibraryManager.library, {
       // read into the file system once the program's memory is there (before it, the file
       // system cannot take them).
       ZandrelHost.openDatabase();
+      Module['typeText'] = ZandrelHost.typeText;
       addOnPreRun(ZandrelHost.loadFiles);
       addOnPreRun(ZandrelHost.loadRecording);
       Module['keptRecordings'] = ZandrelHost.keptRecordings;
@@ -50,6 +51,14 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('pageshow', function(event) {
         if (event.persisted) location.reload();
       });
+    },
+
+    // Text the page's own field took while the game takes text (web/page.js): UTF-8 bytes the
+    // game has not taken yet, Backspace as 8 and Enter as 13.
+    typedText: [],
+    typeText: function(text) {
+      var bytes = new TextEncoder().encode(text);
+      for (var i = 0; i < bytes.length; ++i) ZandrelHost.typedText.push(bytes[i]);
     },
 
     // Whether replaced files are written into IndexedDB: only once they were loaded from it.
@@ -319,6 +328,24 @@ mergeInto(LibraryManager.library, {
 
   zandrel_host_scale_picture: function(fill) {
     if (Module['onScalingChoice']) Module['onScalingChoice'](!!fill);
+  },
+
+  // Name entry: the page focuses its text field while the game takes text, and the game takes
+  // what it typed, up to `size` bytes at a time, never half a character.
+  zandrel_host_text_entry__deps: ['$ZandrelHost'],
+  zandrel_host_text_entry: function(on) {
+    if (!on) ZandrelHost.typedText = [];
+    if (Module['onTextEntry']) Module['onTextEntry'](!!on);
+  },
+
+  zandrel_host_take_text__deps: ['$ZandrelHost'],
+  zandrel_host_take_text: function(text, size) {
+    var queue = ZandrelHost.typedText;
+    var taken = Math.min(queue.length, size);
+    while (taken > 0 && taken < queue.length && (queue[taken] & 0xC0) == 0x80) --taken;
+    for (var i = 0; i < taken; ++i) HEAPU8[text + i] = queue[i];
+    ZandrelHost.typedText = queue.slice(taken);
+    return taken;
   },
 
   // The online table's tickets, which the page asks the service for (web/online.js): whether

@@ -10,6 +10,7 @@
 //   where                      print the pointer's last place as the game read it:
 //                              "pointer X Y" on standard output
 #include "engine/AtomicFile.h"
+#include "engine/ControlMapping.h"
 #include "engine/ForwardingBackend.h"
 #include "highscore/HighScore.h"
 #include "platform/FilesFolder.h"
@@ -218,7 +219,8 @@ int main() {
         VirtualPadMachine withPad(machine);
         const std::string filesFolder =
             platform::FindFilesFolder(host, programFolder, {kSettingsFileName, kHighScoreFileName});
-        recording::RecordingBackend recorder(withPad);
+        engine::ControlMapping controls(withPad);
+        recording::RecordingBackend recorder(controls);
         TApplication application(recorder);
         application.Title = "Zandrel";
         application.PreferredLanguages = platform::PreferredLanguages();

@@ -111,7 +111,7 @@ done
 settle; shot high-scores
 press_until_changed pad_press a || fail "A left the table"; settle              # -> first title picture
 press_until_changed pad_press b || fail "B left the first picture"; settle      # -> second picture
-pad hold back 1500                                          # Back held at a poll: the game ends
+pad hold b 1500                                             # B held at a poll: the game ends
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
 wait "$game_pid"
 status=$?

@@ -1,14 +1,17 @@
 #!/bin/bash
 # Plays one whole cycle of the real game in a virtual X server with a window manager, driven
-# with xdotool like a player: title -> name entry -> a round with four shots and a pause ->
-# F12 -> the high score table -> title -> the second title picture -> the options screen,
+# with xdotool like a player: title -> the second title picture -> the options' controls page,
+# where fire's first key becomes F -> name entry -> a round with four clicks, two presses of F
+# and a pause -> F12 -> the high score table -> title -> the second title picture -> the
+# options screen,
 # where the language changes to the other one and the volume goes one step down -> back to the
 # second picture -> Escape there, which ends the game. On the way Alt+Enter switches to a window
 # and back while the title picture only polls keys, and P pauses the round with a dimmed
 # picture.
 # Usage: play_cycle.sh OUTPUT_DIR NAME COMMAND [ARGUMENT...]
-# Types NAME in name entry, keeps the screenshots title, name-entry, round, pause, high-scores,
-# second-title, options and second-title-after-options in OUTPUT_DIR, and exits with the game's
+# Types NAME in name entry, keeps the screenshots title, controls, name-entry, round, pause,
+# high-scores, second-title, options and second-title-after-options in OUTPUT_DIR, and exits
+# with the game's
 # exit code (1 with a FAIL line when a step does not happen). With NAME empty it only looks at
 # the first title picture (the screenshot title) and quits there with Escape, Escape.
 set -u
@@ -60,6 +63,14 @@ wait_for_width window || fail "Alt+Enter on the title picture did not make a win
 alt_enter
 wait_for_width fullscreen || fail "Alt+Enter on the title picture did not go back to full screen"
 settle
+# The options' controls page: down to Controls, Enter; down to fire, Enter: it waits for a key;
+# F. Escape leaves the page, Escape the options.
+press_until_changed hold o || fail "O did not open the options"; settle
+for _ in 1 2 3 4; do step Down; done; step Return
+for _ in 1 2 3 4 5 6 7 8; do step Down; done; step Return
+step f; settle; shot controls
+step Escape
+press_until_changed hold Escape || fail "Escape did not close the options"; settle
 press_until_changed hold space || fail "Space left the second picture"; settle   # -> name entry
 shot name-entry
 # Name entry takes one character a frame: slow enough for a loaded machine under Wine too.
@@ -70,6 +81,7 @@ xdotool mousemove 640 480; sleep 0.5
 for x in 300 500 700 900; do
     xdotool mousemove "$x" 400 click 1; sleep 0.3
 done
+xdotool key f; sleep 0.3; xdotool key f; sleep 0.3         # F fires as bound: six shots in all
 sleep 0.5; shot round
 xdotool key p; settle; shot pause            # P pauses: the picture dims, PAUSE in its middle
 xdotool key p
@@ -99,7 +111,7 @@ hold Escape 1.5                           # held at a poll: the game ends
 fi
 
 wait_for_exit "the game did not end after Escape at the second title picture"
-pictures="title name-entry round pause high-scores second-title options second-title-after-options"
+pictures="title controls name-entry round pause high-scores second-title options second-title-after-options"
 [ -n "${title_only:-}" ] && pictures=title
 for picture in $pictures; do
     [ -s "$out/$picture.png" ] || fail "no screenshot $picture.png"

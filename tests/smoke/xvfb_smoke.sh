@@ -12,15 +12,17 @@
 # With ZANDREL_SMOKE_SCORES_URL naming a score service (zandrel-scores), the German cycle plays
 # its round on the service's ticket and sends it there: the service's table must then hold it.
 # Passes when each cycle ends with exit code 0 after Escape at the second title picture, having
-# written its files beside the executable (a writable folder), the name in Windows-1252, the
-# options chosen among them, and kept the round as a recording; when the two languages' pictures
+# written its files beside the executable (a writable folder), the name in UTF-8 in Zandrel.ini
+# (in Windows-1252 under Wine, as on Windows) and in Windows-1252 in Highscore.dat, the options
+# and the key bound to fire among them, and kept the round as a recording; when the two languages' pictures
 # differ, and the second title picture after the options is the other language's; when each
 # table shown is what the game draws for that table and round, the name and the round's result
 # line included (drawn for comparison by ZANDREL_REPLAY_TOOL, tests/replay's zandrel-replay,
-# where it is set); and when the German round's recording replays to the score on the table and
-# can be watched in the window. Where the game makes clips (ZANDREL_CLIPS=1), the German cycle
-# saves its round's clip from the table with C: a WebM of VP9 and Opus in clips/ beside the
-# recordings, the table then saying so. The screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
+# where it is set); and when the German round's recording replays to the score on the table,
+# its six shots (four clicks, two presses of the F bound to fire) among them, and can be watched
+# in the window. Where the game makes clips (ZANDREL_CLIPS=1), the German cycle saves its round's
+# clip from the table with C: a WebM of VP9 and Opus in clips/ beside the recordings, the table
+# then saying so. The screenshots land in OUTPUT_DIR/de and OUTPUT_DIR/en.
 set -u
 game=$1
 out=$2
@@ -38,6 +40,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 german_system=(env -u LANGUAGE -u LC_MESSAGES LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
 name="Jürgen Müß"
 name1252=$(printf '%s' "$name" | iconv -f UTF-8 -t WINDOWS-1252)
+# Zandrel.ini holds the name as the system's editors read it: UTF-8, but on Windows.
+ini_name=$name
+[ "${#launcher[@]}" -gt 0 ] && ini_name=$name1252
 
 # One cycle in a folder of its own; the arguments after the language and the other language go
 # to the game, which the options switch to the other language. With TITLE_ONLY set, only the
@@ -55,7 +60,8 @@ cycle() {
     [ "$status" -eq 0 ] || fail "$language: exit code $status"
     [ -z "$player" ] && return 0
     [ -f "$folder/Zandrel.ini" ] || fail "$language: Zandrel.ini not written"
-    LC_ALL=C grep -aq "^Name=$name1252\$" "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the name: $(cat "$folder/Zandrel.ini")"
+    LC_ALL=C grep -aq "^Name=$ini_name\$" "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the name: $(cat "$folder/Zandrel.ini")"
+    grep -q '^Fire1=F$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the key bound to fire: $(cat "$folder/Zandrel.ini")"
     grep -q '^Fullscreen=1$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the display mode: $(cat "$folder/Zandrel.ini")"
     grep -q "^Language=$other\$" "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the language chosen: $(cat "$folder/Zandrel.ini")"
     grep -q '^Volume=9$' "$folder/Zandrel.ini" || fail "$language: Zandrel.ini does not hold the volume chosen: $(cat "$folder/Zandrel.ini")"
@@ -130,8 +136,8 @@ if [ "${#launcher[@]}" -eq 0 ]; then # the launcher of another system's build ha
     folder="$work/de"
     result=$("$folder/$program" --verify "$german_recording") || fail "the recording does not verify"
     table_score=$(table_score "$name1252" "$folder/Highscore.dat")
-    echo "$result" | grep -q "\"name\":\"$name\",\"score\":$table_score," ||
-        fail "the replay reaches $result, the table holds $table_score"
+    echo "$result" | grep -q "\"name\":\"$name\",\"score\":$table_score,\"shots\":6," ||
+        fail "the replay reaches $result, the table holds $table_score after six shots"
     "$here/watch_recording.sh" "$out/de" "$german_recording" "$folder/$program" || fail "watching the recording"
 fi
 echo "PASS: screenshots in $out/de and $out/en"

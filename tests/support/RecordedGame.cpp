@@ -1,5 +1,6 @@
 #include "support/RecordedGame.h"
 
+#include "engine/ControlMapping.h"
 #include "engine/ForwardingBackend.h"
 #include "engine/GKInput.h"
 #include "recording/RoundReplay.h"
@@ -46,17 +47,27 @@ uint64_t FrameState(const TAAForm& form, double now) {
     return digest.value();
 }
 
-RecordedGame::RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed)
+RecordedGame::RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed,
+                           const std::optional<engine::Controls>& controls)
     : FName(name) {
     engine::Backend* machine = &headless;
     if (clockJitterSeed) {
         jitter = std::make_unique<JitteryClock>(headless, clockJitterSeed);
         machine = jitter.get();
     }
+    if (controls) {
+        headless.reportsKeyPresses = true;
+        mapping = std::make_unique<engine::ControlMapping>(*machine);
+        machine = mapping.get();
+    }
     recorder = std::make_unique<recording::RecordingBackend>(*machine);
     application = std::make_unique<TApplication>(*recorder);
     form = std::make_unique<TAAForm>(*application, folder.programDir());
     form->RandomGenerator().Seed(seed);
+    if (controls) {
+        form->FControls = *controls;
+        form->ApplyOptions();
+    }
     rounds = std::make_unique<recording::RoundRecorder>(*form, *recorder);
     form->FormShow();
     form->GKScreen.Initialize();
@@ -83,6 +94,8 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
     }
     headless.holdKeyAt(start + 13500, vk::Return, 300);
 
+    game.FHoldToFire = plan.holdToFire;
+    game.FAutoReload = plan.autoReload;
     int frameOfPlay = 0, fired = 0;
     TPoint pointer{320, 240}, goal{320, 240};
     headless.onPresent = [&](const engine::HeadlessBackend::PresentedFrame&) {
@@ -110,7 +123,7 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
             headless.sendAt(now + (plan.pauseMs ? plan.pauseMs : 3000), PadPress(vk::PadStart));
         }
         if (plan.endWithF12AtFrame && frameOfPlay == plan.endWithF12AtFrame)
-            headless.holdKeyAt(now + 10, vk::F12, 100);
+            headless.holdKeyAt(now + 10, plan.endKey ? plan.endKey : vk::F12, 100);
         // A hand glides towards its goal a few pixels a frame, with a small tremble.
         const int dx = goal.X - pointer.X, dy = goal.Y - pointer.Y;
         pointer.X += dx / 6 + (frameOfPlay % 7 == 0 ? 1 : 0) - (frameOfPlay % 11 == 0 ? 1 : 0);
@@ -120,10 +133,20 @@ PlayedRound RecordedGame::playRound(const RoundPlan& plan) {
         headless.movePointer(pointer.X, pointer.Y);
         const int shotEvery = std::max(1, 5000 / std::max(1, plan.shots));
         const auto press = [&](MouseButtonCode button) {
-            if (!plan.withPad) return headless.click(button);
-            headless.send(PadPress(button == MouseButtonCode::Left ? vk::PadA : vk::PadX));
+            const bool fire = button == MouseButtonCode::Left;
+            if (fire && plan.holdToFire) {
+                headless.setKey(vk::LeftButton, true);
+                headless.keyUpAt(now + 500, vk::LeftButton);
+            } else if (const int key = fire ? plan.fireKey : plan.reloadKey) {
+                headless.setKey(key, true);
+                headless.keyUpAt(now + 30, key);
+            } else if (!plan.withPad) {
+                headless.click(button);
+            } else {
+                headless.send(PadPress(fire ? vk::PadA : vk::PadX));
+            }
         };
-        if (game.FShotsLeft == 0 && frameOfPlay % 30 == 0) {
+        if (game.FShotsLeft == 0 && frameOfPlay % 30 == 0 && !plan.autoReload) {
             press(MouseButtonCode::Right);
         } else if (fired < plan.shots && frameOfPlay % shotEvery == shotEvery / 2) {
             // A flick onto the zandrel the hand was following, and the shot.

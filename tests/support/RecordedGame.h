@@ -11,6 +11,7 @@
 #include "support/GameFixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct RoundPlan {
     int unplugAtFrame = 0;     // the controller is unplugged here, and Start pressed later
     int pauseMs = 0;           // how long each of those pauses lasts; 0: a few seconds
     bool daily = false;        // today's round (D on the second title picture), not Space
+    // Fire, reload and end the round by these keys' presses (for a game with the player's own
+    // controls), not with the mouse or F12; 0 for the usual.
+    int fireKey = 0, reloadKey = 0, endKey = 0;
+    // The controls page's options for the round; with holdToFire the left button is held for
+    // half a second at each shot, and never clicked.
+    bool holdToFire = false, autoReload = false;
 };
 
 struct PlayedRound {
@@ -38,7 +45,11 @@ struct PlayedRound {
 class RecordedGame {
   public:
     // With a jitter seed the clock is read up to 3 ms late now and then, as on a busy machine.
-    RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed = 0);
+    // With controls, the game has them as the player's and the real game's control mapping
+    // (engine/ControlMapping.h) between the machine and the recorder, and the machine reports
+    // every key pressed, as the SDL backend does.
+    RecordedGame(uint32_t seed, const std::string& name, uint32_t clockJitterSeed = 0,
+                 const std::optional<engine::Controls>& controls = std::nullopt);
     ~RecordedGame();
 
     // Plays from the title pictures through name entry (the first time) and one round to the
@@ -47,7 +58,8 @@ class RecordedGame {
 
     TempDir folder;
     engine::HeadlessBackend headless;
-    std::unique_ptr<engine::Backend> jitter; // between the headless backend and the recorder
+    std::unique_ptr<engine::Backend> jitter;  // between the headless backend and the recorder
+    std::unique_ptr<engine::Backend> mapping; // and the player's controls, above the jitter
     std::unique_ptr<recording::RecordingBackend> recorder;
     std::unique_ptr<TApplication> application;
     std::unique_ptr<TAAForm> form;

@@ -231,6 +231,22 @@ async function typeText(page, text) {
   await session.detach();
 }
 
+// Types TEXT as a phone's keyboard or an input method does: as text put into the page's
+// focused field (CDP's Input.insertText, which sends beforeinput and input, no key events).
+// False when name entry's field does not have the focus.
+async function typeAsTextInput(page, text) {
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'text-entry') {
+    console.log('   the focus is on ' + focused + ', not on the name field');
+    return false;
+  }
+  for (const character of text) {
+    await page.keyboard.sendCharacter(character);
+    await sleep(100);
+  }
+  return true;
+}
+
 // One step on the options screen: held shorter than its pause before a held key repeats.
 async function step(page, key) {
   await hold(page, key, 150);
@@ -243,7 +259,7 @@ async function settingsHolding(page, lines) {
   const deadline = Date.now() + PATIENCE_SECONDS * 1000;
   for (;;) {
     const settings = await storedFile(page, 'Zandrel.ini');
-    const text = settings ? settings.toString('latin1') : '';
+    const text = settings ? settings.toString('utf8') : '';
     if (lines.every((line) => new RegExp('^' + line + '\r?$', 'm').test(text)) || Date.now() > deadline) return text;
     await sleep(500);
   }
@@ -696,9 +712,9 @@ async function sendOffered(page, list, name, saidWell) {
 }
 
 // From the first title picture to the high score table: Space, Space, NAME typed into name
-// entry (after KEPTNAME, the name it shows from the round before, is taken back), Enter and F12
-// in the round. True when the table appeared.
-async function playToTable(page, pictures, name, prefix, keptName = '') {
+// entry (after KEPTNAME, the name it shows from the round before, is taken back), by key presses
+// or, with BYTEXTINPUT, as text input, Enter and F12 in the round. True when the table appeared.
+async function playToTable(page, pictures, name, prefix, keptName = '', byTextInput = false) {
   const { isTitle1, isTitle2, isNameEntry, hasYellow } = pictures;
   if (!(await shotUntil(page, prefix + '-title', isTitle1))) return false;
   await hold(page, 'Space');
@@ -707,7 +723,11 @@ async function playToTable(page, pictures, name, prefix, keptName = '') {
   // The name kept from the round before is taken back, a key press for each letter.
   for (let i = 0; i < [...keptName].length; ++i) await hold(page, 'Backspace', 100);
   const nameEmpty = keptName ? await steadyShot(page, prefix + '-name-erased', NAME_BOX) : lastShot;
-  await typeText(page, name);
+  if (byTextInput) {
+    if (!(await typeAsTextInput(page, name))) return false;
+  } else {
+    await typeText(page, name);
+  }
   if (!(await shotUntil(page, prefix + '-name-typed', (rgb) => alike(rgb, nameEmpty, NAME_BOX) < 0.9))) return false;
   const nameTyped = lastShot;
   await hold(page, 'Enter');
@@ -760,7 +780,7 @@ function installScriptedPad() {
 }
 
 // The standard layout's buttons.
-const PAD = { a: 0, b: 1, x: 2, y: 3, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
+const PAD = { a: 0, b: 1, x: 2, y: 3, rb: 5, rt: 7, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15 };
 
 // Until the game has looked at the pad since its last change: plugged in, it has opened it; held,
 // it has seen the press, however long a loaded machine takes for a frame.
@@ -797,7 +817,7 @@ function brightness(rgb) {
 // One whole cycle with the gamepad alone, in a browser context of its own (no saved name): the
 // pad plugged in at the title, A through the pictures, a name picked with the picker, a whole
 // round aimed with the stick, fired with the trigger and A, reloaded with X, paused by
-// unplugging and with Start, then the table, B and Back, which ends the game. The round's
+// unplugging and with Start, then the table, B, and B again, which ends the game. The round's
 // recording is saved for scripts/test-web to verify natively.
 async function padCycle(browser, url, pictures, highScorePicture) {
   console.log('== a whole cycle with a gamepad');
@@ -890,13 +910,46 @@ async function padCycle(browser, url, pictures, highScorePicture) {
     const englishTitle2 = rgbOfTranslatedPicture(assetsDir, 'Title2.en');
     check(await shotUntil(page, 'pad-options-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
       'B: the second title picture, now in English');
+
+    // The controls page with the pad: fire's pad button becomes RB, and a round fires with it.
+    // Y, the options; down to Controls (the sixth item with a pad plugged in), A; down to fire,
+    // right to its pad button, A, and RB; B, B: the picture again.
+    check(await pressUntil(page, 'pad-options-again', () => padHold(page, 'y'), (rgb) => alike(rgb, englishTitle2) < 0.99),
+      'Y: the options again');
+    const padSteps = [...Array(5).fill('down'), 'a', ...Array(8).fill('down'), 'right', 'right', 'a', 'rb', 'b'];
+    for (const button of padSteps) {
+      await padHold(page, button, 150);
+      await sleep(250);
+    }
+    await padHold(page, 'b');
+    check(await shotUntil(page, 'pad-controls-closed', (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B, B: back at the second title picture');
+    const bound = await settingsHolding(page, ['FirePad=rightshoulder']);
+    check(/^FirePad=rightshoulder\r?$/m.test(bound), 'Zandrel.ini keeps fire on RB, by SDL\'s name: ' + JSON.stringify(bound));
+    // The game speaks English now.
+    const englishName = rgbOfTranslatedPicture(assetsDir, 'Name.en');
+    const englishTitle1 = rgbOfTranslatedPicture(assetsDir, 'Title1.en');
+    check(await pressUntil(page, 'pad-rebound-name-entry', () => padHold(page, 'a'),
+      (rgb) => alike(rgb, englishName) > 0.95), 'A: name entry');
+    await padHold(page, 'start');
+    check(await shotUntil(page, 'pad-rebound-round', (rgb) => alike(rgb, englishName) < 0.5), 'Start: a round');
+    const reboundStart = await steadyShot(page, 'pad-rebound-round', MAGAZINE);
+    const afterRb = await cartridgesAfterOnePress(page, reboundStart, 'pad-rebound-shot', () => padHold(page, 'rb', 100));
+    check(afterRb === 7, 'one press of RB, bound to fire, fires one shot: 7 cartridges left, ' + afterRb + ' shown');
+    await padHold(page, 'a', 100);
+    await waitFrames(page, 30);
+    check(cartridgesLeft(await shot(page), reboundStart) === 7, 'A, bound to fire no more, fires nothing');
+    check(await pressUntil(page, 'pad-rebound-abandoned', () => padHold(page, 'back'),
+      (rgb) => alike(rgb, englishTitle1) > 0.99), 'Back: the round abandoned, the title');
+    check(await pressUntil(page, 'pad-rebound-second-title', () => padHold(page, 'b'), (rgb) => alike(rgb, englishTitle2) > 0.99),
+      'B: the second title picture');
     const endedDeadline = Date.now() + PATIENCE_SECONDS * 1000;
     while (!(await overlay(page)) && Date.now() < endedDeadline) {
-      await padHold(page, 'back', 300);
+      await padHold(page, 'b', 300);
       await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).catch(() => {});
     }
     const ended = await overlay(page);
-    check(ended && ended.text === ENDED, 'Back: the game has ended: ' + JSON.stringify(ended && ended.text));
+    check(ended && ended.text === ENDED, 'B: the game has ended: ' + JSON.stringify(ended && ended.text));
     const settings = await settingsHolding(page, ['Name=AD', 'Language=en', 'Volume=9']);
     check(/^Name=AD\r?$/m.test(settings), 'Zandrel.ini holds the name picked: ' + JSON.stringify(settings));
     check(/^Language=en\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
@@ -968,7 +1021,9 @@ async function failuresShown(browser, url, pictures) {
       shown = await waitForOverlay(page);
       await page.screenshot({ path: path.join(outDir, String(++shots).padStart(2, '0') + '-failure.png') });
     } finally {
-      await context.close();
+      // With its page, and its service worker where one is still installing: Chromium may
+      // have ended that session by itself.
+      await context.close().catch(() => {});
     }
     check(shown && shown.text !== ENDED && what.test(shown.text) && shown.focused,
       'the page shows ' + what + ' with its button in focus: ' + JSON.stringify(shown && shown.text));
@@ -1152,9 +1207,13 @@ async function offlineAfterOneVisit(launchBrowser, serviceUrl, pictures) {
     await page.setOfflineMode(true);
     await page.goto(serviceUrl);
     await waitForGame(page);
-    check(await playToTable(page, pictures, 'Offline', 'offline'), 'with the network off the game starts and plays a round to the table');
+    // The name typed as a phone's keyboard types it: text put into the page's name field.
+    const typedName = 'J\u00fcrgen M\u00fc\u00df';
+    check(await playToTable(page, pictures, typedName, 'offline', '', true),
+      'with the network off the game starts, takes a name typed as text input, and plays a round to the table');
     const scores = await storedFile(page, 'Highscore.dat');
-    check(scores && occurrences(scores, 'Offline') === 1, 'the round\'s entry is kept in Highscore.dat');
+    check(scores && occurrences(scores, Buffer.from(typedName, 'latin1')) === 1,
+      'the round\'s entry is kept in Highscore.dat, with the whole name typed as text');
     await page.waitForSelector('#online', { visible: true, timeout: PATIENCE_SECONDS * 1000 }).catch(() => {});
     const table = await page.$eval('#online', (panel) => ({
       shown: !panel.hidden,
@@ -1422,8 +1481,8 @@ async function main() {
     await page.setRequestInterception(false);
     await page.setBypassServiceWorker(false);
     const settings = await storedFile(page, 'Zandrel.ini');
-    check(settings && settings.toString('latin1').includes('Name=' + PLAYER), 'Zandrel.ini holds the name: ' +
-      (settings && JSON.stringify(settings.toString('latin1'))));
+    check(settings && settings.includes(Buffer.from('Name=' + PLAYER, 'utf8')), 'Zandrel.ini holds the name, in UTF-8: ' +
+      (settings && JSON.stringify(settings.toString('utf8'))));
     check(await shotUntil(page, 'title-after-reload', isTitle1), 'the title');
     await hold(page, 'Space');
     check(await shotUntil(page, 'second-title-after-reload', isTitle2), 'Space: the second title picture');
@@ -1542,8 +1601,35 @@ async function main() {
     const settings = await settingsHolding(page, ['Language=de', 'Volume=9']);
     check(/^Language=de\r?$/m.test(settings) && /^Volume=9\r?$/m.test(settings),
       'Zandrel.ini keeps the language and the volume chosen: ' + JSON.stringify(settings));
+    // The controls page by keyboard: fire's first key becomes F, and a round fires with it. O,
+    // the options; down to Controls (the fifth item), Enter; down to fire, Enter, and F;
+    // Escape, Escape: the picture again.
+    check(await pressUntil(page, 'de-options', () => hold(page, 'o'), (rgb) => alike(rgb, germanTitle2) < 0.99),
+      'O: the options again');
+    for (const key of [...Array(4).fill('ArrowDown'), 'Enter', ...Array(8).fill('ArrowDown'), 'Enter', 'f', 'Escape']) {
+      await step(page, key);
+    }
+    await hold(page, 'Escape');
+    check(await shotUntil(page, 'de-controls-closed', (rgb) => alike(rgb, germanTitle2) > 0.99),
+      'Escape, Escape: the second title picture');
+    const bound = await settingsHolding(page, ['Fire1=F']);
+    check(/^Fire1=F\r?$/m.test(bound), 'Zandrel.ini keeps fire on F, by SDL\'s name: ' + JSON.stringify(bound));
+    const germanName = rgbOfDib(path.join(assetsDir, 'Name.dib'));
     check(await pressUntil(page, 'de-name-entry', () => hold(page, 'Space'),
-      (rgb) => alike(rgb, rgbOfDib(path.join(assetsDir, 'Name.dib'))) > 0.95), 'Space: name entry, in German');
+      (rgb) => alike(rgb, germanName) > 0.95), 'Space: name entry, in German');
+    await typeText(page, 'Eve');
+    await hold(page, 'Enter');
+    check(await shotUntil(page, 'de-rebound-round', (rgb) => alike(rgb, germanName) < 0.5), 'Enter: a round');
+    const reboundStart = await steadyShot(page, 'de-rebound-round', MAGAZINE);
+    const afterF = await cartridgesAfterOnePress(page, reboundStart, 'de-rebound-shot', () => hold(page, 'f', 100));
+    check(afterF === 7, 'one press of F, bound to fire, fires one shot: 7 cartridges left, ' + afterF + ' shown');
+    await hold(page, 'Control', 100);
+    await waitFrames(page, 30);
+    check(cartridgesLeft(await shot(page), reboundStart) === 7, 'Ctrl, bound to fire no more, fires nothing');
+    await hold(page, 'F12');
+    const tablePicture = rgbOfDib(path.join(assetsDir, 'HighScore.dib'));
+    check(await shotUntil(page, 'de-rebound-table', (rgb) => alike(rgb, tablePicture, { x: 0, y: 0, w: 640, h: 200 }) > 0.9),
+      'F12: the table');
   } finally {
     await englishBrowser.close();
     server.close();
