@@ -26,10 +26,15 @@ press_until_changed hold Right || fail "Right did not go on to the next table"; 
 shot tables-whole                                            # the whole table, the round on it
 press_until_changed hold Return || fail "Enter did not watch the entry"
 sleep 2; shot tables-watched                                 # the entry's round, playing
-for _ in $(seq 10); do
-    settle && break
+# Its card, the round's last frame dimmed, once the round has played to its end: looked for
+# rather than waited for, as a loaded machine plays the round slower (a whole round at most).
+watched=$(brightness tables-watched)
+for _ in $(seq 240); do
+    sleep 0.5
+    shot tables-watched-end
+    [ "$(brightness tables-watched-end)" -lt $((watched * 3 / 4)) ] && break
 done
-shot tables-watched-end                                      # its card
+settle; shot tables-watched-end                              # its card
 press_until_changed hold Escape || fail "Escape did not leave the card"; settle
 shot tables-back                                             # back on the whole table
 press_until_changed hold Escape || fail "Escape did not go back to the local table"; settle
