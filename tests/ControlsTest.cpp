@@ -178,9 +178,12 @@ TEST(Binding, MovesSwapsClearsAndRefusesAsTheScreensRequire) {
         EXPECT_EQ(result.outcome, c.outcome) << c.label;
         EXPECT_EQ(result.other, c.other) << c.label;
         EXPECT_EQ(controls[c.action].inputs, c.after) << c.label;
-        if (c.other && c.outcome == Outcome::Swapped)
+        if (c.other && c.outcome == Outcome::Swapped) {
             EXPECT_EQ(controls[*c.other].inputs, c.otherAfter) << c.label;
-        if (c.outcome == Outcome::Refused) EXPECT_EQ(controls, before) << c.label;
+        }
+        if (c.outcome == Outcome::Refused) {
+            EXPECT_EQ(controls, before) << c.label;
+        }
     }
 }
 
