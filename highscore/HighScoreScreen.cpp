@@ -297,7 +297,6 @@ void THighScoreScreen::DrawLocal() {
 }
 
 bool THighScoreScreen::Pass() {
-    TGKInput& input = FForm.GKInput;
     bool changed = false;
     if (!FAnswer && FForm.OnlineAnswer) {
         FAnswer = FForm.OnlineAnswer();
