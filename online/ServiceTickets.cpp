@@ -2,6 +2,9 @@
 
 #include "online/SharedAnswer.h"
 
+#include <utility>
+#include <variant>
+
 namespace online {
 
 using engine::DayStanding;
@@ -26,34 +29,18 @@ class HeldRequest final : public TicketRequest {
     std::shared_ptr<SharedRequest> FRequest;
 };
 
-// Whether a name has played today, as the asking thread found it.
-class SharedStanding final : public StandingRequest {
-  public:
-    State state() override {
-        std::lock_guard lock(FLock);
-        return FState;
-    }
-    DayStanding standing() override {
-        std::lock_guard lock(FLock);
-        return FStanding;
-    }
-    void finish(State state, DayStanding standing) {
-        std::lock_guard lock(FLock);
-        FState = state;
-        FStanding = standing;
-    }
-
-  private:
-    std::mutex FLock;
-    State FState = State::Waiting;
-    DayStanding FStanding;
-};
+// Whether a name has played today, as the asking thread found it: the state it came to, and
+// the name's standing where it has played.
+using SharedStanding = SharedAnswer<std::pair<StandingRequest::State, DayStanding>, std::monostate>;
 
 class HeldStanding final : public StandingRequest {
   public:
     explicit HeldStanding(std::shared_ptr<SharedStanding> request) : FRequest(std::move(request)) {}
-    State state() override { return FRequest->state(); }
-    DayStanding standing() override { return FRequest->standing(); }
+    State state() override {
+        return FRequest->state() == SharedStanding::State::Waiting ? State::Waiting
+                                                                   : FRequest->value().first;
+    }
+    DayStanding standing() override { return FRequest->value().second; }
 
   private:
     std::shared_ptr<SharedStanding> FRequest;
@@ -86,7 +73,7 @@ std::unique_ptr<StandingRequest> ServiceTickets::askStanding(const std::string& 
     FAskingStanding = std::thread([client = FClient.get(), request, name] {
         DayStanding standing;
         const StandingRequest::State state = client->standing(name, standing);
-        request->finish(state, standing);
+        request->finish(std::pair{state, standing}, {});
     });
     return std::make_unique<HeldStanding>(request);
 }

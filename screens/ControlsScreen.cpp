@@ -194,9 +194,7 @@ void TAAForm::RunControls(TOptionValues& Values, const TGKSurface& Backdrop) {
     Application.ProcessMessages();
     GKScreen.MouseButton = 0;
     GKScreen.WheelSteps = 0;
-    TPoint mouse = System.GetCursorPos();
-    bool mouseShown = false;
-    bool steeredBefore = false;
+    menu_parts::PointerWatch mouse(System.GetCursorPos());
     Shown drawn;
     for (;;) {
         const Shown now{Values, menu.Focus(), menu.Slot(), menu.Waiting(), menu.Line()};
@@ -208,7 +206,7 @@ void TAAForm::RunControls(TOptionValues& Values, const TGKSurface& Backdrop) {
         } else {
             GKScreen.BackSurface().Draw(0, 0, composed, false);
         }
-        if (mouseShown) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse, cursor);
+        if (mouse.Shown()) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse.At(), cursor);
         GKScreen.Flip();
         if (!menu.Waiting()) FInputPresses.clear();
         Application.ProcessMessages();
@@ -226,18 +224,8 @@ void TAAForm::RunControls(TOptionValues& Values, const TGKSurface& Backdrop) {
             if (!menu.Waiting()) keys = KeyPoller{};
         } else {
             const KeyAsks asks = keys.Poll(GKInput);
-            const TPoint pointer = System.GetCursorPos();
-            if (asks.steering || steeredBefore || asks.used())
-                mouseShown = false;
-            else if (pointer != mouse)
-                mouseShown = true;
-            steeredBefore = asks.steering;
-            mouse = pointer;
-            const bool clicked =
-                GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
-            const int32_t notches = GKScreen.WheelSteps;
-            GKScreen.MouseButton = 0;
-            GKScreen.WheelSteps = 0;
+            const auto [pointer, clicked, notches] =
+                mouse.Take(GKScreen, System.GetCursorPos(), asks);
             if (clicked || notches != 0) {
                 const int row = RowAt(pointer, static_cast<int>(menu.Rows().size()));
                 if (row >= 0) menu.FocusOn(row, SlotAt(pointer));

@@ -57,6 +57,44 @@ class KeyPoller {
     polled_input::Press FEnter, FBack;
 };
 
+// The mouse on a page: where it points, whether its pointer shows, and its click and wheel.
+class PointerWatch {
+  public:
+    explicit PointerWatch(TPoint at) : FAt(at) {}
+
+    // What the mouse did since the last look, the click and the wheel's notches taken from the
+    // screen's latches.
+    struct Look {
+        TPoint at;
+        bool clicked = false;
+        int32_t notches = 0;
+    };
+    Look Take(TGKScreen& screen, TPoint pointer, const KeyAsks& asks) {
+        // The pointer shows once the mouse moves it. The arrow keys and the stick move it too,
+        // unseen: on a page they choose items, and a pointer wandering with them would only
+        // distract.
+        if (asks.steering || FSteeredBefore || asks.used())
+            FShown = false;
+        else if (pointer != FAt)
+            FShown = true;
+        FSteeredBefore = asks.steering;
+        FAt = pointer;
+        Look look{pointer,
+                  screen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left),
+                  screen.WheelSteps};
+        screen.MouseButton = 0;
+        screen.WheelSteps = 0;
+        return look;
+    }
+    bool Shown() const { return FShown; }
+    TPoint At() const { return FAt; }
+
+  private:
+    TPoint FAt;
+    bool FShown = false;
+    bool FSteeredBefore = false;
+};
+
 // The crosshair cursor in the palette on show: its opaque pixels, placed from its hot spot.
 struct CursorPixel {
     int x, y;

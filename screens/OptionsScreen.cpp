@@ -239,9 +239,7 @@ void TAAForm::RunOptions() {
     Application.ProcessMessages();
     GKScreen.MouseButton = 0;
     GKScreen.WheelSteps = 0;
-    TPoint mouse = System.GetCursorPos();
-    bool mouseShown = false;
-    bool steeredBefore = false;
+    menu_parts::PointerWatch mouse(System.GetCursorPos());
     Shown drawn;
     for (;;) {
         menu.Show(GKInput.PadConnected(), !OnlineTableAddress.empty(), titleRound);
@@ -255,26 +253,13 @@ void TAAForm::RunOptions() {
         } else {
             GKScreen.BackSurface().Draw(0, 0, composed, false);
         }
-        if (mouseShown) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse, cursor);
+        if (mouse.Shown()) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse.At(), cursor);
         GKScreen.Flip();
         Application.ProcessMessages();
 
         const KeyAsks asks = keys.Poll(GKInput);
-        const TPoint pointer = System.GetCursorPos();
         const int rows = static_cast<int>(menu.Items().size());
-        // The pointer shows once the mouse moves it. The arrow keys and the stick move it too,
-        // unseen: here they choose items, and a pointer wandering with them would only distract.
-        if (asks.steering || steeredBefore || asks.used())
-            mouseShown = false;
-        else if (pointer != mouse)
-            mouseShown = true;
-        steeredBefore = asks.steering;
-        mouse = pointer;
-        const bool clicked =
-            GKScreen.MouseButton == static_cast<int32_t>(engine::MouseButtonCode::Left);
-        const int32_t notches = GKScreen.WheelSteps;
-        GKScreen.MouseButton = 0;
-        GKScreen.WheelSteps = 0;
+        const auto [pointer, clicked, notches] = mouse.Take(GKScreen, System.GetCursorPos(), asks);
 
         TOptionValues chosen = values;
         bool leave = false;

@@ -263,13 +263,7 @@ class PostgresStore final : public ScoreStore {
     }
 
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
-        return run([&](pqxx::connection& connection) -> std::optional<std::vector<uint8_t>> {
-            pqxx::nontransaction transaction(connection);
-            const pqxx::result rows = transaction.exec_prepared("recording", id);
-            if (rows.empty()) return std::nullopt;
-            const pqxx::binarystring bytes(rows[0][0]);
-            return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
-        });
+        return bytesOf("recording", id);
     }
 
     void countWatch(int64_t id) override {
@@ -335,13 +329,7 @@ class PostgresStore final : public ScoreStore {
     }
 
     std::optional<std::vector<uint8_t>> sharePicture(int64_t id) override {
-        return run([&](pqxx::connection& connection) -> std::optional<std::vector<uint8_t>> {
-            pqxx::nontransaction transaction(connection);
-            const pqxx::result rows = transaction.exec_prepared("share_picture", id);
-            if (rows.empty()) return std::nullopt;
-            const pqxx::binarystring bytes(rows[0][0]);
-            return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
-        });
+        return bytesOf("share_picture", id);
     }
 
     void keepSharePicture(int64_t id, const std::vector<uint8_t>& png) override {
@@ -358,6 +346,17 @@ class PostgresStore final : public ScoreStore {
     const char* kind() const override { return "postgresql"; }
 
   private:
+    // The bytes the prepared statement `name` reads of the row of `id`, if there is one.
+    std::optional<std::vector<uint8_t>> bytesOf(const char* name, int64_t id) {
+        return run([&](pqxx::connection& connection) -> std::optional<std::vector<uint8_t>> {
+            pqxx::nontransaction transaction(connection);
+            const pqxx::result rows = transaction.exec_prepared(name, id);
+            if (rows.empty()) return std::nullopt;
+            const pqxx::binarystring bytes(rows[0][0]);
+            return std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size());
+        });
+    }
+
     // A connection borrowed for one call: an idle one, a new one while fewer than the most are
     // open, or the next one given back within kLeaseDeadline. One that broke is not given back.
     class Lease {

@@ -264,11 +264,7 @@ class SqliteStore final : public ScoreStore {
     }
 
     std::optional<std::vector<uint8_t>> recording(int64_t id) override {
-        Lease reader(*this);
-        Query query(*reader, kRecordingOfEntry);
-        query.bind(id);
-        if (!query.step()) return std::nullopt;
-        return query.blob(0);
+        return bytesOf(kRecordingOfEntry, id);
     }
 
     bool entryWasRemoved(int64_t id) override {
@@ -380,11 +376,7 @@ class SqliteStore final : public ScoreStore {
     }
 
     std::optional<std::vector<uint8_t>> sharePicture(int64_t id) override {
-        Lease reader(*this);
-        Query query(*reader, kSharePicture);
-        query.bind(id);
-        if (!query.step()) return std::nullopt;
-        return query.blob(0);
+        return bytesOf(kSharePicture, id);
     }
 
     void keepSharePicture(int64_t id, const std::vector<uint8_t>& png) override {
@@ -402,6 +394,15 @@ class SqliteStore final : public ScoreStore {
     const char* kind() const override { return "sqlite"; }
 
   private:
+    // The bytes `sql` reads of the row of `id`, if there is one.
+    std::optional<std::vector<uint8_t>> bytesOf(const char* sql, int64_t id) {
+        Lease reader(*this);
+        Query query(*reader, sql);
+        query.bind(id);
+        if (!query.step()) return std::nullopt;
+        return query.blob(0);
+    }
+
     // Runs `work` in a write transaction, committed when it returns, rolled back when it throws.
     template <typename Work> std::invoke_result_t<Work> writing(Work work) {
         std::lock_guard lock(FWriterLock);
