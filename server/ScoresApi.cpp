@@ -133,10 +133,9 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         return;
     }
     const uint64_t version = parts.tableCache.version();
-    std::vector<TableEntry> entries;
+    TableLines lines;
     try {
-        entries = page->day.empty() ? parts.store.table(page->limit, page->offset)
-                                    : parts.store.dayTable(page->day, page->limit, page->offset);
+        lines = parts.store.page(*page);
     } catch (const StoreError&) {
         // The table as last read, rather than nothing, while the database does not answer.
         if (std::optional<std::string> last = parts.tableCache.lastKnown(*page)) {
@@ -145,14 +144,14 @@ void Table(ServiceParts& parts, const Request& request, Response& response) {
         }
         throw;
     }
-    json lines = json::array();
-    for (const TableEntry& entry : entries)
-        lines.push_back({{"rank", entry.rank},
-                         {"name", entry.name},
-                         {"score", entry.score},
-                         {"date", IsoDate(entry.submittedAt)},
-                         {"id", entry.id}});
-    std::string answer = json{{"scores", std::move(lines)}}.dump();
+    json scores = json::array();
+    for (const TableEntry& entry : lines.entries)
+        scores.push_back({{"rank", entry.rank},
+                          {"name", entry.name},
+                          {"score", entry.score},
+                          {"date", IsoDate(entry.submittedAt)},
+                          {"id", entry.id}});
+    std::string answer = json{{"scores", std::move(scores)}, {"size", lines.size}}.dump();
     parts.tableCache.keep(*page, answer, version, now);
     response.setContent(std::move(answer), kJsonType);
 }

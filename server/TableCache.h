@@ -45,8 +45,16 @@ class TableCache {
         Clock::time_point madeAt;
         uint64_t version;
     };
-    using Key = std::tuple<std::string, int, int64_t>; // day, limit, offset
-    static Key KeyOf(const TablePage& page) { return {page.day, page.limit, page.offset}; }
+    // day, week, limit, offset, and the line the page follows (its score and id; 0 for none)
+    using Key = std::tuple<std::string, std::string, int, int64_t, int32_t, int64_t>;
+    static Key KeyOf(const TablePage& page) {
+        return {page.day,
+                page.week,
+                page.limit,
+                page.offset,
+                page.after ? page.after->score : 0,
+                page.after ? page.after->id : 0};
+    }
 
     std::chrono::milliseconds FLifetime;
     std::mutex FLock;
