@@ -26,9 +26,10 @@ constexpr int64_t kSizes[] = {100, 100000, 1000000};
 struct BenchTable {
     std::string database;
     int64_t entries = 0, today = 0;
-    std::string day;
+    std::string day, week;
     std::unique_ptr<ScoreStore> store;
-    int64_t added = 0; // rounds the benchmarks stored
+    scores::SortKey deep; // the 10,000th line's (or, of a smaller table, the tenth from its end)
+    int64_t added = 0;    // rounds the benchmarks stored
     uint64_t random = 88172645463325252u;
 
     // 1 to n, spread.
@@ -37,6 +38,11 @@ struct BenchTable {
         return static_cast<int64_t>(random % static_cast<uint64_t>(n)) + 1;
     }
 };
+
+// Where a deep page begins.
+int64_t DeepOffset(const BenchTable& table) {
+    return std::min<int64_t>(10000, table.entries - 10);
+}
 
 std::string SqlitePath() {
     static const std::string path = (std::filesystem::temp_directory_path() /
@@ -49,13 +55,27 @@ std::string SqlitePath() {
 BenchTable& TableOf(const std::string& database, int64_t entries) {
     static BenchTable table;
     if (table.store && table.database == database && table.entries == entries) return table;
+    // glibc gives the top of its heap back to the system whenever more than its threshold lies
+    // free there, and raises the threshold once a block it mapped of its own is freed. The
+    // service's first replay does that (it frees megabytes); here, without it, a query's
+    // scratch memory of some 100 KB would be mapped and given back at every run.
+    void* block = std::malloc(size_t{4} << 20);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
     table.store.reset();
     const int64_t now = std::time(nullptr);
     table = BenchTable{database, entries, std::min<int64_t>(entries / 5, 200000),
-                       scores::DayText(scores::DayOf(now))};
+                       scores::DayText(scores::DayOf(now)), scores::WeekText(scores::DayOf(now))};
     scores_testing::FillTable(database, {entries, table.today, now});
-    table.store = database == SqlitePath() ? scores::OpenSqliteStore(database)
-                                           : scores::OpenPostgresStore(database, 4);
+    // Opened twice, as a service restarted after the migration: the first store migrates the
+    // table, and SQLite writes its log back into the file as the store closes.
+    for (int opened = 0; opened < 2; ++opened) {
+        table.store.reset();
+        table.store = database == SqlitePath() ? scores::OpenSqliteStore(database)
+                                               : scores::OpenPostgresStore(database, 4);
+    }
+    const scores::TableEntry deep = table.store->table(1, DeepOffset(table) - 1).at(0);
+    table.deep = {deep.score, deep.id};
     return table;
 }
 
@@ -72,10 +92,12 @@ const std::pair<const char*, Read> kReads[] = {
     {"PageOfTheWholeTable", [](BenchTable& t) { benchmark::DoNotOptimize(t.store->table(10, 0)); }},
     {"PageOfTheDay",
      [](BenchTable& t) { benchmark::DoNotOptimize(t.store->dayTable(t.day, 10, 0)); }},
+    {"PageOfTheWeek",
+     [](BenchTable& t) { benchmark::DoNotOptimize(t.store->weekTable(t.week, 10, 0)); }},
     {"PageAtOffset10000",
-     [](BenchTable& t) {
-         benchmark::DoNotOptimize(t.store->table(10, std::min<int64_t>(10000, t.entries - 10)));
-     }},
+     [](BenchTable& t) { benchmark::DoNotOptimize(t.store->table(10, DeepOffset(t))); }},
+    {"PageAfterThe10000thLine",
+     [](BenchTable& t) { benchmark::DoNotOptimize(t.store->page({.after = t.deep})); }},
     {"RankOfTheNewestEntry",
      [](BenchTable& t) {
          benchmark::DoNotOptimize(
