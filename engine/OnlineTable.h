@@ -89,6 +89,8 @@ struct ScoreAnswer {
     std::string reason;
     // A daily round on the table: its name's standing of the day (entries 0 for another round).
     DayStanding today;
+    // On the table: the whole table's entries, where the service says (0 where it does not).
+    int32_t entries = 0;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

@@ -1,8 +1,8 @@
 // After a completed round: the round's score enters the table in "Highscore.dat", the table is
 // saved and shown with the new entry in yellow until Space or Escape is held. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
-// to an online table, its answer appears beside it when it comes: its rank, or for a daily
-// round its name's rank of the day.
+// to an online table, its answer appears beside it when it comes: its rank and the table's
+// entries, or for a daily round its name's rank of the day.
 #include "engine/Exception.h"
 #include "highscore/HighScore.h"
 #include "highscore/ZandrelHighScore.h"
@@ -40,6 +40,15 @@ std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answe
     case engine::ScoreAnswer::Outcome::NoTicket: return texts.OnlineNoTicket;
     }
     return {};
+}
+
+// A count as the language writes it: its thousands apart from five digits on ("41.207"; "4567").
+std::string CountText(const TGameTexts& texts, int32_t count) {
+    std::string digits = std::to_string(count);
+    if (count < 10000) return digits;
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, texts.ThousandsSeparator);
+    return digits;
 }
 
 } // namespace
@@ -96,9 +105,10 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
                    RoundResultLine(GameTexts(FLanguage), {FScore, FShotsFired, FHits}), kWhite);
 }
 
-// The shown table again, with the online answer in its footer; the palette stays. A daily
-// round's answer is how its name stands today, which is what its day's table shows: in whole
-// words where they leave room beside the round's result.
+// The shown table again, with the online answer in its footer; the palette stays. A round on the
+// table tells its rank of the table's entries, and a daily round how its name stands today,
+// which is what its day's table shows: in whole words where they leave room beside the round's
+// result.
 void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
                                const engine::ScoreAnswer& Answer) {
     TPalette picture;
@@ -106,14 +116,16 @@ void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
     DrawHighScoreTable(Table, Place);
     const TGameTexts& texts = GameTexts(FLanguage);
     std::string line = OnlineLine(texts, Answer);
+    const int32_t room = kFooterRight - kFooterLeft - kFooterGap -
+                         MeasureFooterText(RoundResultLine(texts, {FScore, FShotsFired, FHits})).X;
     if (Answer.outcome == engine::ScoreAnswer::Outcome::OnTheTable && Answer.today.entries > 0) {
         const std::string rank = std::to_string(Answer.today.rank);
-        const std::string entries = std::to_string(Answer.today.entries);
-        const int32_t room =
-            kFooterRight - kFooterLeft - kFooterGap -
-            MeasureFooterText(RoundResultLine(texts, {FScore, FShotsFired, FHits})).X;
+        const std::string entries = CountText(texts, Answer.today.entries);
         line = texts.OnlineDayRank + rank + texts.OnlineDayOf + entries;
         if (MeasureFooterText(line).X > room) line = texts.OnlineDayShort + rank + "/" + entries;
+    } else if (Answer.outcome == engine::ScoreAnswer::Outcome::OnTheTable && Answer.entries > 0) {
+        const std::string ofEntries = line + texts.OnlineDayOf + CountText(texts, Answer.entries);
+        if (MeasureFooterText(ofEntries).X <= room) line = ofEntries;
     }
     DrawFooterText(kFooterRight - MeasureFooterText(line).X, kFooterY, line, kWhite);
     GKScreen.Flip();

@@ -108,6 +108,10 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
             // A daily round's standing of the day, where the service says it plainly.
             if (answer.contains("daily") && !ReadDayStanding(answer["daily"], onTheTable.today))
                 onTheTable.today = {};
+            // The table's size, where the service says it and it holds the rank.
+            if (answer.contains("size") && IsInt32(answer["size"]) &&
+                answer["size"].get<int32_t>() >= onTheTable.rank)
+                onTheTable.entries = answer["size"].get<int32_t>();
             return onTheTable;
         }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};

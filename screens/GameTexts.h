@@ -12,7 +12,9 @@ struct TGameTexts {
     const char* ReloadHint = TextLeftOut(); // blinking by the empty magazine: "NACHLADEN"
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
-    const char* OnlineRank = TextLeftOut();    // before the rank: "Online: Platz "
+    // Before the rank: "Online: Rang "; then, where it leaves room beside the result, OnlineDayOf
+    // and the table's entries: "Online: Rang 3 von 41.207".
+    const char* OnlineRank = TextLeftOut();
     const char* OnlineRefused = TextLeftOut(); // the service will not take the round
     const char* OnlineOtherVersion =
         TextLeftOut(); // refused: the service plays another version of the game
@@ -25,6 +27,8 @@ struct TGameTexts {
     const char* OnlineDayRank = TextLeftOut();
     const char* OnlineDayOf = TextLeftOut();
     const char* OnlineDayShort = TextLeftOut();
+    // Between the thousands of a number of five digits or more: "41.207".
+    const char* ThousandsSeparator = TextLeftOut();
     // On name entry before today's round, where the name has played it: the name (or NoName for
     // the empty one), PlayedToday, its score and PointOne or PointMany.
     const char* PlayedToday = TextLeftOut(); // " hat heute schon gespielt: "
