@@ -452,6 +452,10 @@ class PostgresStore final : public ScoreStore {
         pqxx::nontransaction(*connection)
             .exec("SELECT set_config('synchronous_commit', 'on', false)"
                   " WHERE current_setting('synchronous_commit') = 'off'");
+        // Every statement here is a descent of an index whatever its parameters: planned once
+        // for all of them, not again at each run (which a page after a line took twice as long
+        // as its run).
+        pqxx::nontransaction(*connection).exec("SET plan_cache_mode = force_generic_plan");
         for (const auto& [name, sql] : kStatements) connection->prepare(name, sql);
         for (const auto& statements : kTableStatements) {
             const TableQueries& queries = QueriesOf(statements.kind);
