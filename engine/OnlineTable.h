@@ -94,6 +94,8 @@ struct ScoreAnswer {
     // OnTheTable: the address of the entry's share page, which shows the round where it is
     // shared (the service's /r/ID); empty where the answer named no entry.
     std::string page;
+    // On the table: the whole table's entries, where the service says (0 where it does not).
+    int32_t entries = 0;
 
     // Whether the round stays listed to go with the next round.
     bool later() const {

@@ -3,8 +3,8 @@
 // is held (at first Space, Enter, Escape, A, B) or the left button clicked; a press while the
 // table fades in counts once it is up. Under the table
 // the footer tells the round's result, whether or not it made the table; where the round went
-// to an online table, its answer appears beside it when it comes (its rank, or for a daily
-// round its name's rank of the day), and the online tables are a key away
+// to an online table, its answer appears beside it when it comes (its rank and the table's
+// entries, or for a daily round its name's rank of the day), and the online tables are a key away
 // (highscore/HighScoreScreen.h). Where the game makes clips, the top left corner offers the
 // round's clip and then says how it is coming along.
 #include "highscore/HighScoreScreen.h"
@@ -44,7 +44,8 @@ constexpr int32_t kClipX = 12;
 constexpr int32_t kClipY = 10;
 
 // The online answer; `inWords`: a daily round's rank of the day in whole words ("Heute: Rang 3
-// von 41"), else in short ("Heute: 3/41").
+// von 41"), else in short ("Heute: 3/41"), and a rank with the table's entries ("Online: Platz 3
+// von 41.207"), else without them.
 std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answer,
                        bool inWords = true) {
     switch (answer.outcome) {
@@ -52,10 +53,13 @@ std::string OnlineLine(const TGameTexts& texts, const engine::ScoreAnswer& answe
         // A daily round by how its name stands today, which is what its day's table shows.
         if (answer.today.entries > 0) {
             const std::string rank = std::to_string(answer.today.rank);
-            const std::string entries = std::to_string(answer.today.entries);
+            const std::string entries = CountText(texts, answer.today.entries);
             return inWords ? texts.OnlineDayRank + rank + texts.RankOf + entries
                            : texts.OnlineDayShort + rank + "/" + entries;
         }
+        if (inWords && answer.entries > 0)
+            return texts.OnlineRank + std::to_string(answer.rank) + texts.RankOf +
+                   CountText(texts, answer.entries);
         return texts.OnlineRank + std::to_string(answer.rank);
     case engine::ScoreAnswer::Outcome::Refused: return texts.OnlineRefused;
     case engine::ScoreAnswer::Outcome::OtherVersion: return texts.OnlineOtherVersion;
@@ -174,9 +178,10 @@ void TAAForm::DrawHighScoreTable(THighScore& Table, int32_t Place) {
     DrawClipOffer(kClipX, kClipY);
 }
 
-// The shown table again, with the online answer in its footer; the palette stays. A daily
-// round's answer is how its name stands today, which is what its day's table shows: in whole
-// words where they leave room beside the round's result.
+// The shown table again, with the online answer in its footer; the palette stays. A round on the
+// table tells its rank of the table's entries, and a daily round how its name stands today,
+// which is what its day's table shows: in whole words where they leave room beside the round's
+// result.
 void TAAForm::ShowOnlineAnswer(THighScore& Table, int32_t Place,
                                const engine::ScoreAnswer& Answer) {
     TPalette picture;

@@ -1,6 +1,7 @@
 #include "highscore/OnlineTablePage.h"
 
 #include "highscore/TableTexts.h"
+#include "screens/GameTexts.h"
 #include "screens/PictureScreen.h"
 #include "shell/MainUnit.h"
 #include "sprites/RectTools.h"
@@ -73,12 +74,14 @@ TRect Grown(TRect rect) {
             rect.Bottom + kTouchMargin};
 }
 
-// "Platz 11–20 von 128", or without the size where the service does not give it.
-std::string Ranks(const TTableTexts& texts, const engine::TablePage& page) {
+// "Platz 11–20 von 41.207", or without the size where the service does not give it.
+std::string Ranks(TLanguage language, const engine::TablePage& page) {
     if (page.entries.empty()) return {};
-    std::string ranks = texts.Ranks + std::to_string(page.entries.front().rank) + "\x96" +
-                        std::to_string(page.entries.back().rank);
-    if (page.size >= 0) ranks += texts.Of + std::to_string(page.size);
+    const TTableTexts& texts = TableTexts(language);
+    const TGameTexts& numbers = GameTexts(language);
+    std::string ranks = texts.Ranks + CountText(numbers, page.entries.front().rank) + "\x96" +
+                        CountText(numbers, page.entries.back().rank);
+    if (page.size >= 0) ranks += texts.Of + CountText(numbers, page.size);
     return ranks;
 }
 
@@ -144,7 +147,7 @@ Targets TargetsOf(TAAForm& form, const TOnlineTableView& view) {
     targets.previousTable = Grown({left, kHeadingY, left + previous.X, kHeadingY + previous.Y});
     targets.nextTable = Grown({right - next.X, kHeadingY, right, kHeadingY + next.Y});
     // The pages' arrows round the ranks at the footer's right end.
-    const std::string ranks = Ranks(TableTexts(form.FLanguage), *page);
+    const std::string ranks = Ranks(form.FLanguage, *page);
     const int32_t nextWidth = form.MeasureFooterText(kNextPage).X;
     const int32_t ranksWidth = form.MeasureFooterText(ranks).X;
     const int32_t previousWidth = form.MeasureFooterText(kPreviousPage).X;
@@ -209,7 +212,7 @@ void Draw(TAAForm& form, const TOnlineTableView& view) {
     // The footer: how to go through the tables, and the ranks shown.
     form.DrawFooterText(kFooterLeft, kFooterY, texts.Hint, kWhite);
     const Targets targets = TargetsOf(form, view);
-    std::string ranks = Ranks(texts, page);
+    std::string ranks = Ranks(form.FLanguage, page);
     if (targets.previousPage.Right > targets.previousPage.Left) ranks = kPreviousPage + ranks;
     if (targets.nextPage.Right > targets.nextPage.Left) ranks += kNextPage;
     right(kFooterRight, kFooterY, ranks, kWhite);

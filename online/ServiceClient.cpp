@@ -182,6 +182,10 @@ ScoreAnswer ReadScoreAnswer(long status, const std::string& body) {
             if (answer.contains("id") && answer["id"].is_number_unsigned() &&
                 answer["id"].get<uint64_t>() > 0)
                 onTheTable.page = "r/" + std::to_string(answer["id"].get<uint64_t>());
+            // The table's size, where the service says it and it holds the rank.
+            if (answer.contains("size") && IsInt32(answer["size"]) &&
+                answer["size"].get<int32_t>() >= onTheTable.rank)
+                onTheTable.entries = answer["size"].get<int32_t>();
             return onTheTable;
         }
         return {Outcome::NotUnderstood, 0, 0, NotTheService(status)};

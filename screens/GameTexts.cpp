@@ -19,6 +19,7 @@ constexpr TGameTexts kGerman = {
     .OnlineLater = "Online: folgt sp\xE4ter",
     .OnlineNotUnderstood = "Online: unklar",
     .OnlineNoTicket = "Online: ohne Ticket",
+    .ThousandsSeparator = ".",
     .PlayedToday = " hat heute schon gespielt: ",
     .NoName = "(ohne Namen)",
     .PickerSpace = "Leer",
@@ -54,6 +55,7 @@ constexpr TGameTexts kEnglish = {
     .OnlineLater = "Online: sent later",
     .OnlineNotUnderstood = "Online: answer unclear",
     .OnlineNoTicket = "Online: no ticket",
+    .ThousandsSeparator = ",",
     .PlayedToday = " has played today: ",
     .NoName = "(no name)",
     .PickerSpace = "Space",
@@ -78,4 +80,11 @@ constexpr PerLanguage<TGameTexts> kTexts(kGerman, kEnglish);
 
 const TGameTexts& GameTexts(TLanguage language) {
     return kTexts[language];
+}
+
+std::string CountText(const TGameTexts& texts, int64_t count) {
+    std::string digits = std::to_string(count);
+    if (count < 10000) return digits;
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, texts.ThousandsSeparator);
+    return digits;
 }

@@ -3,6 +3,9 @@
 // left out does not compile (engine/LanguageList.h).
 #include "engine/LanguageList.h"
 
+#include <cstdint>
+#include <string>
+
 struct TGameTexts {
     // In the glyph font, which draws capitals, digits and a little punctuation (GlyphTable.h).
     const char* ScoreLabel = TextLeftOut(); // before the score, top right of a round: "Score:"
@@ -18,7 +21,9 @@ struct TGameTexts {
     const char* DailyChosen = TextLeftOut(); // "Runde des Tages"
     // The online table's answer in the high score screen's footer: in the outline font, so in
     // Windows-1252, and short enough to stay right of the round's result.
-    const char* OnlineRank = TextLeftOut(); // before the rank: "Online: Platz "
+    // Before the rank: "Online: Platz "; then, where it leaves room beside the result, RankOf and
+    // the table's entries: "Online: Platz 3 von 41.207".
+    const char* OnlineRank = TextLeftOut();
     // A daily round's rank on today's table: "Heute: Rang " 3 " von " 41; where that crowds the
     // result, "Heute: " 3 "/" 41.
     const char* OnlineDayRank = TextLeftOut();
@@ -31,6 +36,8 @@ struct TGameTexts {
     const char* OnlineNotUnderstood =
         TextLeftOut(); // the answer was not the service's; it goes again later
     const char* OnlineNoTicket = TextLeftOut(); // played without the service's ticket: not sent
+    // Between the thousands of a number of five digits or more: "41.207".
+    const char* ThousandsSeparator = TextLeftOut();
     // On name entry before today's round, where the name has played it: the name (or NoName for
     // the empty one), PlayedToday, its score and PointOne or PointMany.
     const char* PlayedToday = TextLeftOut(); // " hat heute schon gespielt: "
@@ -58,3 +65,6 @@ struct TGameTexts {
 };
 
 const TGameTexts& GameTexts(TLanguage language);
+
+// A count as the language writes it: its thousands apart from five digits on ("41.207"; "4567").
+std::string CountText(const TGameTexts& texts, int64_t count);

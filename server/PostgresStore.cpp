@@ -11,9 +11,11 @@
 // (refused, or no answer within the connect timeout) is tried again once a second, by whichever
 // call comes then; every other call fails at once meanwhile, so that the service answers 503 at
 // once instead of holding every request for seconds.
+#include "server/CountedTables.h"
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
 #include "server/Sha256.h"
+#include "server/TableQueries.h"
 
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
@@ -42,16 +44,33 @@ constexpr auto kLeaseDeadline = std::chrono::seconds(2);
 // How often a server that could not be reached is tried again.
 constexpr auto kReconnectInterval = std::chrono::seconds(1);
 
-// Prepared on every connection under these names.
+// How often a transaction that the server broke off for a deadlock is run again.
+constexpr int kDeadlockAttempts = 3;
+
+// The statements of each kind of table (TableQueries.h), under these names.
+constexpr struct {
+    TableKind kind;
+    const char* page;
+    const char* pageAfter;
+    const char* standing;
+    const char* size;
+} kTableStatements[] = {
+    {TableKind::Whole, "whole_page", "whole_page_after", nullptr, "whole_size"},
+    {TableKind::Day, "day_page", "day_page_after", "day_standing", "day_size"},
+    {TableKind::Week, "week_page", "week_page_after", nullptr, "week_size"},
+};
+
+// Prepared on every connection under these names, with those of kTableStatements.
 constexpr const char* kStatements[][2] = {
     {"insert_entry", kInsertEntry},
-    {"entry_of_ticket_or_play", kEntryOfTicketOrPlay},
-    {"table_page", kTablePage},
     {"keep_daily_first", kKeepDailyFirst},
-    {"day_table_page", kDayTablePage},
-    {"day_standing", kDayStanding},
+    {"keep_weekly_best", kKeepWeeklyBest},
+    {"replace_weekly_best", kReplaceWeeklyBest},
+    {"count_on_table", kCountOnTable},
+    {"keep_departure", kKeepDeparture},
     {"removed_entry", kRemovedEntry},
     {"remove_daily_first", kRemoveDailyFirst},
+    {"remove_weekly_best", kRemoveWeeklyBest},
     {"forget_old_tickets", kForgetOldTickets},
     {"unused_tickets_of_client", kUnusedTicketsOfClient},
     {"latest_ticket_of_client", kLatestTicketOfClient},
@@ -63,6 +82,13 @@ constexpr const char* kStatements[][2] = {
     // Held by a deal to the end of its transaction: a client's deals one at a time, whichever
     // process makes them (the two-number locks are apart from the migration's one-number lock).
     {"lock_client", "SELECT pg_advisory_xact_lock(1515078732, hashtext($1))"},
+    // Held by a submission to the end of its transaction: one score's entries one at a time, so
+    // that their arrivals on each table go up with their ids (CountedTables.h).
+    {"lock_score", "SELECT pg_advisory_xact_lock(1515078733, $1)"},
+    // A name's best of the week, locked: a round of the same name beside it waits, then sees
+    // this one's.
+    {"weekly_best_of_name", "SELECT entry_id, score, arrival FROM weekly_bests"
+                            " WHERE week = $1 AND name = $2 FOR UPDATE"},
     {"keep_ticket_secret", kKeepTicketSecret},
     {"ticket_secret", kTicketSecret},
     {"recording", kRecordingOfEntry},
@@ -72,20 +98,34 @@ constexpr const char* kStatements[][2] = {
     {"remove", kRemoveEntry},
     {"write_health_check", kWriteHealthCheck},
     {"schema_version", kSchemaVersionQuery},
-    {"entry_by_id", kEntryById},
     {"share_picture", kSharePicture},
     {"keep_share_picture", kKeepSharePicture},
     {"drop_orphan_share_picture", kDropOrphanSharePicture},
 };
 
-// The lines a page query read, ranked from `offset + 1` on.
-std::vector<TableEntry> Lines(const pqxx::result& rows, int64_t offset) {
-    std::vector<TableEntry> lines;
-    for (const pqxx::row& row : rows)
-        lines.push_back({row[0].as<int64_t>(), offset + static_cast<int64_t>(lines.size()) + 1,
-                         row[1].as<std::string>(), row[2].as<int32_t>(), row[3].as<int64_t>(),
-                         row[4].as<int64_t>()});
+// The lines a page query of TableQueries.h read, ranked after the `before` lines ahead of the
+// page (its offset; -1 for a page after a line, whose query says), and the table's size.
+TableLines Lines(const pqxx::result& rows, int64_t before) {
+    const bool afterLine = before < 0;
+    const int watched = afterLine ? 6 : 5;
+    TableLines lines;
+    for (const pqxx::row& row : rows) {
+        lines.size = row[4].as<int64_t>();
+        if (lines.entries.empty() && afterLine) before = row[5].as<int64_t>();
+        lines.entries.push_back({.id = row[0].as<int64_t>(),
+                                 .rank = before + static_cast<int64_t>(lines.entries.size()) + 1,
+                                 .name = row[1].as<std::string>(),
+                                 .score = row[2].as<int32_t>(),
+                                 .submittedAt = row[3].as<int64_t>(),
+                                 .watched = row[watched].as<int64_t>()});
+    }
     return lines;
+}
+
+const auto& StatementsOf(TableKind kind) {
+    for (const auto& statements : kTableStatements)
+        if (statements.kind == kind) return statements;
+    return kTableStatements[0];
 }
 
 std::optional<TableEntry> EntryOfTicketOrPlay(pqxx::transaction_base& transaction,
@@ -99,8 +139,41 @@ std::optional<TableEntry> EntryOfTicketOrPlay(pqxx::transaction_base& transactio
                       .name = row[1].as<std::string>(),
                       .score = row[2].as<int32_t>(),
                       .submittedAt = row[3].as<int64_t>(),
-                      .playKey = row[5].as<std::string>()};
+                      .playKey = row[5].as<std::string>(),
+                      .tableSize = row[6].as<int64_t>()};
 }
+
+// The statements of CountedTables.h, in the submission's or the removal's transaction.
+class Writer final : public TableWriter {
+  public:
+    explicit Writer(pqxx::transaction_base& transaction) : FTransaction(transaction) {}
+
+    bool keep(const char* sql, const std::string& board, const NewEntry& entry,
+              int64_t id) override {
+        const char* name = sql == kKeepDailyFirst   ? "keep_daily_first"
+                           : sql == kKeepWeeklyBest ? "keep_weekly_best"
+                                                    : "replace_weekly_best";
+        return FTransaction
+                   .exec_prepared(name, board, entry.name, id, entry.score, entry.submittedAt)
+                   .affected_rows() > 0;
+    }
+    std::optional<CountedLine> weeklyBest(const std::string& week,
+                                          const std::string& name) override {
+        const pqxx::result rows = FTransaction.exec_prepared("weekly_best_of_name", week, name);
+        if (rows.empty()) return std::nullopt;
+        return CountedLine{week, rows[0][1].as<int32_t>(), rows[0][2].as<int64_t>()};
+    }
+    void count(const std::string& board, int32_t score, int delta) override {
+        FTransaction.exec_prepared("count_on_table", board, score, BandOf(score), delta,
+                                   delta > 0 ? 1 : 0);
+    }
+    void keepDeparture(const CountedLine& line) override {
+        FTransaction.exec_prepared("keep_departure", line.board, line.score, line.arrival);
+    }
+
+  private:
+    pqxx::transaction_base& FTransaction;
+};
 
 bool WasRemoved(pqxx::transaction_base& transaction, const std::string& hash,
                 const std::string& digest, const std::string& ticket, const std::string& playKey) {
@@ -151,6 +224,7 @@ class PostgresStore final : public ScoreStore {
     StoredRound add(const NewEntry& entry) override {
         return run([&](pqxx::connection& connection) {
             pqxx::work transaction(connection);
+            transaction.exec_prepared("lock_score", entry.score);
             const pqxx::result inserted = transaction.exec_prepared(
                 "insert_entry", entry.name, entry.score, entry.shots, entry.hits,
                 int64_t{entry.frames}, entry.digest, entry.gameVersion, entry.submittedAt,
@@ -164,17 +238,17 @@ class PostgresStore final : public ScoreStore {
                 transaction.abort();
                 return StoredRound{{}, false, true};
             }
-            std::optional<TableEntry> stored =
-                EntryOfTicketOrPlay(transaction, entry.ticket, entry.playKey);
-            if (!stored) throw StoreError(Problem::Failed, "the entry just stored cannot be read");
             const bool isNew = inserted.affected_rows() > 0;
             if (isNew) {
                 transaction.exec_prepared("mark_ticket_used", entry.submittedAt, entry.ticket);
+                Writer writer(transaction);
+                PutOnTables(writer, entry, inserted[0][0].as<int64_t>());
+                // Last: every submission counts itself on the day's one row.
                 transaction.exec_prepared("count_round", entry.submittedAt / 86400);
-                if (!entry.day.empty())
-                    transaction.exec_prepared("keep_daily_first", entry.day, entry.name, stored->id,
-                                              entry.score, entry.submittedAt);
             }
+            std::optional<TableEntry> stored =
+                EntryOfTicketOrPlay(transaction, entry.ticket, entry.playKey);
+            if (!stored) throw StoreError(Problem::Failed, "the entry just stored cannot be read");
             transaction.commit();
             return StoredRound{*stored, !isNew, false};
         });
@@ -195,17 +269,25 @@ class PostgresStore final : public ScoreStore {
         });
     }
 
-    std::vector<TableEntry> table(int limit, int64_t offset) override {
+    TableLines page(const TablePage& page) override {
+        const auto& statements = StatementsOf(!page.day.empty()    ? TableKind::Day
+                                              : !page.week.empty() ? TableKind::Week
+                                                                   : TableKind::Whole);
         return run([&](pqxx::connection& connection) {
+            // One statement, one snapshot: the lines and the counts agree.
             pqxx::nontransaction transaction(connection);
-            return Lines(transaction.exec_prepared("table_page", limit, offset), offset);
-        });
-    }
-
-    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) override {
-        return run([&](pqxx::connection& connection) {
-            pqxx::nontransaction transaction(connection);
-            return Lines(transaction.exec_prepared("day_table_page", day, limit, offset), offset);
+            TableLines lines =
+                page.after ? Lines(transaction.exec_prepared(statements.pageAfter, BoardOf(page),
+                                                             page.after->score, page.after->id,
+                                                             BandOf(page.after->score), page.limit),
+                                   -1)
+                           : Lines(transaction.exec_prepared(statements.page, BoardOf(page),
+                                                             page.limit, page.offset),
+                                   page.offset);
+            if (lines.entries.empty())
+                lines.size =
+                    transaction.exec_prepared(statements.size, BoardOf(page))[0][0].as<int64_t>();
+            return lines;
         });
     }
 
@@ -213,7 +295,8 @@ class PostgresStore final : public ScoreStore {
                                            const std::string& name) override {
         return run([&](pqxx::connection& connection) -> std::optional<DayStanding> {
             pqxx::nontransaction transaction(connection);
-            const pqxx::result rows = transaction.exec_prepared("day_standing", day, name);
+            const pqxx::result rows =
+                transaction.exec_prepared(StatementsOf(TableKind::Day).standing, day, name);
             if (rows.empty()) return std::nullopt;
             return DayStanding{rows[0][0].as<int64_t>(), rows[0][1].as<int32_t>(),
                                rows[0][2].as<int64_t>(), rows[0][3].as<int64_t>()};
@@ -279,10 +362,15 @@ class PostgresStore final : public ScoreStore {
         return run([&](pqxx::connection& connection) {
             pqxx::work transaction(connection);
             transaction.exec_prepared("mark_removed", removedAt, id);
-            transaction.exec_prepared("remove_daily_first", id);
-            const pqxx::result removed = transaction.exec_prepared("remove", id);
+            std::vector<CountedLine> left;
+            for (const char* statement : {"remove", "remove_daily_first", "remove_weekly_best"})
+                for (const pqxx::row& row : transaction.exec_prepared(statement, id))
+                    left.push_back(
+                        {row[0].as<std::string>(), row[1].as<int32_t>(), row[2].as<int64_t>()});
+            Writer writer(transaction);
+            TakeOffTables(writer, left);
             transaction.commit();
-            return removed.affected_rows() > 0;
+            return !left.empty();
         });
     }
 
@@ -417,7 +505,20 @@ class PostgresStore final : public ScoreStore {
         pqxx::nontransaction(*connection)
             .exec("SELECT set_config('synchronous_commit', 'on', false)"
                   " WHERE current_setting('synchronous_commit') = 'off'");
+        // Every statement here is a descent of an index whatever its parameters: planned once
+        // for all of them, not again at each run (which a page after a line took twice as long
+        // as its run).
+        pqxx::nontransaction(*connection).exec("SET plan_cache_mode = force_generic_plan");
         for (const auto& [name, sql] : kStatements) connection->prepare(name, sql);
+        for (const auto& statements : kTableStatements) {
+            const TableQueries& queries = QueriesOf(statements.kind);
+            connection->prepare(statements.page, queries.page);
+            connection->prepare(statements.pageAfter, queries.pageAfter);
+            if (statements.standing) connection->prepare(statements.standing, queries.standing);
+            connection->prepare(statements.size, queries.size);
+        }
+        connection->prepare("entry_of_ticket_or_play", EntryOfTicketOrPlayQuery());
+        connection->prepare("entry_by_id", EntryByIdQuery());
         return connection;
     }
 
@@ -449,12 +550,26 @@ class PostgresStore final : public ScoreStore {
     }
 
     template <typename Work> std::invoke_result_t<Work, pqxx::connection&> run(Work work) {
-        for (int attempt = 1;; ++attempt) {
+        for (int attempt = 1, deadlocks = 0;; ++attempt) {
             Lease connection(*this);
             try {
                 auto result = work(*connection);
                 markUp();
                 return result;
+            } catch (const pqxx::sql_error& failure) {
+                // A transaction the server broke off to end a deadlock changed nothing: it is
+                // run again, as every statement here may be.
+                if (failure.sqlstate() == "40P01" && ++deadlocks < kDeadlockAttempts) {
+                    --attempt;
+                    continue;
+                }
+                if ((*connection).is_open()) throw Classified(failure);
+                connection.discard();
+                dropIdle();
+                if (attempt == 2) {
+                    markDown(failure.what());
+                    throw StoreError(Problem::Unreachable, failure.what());
+                }
             } catch (const std::exception& failure) {
                 if ((*connection).is_open()) throw Classified(failure);
                 connection.discard();

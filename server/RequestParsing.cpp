@@ -86,8 +86,14 @@ Target SplitTarget(std::string_view target) {
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
                                         std::string& error) {
     TablePage page;
-    if (query.count("limit") > 1 || query.count("offset") > 1 || query.count("day") > 1) {
-        error = "limit, offset and day may each be given once";
+    for (const char* name : {"limit", "offset", "after", "day", "week"})
+        if (query.count(name) > 1) {
+            error = "limit, offset, after, day and week may each be given once";
+            return std::nullopt;
+        }
+    if ((query.count("offset") && query.count("after")) ||
+        (query.count("day") && query.count("week"))) {
+        error = "a page starts at an offset or after a line, of a day's or a week's table";
         return std::nullopt;
     }
     if (auto limit = query.find("limit"); limit != query.end()) {
@@ -101,10 +107,18 @@ std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::st
     if (auto offset = query.find("offset"); offset != query.end()) {
         const std::optional<int64_t> value = ParseDecimal(offset->second);
         if (!value || *value > kLargestOffset) {
-            error = "offset must be a number from 0 to " + std::to_string(kLargestOffset);
+            error = "offset must be a number from 0 to " + std::to_string(kLargestOffset) +
+                    "; deeper pages are read after a line (after=SCORE:ID)";
             return std::nullopt;
         }
         page.offset = *value;
+    }
+    if (auto after = query.find("after"); after != query.end()) {
+        page.after = ParseSortKey(after->second);
+        if (!page.after) {
+            error = "after must be a line's score and id, SCORE:ID";
+            return std::nullopt;
+        }
     }
     if (auto day = query.find("day"); day != query.end()) {
         if (!ParseDay(day->second)) {
@@ -113,7 +127,27 @@ std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::st
         }
         page.day = day->second;
     }
+    if (auto week = query.find("week"); week != query.end()) {
+        if (!ParseWeek(week->second)) {
+            error = "week must be an ISO week, YYYY-Www";
+            return std::nullopt;
+        }
+        page.week = week->second;
+    }
     return page;
+}
+
+std::optional<SortKey> ParseSortKey(const std::string& text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const bool negative = text[0] == '-';
+    const std::optional<int64_t> score =
+        ParseDecimal(text.substr(negative ? 1 : 0, colon - (negative ? 1 : 0)));
+    const std::optional<int64_t> id = ParseEntryId(text.substr(colon + 1));
+    if (!score || !id || *score > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1) ||
+        (negative && *score == 0))
+        return std::nullopt;
+    return SortKey{static_cast<int32_t>(negative ? -*score : *score), *id};
 }
 
 std::optional<int64_t> ParseEntryId(const std::string& text) {

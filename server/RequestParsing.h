@@ -4,6 +4,8 @@
 // proxy and the key its limits count it by, and whether its Transfer-Encoding frames its body.
 // Outside input, all of it: anything that is not exactly what is expected is refused (fuzzed:
 // tests/fuzz).
+#include "server/TablePage.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,12 +14,6 @@
 #include <vector>
 
 namespace scores {
-
-inline constexpr int kDefaultPageSize = 10;
-inline constexpr int kLargestPageSize = 100;
-// Reading deeper into the table costs the database a step per line skipped: no page starts
-// further down than this.
-inline constexpr int64_t kLargestOffset = 10000;
 
 struct Target {
     std::string path;                               // as sent, not decoded
@@ -31,17 +27,16 @@ Target SplitTarget(std::string_view target);
 // %XX decoded (and '+' as a space where `plusIsSpace`); a malformed escape is kept as it is.
 std::string PercentDecoded(std::string_view text, bool plusIsSpace);
 
-struct TablePage {
-    int limit = kDefaultPageSize;
-    int64_t offset = 0;
-    std::string day; // "YYYY-MM-DD": that day's table of daily rounds; empty: the whole table
-};
-
-// `limit` (1…100, default 10), `offset` (0…10000, default 0) and `day` (a date YYYY-MM-DD,
-// none by default) from the query; nothing, with `error` saying why, when one is given twice, or
-// is not a plain decimal number in its range or a real date.
+// `limit` (1…100, default 10), `offset` (0…10000, default 0) or `after` (a line's sort key,
+// SCORE:ID, the score a whole number, the id from 1), and `day` (a date YYYY-MM-DD) or `week`
+// (an ISO week YYYY-Www) from the query; nothing, with `error` saying why, when one is given
+// twice, `offset` and `after` or `day` and `week` together, or one is not in its form and range.
 std::optional<TablePage> ParseTablePage(const std::multimap<std::string, std::string>& query,
                                         std::string& error);
+
+// A line's sort key, "SCORE:ID": the score a whole number of 32 bits (a minus sign before a
+// negative one, no "-0"), the id as ParseEntryId reads it.
+std::optional<SortKey> ParseSortKey(const std::string& text);
 
 // A decimal number from 1 to 2^63 - 1 with no sign, spaces or leading zeros.
 std::optional<int64_t> ParseEntryId(const std::string& text);

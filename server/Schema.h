@@ -1,9 +1,11 @@
 #pragma once
 // The table's schema, one step per version, in the dialect of each database: the same columns,
 // keys and index in both; and the statements both stores run, in SQL both databases read
-// ($1, $2, ... in the order they first appear, which SQLite numbers as PostgreSQL does).
+// (parameters $1, $2, ..., which SQLite binds by name). The statements that read the pages and
+// ranks are in TableQueries.h.
 #include "server/ShareSchema.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace scores {
@@ -78,6 +80,82 @@ inline constexpr char kSealedTableSchema[] =
 // Version 5: how often each entry's recording was fetched, to be watched.
 inline constexpr char kWatchCountSchema[] =
     "ALTER TABLE entries ADD COLUMN watched BIGINT NOT NULL DEFAULT 0;";
+// Version 7, the counted tables: a page or a rank costs the same however large the table. Each
+// name's best round of each ISO week (UTC, by the time it was taken; of equal scores the
+// earlier) in a table of its own, kept in the submission's transaction like each name's first
+// daily round of the day. Every table (the whole one '', a day's 'YYYY-MM-DD', a week's
+// 'YYYY-Www') counts its lines by score, and by bands of 100 points (`grain` 1 and 100, the
+// band's lowest score in `low`): the lines above a score are a sum over a few bands and the
+// scores of one band, whatever the table's size. A line's place among its equal scores is its
+// `arrival`, the number of lines of that score that came onto its table before it (counted in
+// `arrivals`), less those of them that left it since (`departures`: entries taken off, a week's
+// best superseded). Filled from the tables as they stand: a week's best from its entries, each
+// line's arrival in the order of the ids.
+#define ZANDREL_COUNTED_TABLES_SCHEMA(WEEK_OF_SUBMISSION, COUNTS_BY_KEY)                           \
+    "CREATE TABLE weekly_bests ("                                                                  \
+    " week TEXT NOT NULL,"                                                                         \
+    " name TEXT NOT NULL,"                                                                         \
+    " entry_id BIGINT NOT NULL,"                                                                   \
+    " score INTEGER NOT NULL,"                                                                     \
+    " submitted_at BIGINT NOT NULL,"                                                               \
+    " arrival BIGINT NOT NULL,"                                                                    \
+    " PRIMARY KEY (week, name));"                                                                  \
+    "CREATE INDEX weekly_bests_by_rank ON weekly_bests (week, score DESC, entry_id);"              \
+    "CREATE INDEX weekly_bests_by_entry ON weekly_bests (entry_id);"                               \
+    "CREATE INDEX daily_firsts_by_entry ON daily_firsts (entry_id);"                               \
+    "CREATE TABLE score_counts ("                                                                  \
+    " board TEXT NOT NULL,"                                                                        \
+    " grain INTEGER NOT NULL,"                                                                     \
+    " low INTEGER NOT NULL,"                                                                       \
+    " entries BIGINT NOT NULL,"                                                                    \
+    " arrivals BIGINT NOT NULL,"                                                                   \
+    " PRIMARY KEY (board, grain, low))" COUNTS_BY_KEY ";"                                          \
+    "CREATE TABLE departures ("                                                                    \
+    " board TEXT NOT NULL,"                                                                        \
+    " score INTEGER NOT NULL,"                                                                     \
+    " arrival BIGINT NOT NULL);"                                                                   \
+    "CREATE INDEX departures_by_place ON departures (board, score, arrival);"                      \
+    "ALTER TABLE entries ADD COLUMN arrival BIGINT NOT NULL DEFAULT 0;"                            \
+    "ALTER TABLE daily_firsts ADD COLUMN arrival BIGINT NOT NULL DEFAULT 0;"                       \
+    "UPDATE entries SET arrival = numbered.arrival FROM (SELECT id,"                               \
+    " ROW_NUMBER() OVER (PARTITION BY score ORDER BY id) - 1 AS arrival FROM entries) AS numbered" \
+    " WHERE entries.id = numbered.id AND numbered.arrival > 0;"                                    \
+    "UPDATE daily_firsts SET arrival = numbered.arrival FROM (SELECT day, name,"                   \
+    " ROW_NUMBER() OVER (PARTITION BY day, score ORDER BY entry_id) - 1 AS arrival"                \
+    " FROM daily_firsts) AS numbered"                                                              \
+    " WHERE daily_firsts.day = numbered.day AND daily_firsts.name = numbered.name"                 \
+    " AND numbered.arrival > 0;"                                                                   \
+    "INSERT INTO weekly_bests (week, name, entry_id, score, submitted_at, arrival)"                \
+    " SELECT week, name, id, score, submitted_at,"                                                 \
+    " ROW_NUMBER() OVER (PARTITION BY week, score ORDER BY id) - 1 FROM (SELECT week, name, id,"   \
+    " score, submitted_at, ROW_NUMBER() OVER (PARTITION BY week, name ORDER BY score DESC, id)"    \
+    " AS place FROM (SELECT " WEEK_OF_SUBMISSION " AS week, name, id, score, submitted_at"         \
+    " FROM entries) AS of_week) AS ranked WHERE place = 1;"                                        \
+    "INSERT INTO score_counts (board, grain, low, entries, arrivals)"                              \
+    " SELECT '', 1, score, COUNT(*), COUNT(*) FROM entries GROUP BY score"                         \
+    " UNION ALL SELECT day, 1, score, COUNT(*), COUNT(*) FROM daily_firsts GROUP BY day, score"    \
+    " UNION ALL SELECT week, 1, score, COUNT(*), COUNT(*) FROM weekly_bests GROUP BY week, score;" \
+    "INSERT INTO score_counts (board, grain, low, entries, arrivals)"                              \
+    " SELECT board, 100, low - ((low % 100 + 100) % 100), SUM(entries), 0 FROM score_counts"       \
+    " GROUP BY board, low - ((low % 100 + 100) % 100);"
+// The ISO week of a submission's time, "YYYY-Www", in each database's words: SQLite's from the
+// week's Thursday (weeks since Monday 1969-12-29, times seven days), whose year is the week's.
+// SQLite keeps the counts in the order of their key, where a sum reads them straight.
+inline constexpr char kCountedTablesSchemaSqlite[] = ZANDREL_COUNTED_TABLES_SCHEMA(
+    "strftime('%Y', (submitted_at / 86400 + 3) / 7 * 604800, 'unixepoch') || '-W' ||"
+    " printf('%02d', (CAST(strftime('%j', (submitted_at / 86400 + 3) / 7 * 604800, 'unixepoch')"
+    " AS INTEGER) + 6) / 7)",
+    " WITHOUT ROWID");
+inline constexpr char kCountedTablesSchemaPostgres[] = ZANDREL_COUNTED_TABLES_SCHEMA(
+    "to_char(to_timestamp(submitted_at) AT TIME ZONE 'UTC', 'IYYY-\"W\"IW')", "");
+#undef ZANDREL_COUNTED_TABLES_SCHEMA
+// The width of a band of scores in score_counts (grain 100), as the SQL above and in
+// TableQueries.h writes it.
+inline constexpr int64_t kScoreBand = 100;
+// The lowest score of the band `score` lies in.
+constexpr int64_t BandOf(int64_t score) {
+    return score - ((score % kScoreBand + kScoreBand) % kScoreBand);
+}
 inline constexpr Migration kMigrations[] = {
     {1,
      "CREATE TABLE entries ("
@@ -128,6 +206,7 @@ inline constexpr Migration kMigrations[] = {
     {4, kSealedTableSchema, kSealedTableSchema},
     {5, kWatchCountSchema, kWatchCountSchema},
     {6, kSharePagesSchemaSqlite, kSharePagesSchemaPostgres},
+    {7, kCountedTablesSchemaSqlite, kCountedTablesSchemaPostgres},
 };
 
 inline constexpr int kSchemaVersion =
@@ -144,44 +223,48 @@ inline constexpr char kRecordSchemaVersion[] = "INSERT INTO schema_version (vers
 // StoreError for a schema newer than this program's: a database never goes back.
 void Migrate(int version, bool postgres, const std::function<void(const char*, int)>& apply);
 
-// A new entry; nothing when its ticket, its play or its recording is stored already. An entry
-// without a play key (the store's own tests) keeps none.
+// A new entry, returning its id; nothing when its ticket, its play or its recording is stored
+// already. An entry
+// without a play key (the store's own tests) keeps none. Its arrival among the whole table's
+// lines of its score is the count of them so far: the stores take one score's rounds one at a
+// time, so that arrivals and ids go up together.
 inline constexpr char kInsertEntry[] =
     "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version, submitted_at,"
-    " recording_hash, recording, ticket, day, play_key)"
-    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, NULLIF($13, ''))"
-    " ON CONFLICT DO NOTHING";
-// The entry played on a ticket ($1) or of a play ($2), that of the play first: id, name, score,
-// submitted_at, its rank and its play's key ('' for an entry stored without one).
-inline constexpr char kEntryOfTicketOrPlay[] =
-    "SELECT id, name, score, submitted_at,"
-    " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
-    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1,"
-    " COALESCE(play_key, '')"
-    " FROM entries AS e WHERE ticket = $1 OR play_key = $2"
-    " ORDER BY CASE WHEN play_key = $2 THEN 0 ELSE 1 END LIMIT 1";
-// A page of the table: id, name, score, submitted_at, watched; limit, offset.
-inline constexpr char kTablePage[] = "SELECT id, name, score, submitted_at, watched FROM entries"
-                                     " ORDER BY score DESC, id LIMIT $1 OFFSET $2";
+    " recording_hash, recording, ticket, day, play_key, arrival)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, NULLIF($13, ''),"
+    " COALESCE((SELECT arrivals FROM score_counts WHERE board = '' AND grain = 1 AND low = $2),"
+    " 0)) ON CONFLICT DO NOTHING RETURNING id";
 // A new entry that is its name's first daily round of its day ($1 day, $2 name, $3 the entry's
 // id, $4 score, $5 submitted_at); nothing for a later one.
 inline constexpr char kKeepDailyFirst[] =
-    "INSERT INTO daily_firsts (day, name, entry_id, score, submitted_at)"
-    " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING";
-// A page of a day's table, each name's first daily round of that day: id, name, score,
-// submitted_at, watched; day, limit, offset.
-inline constexpr char kDayTablePage[] =
-    "SELECT f.entry_id, f.name, f.score, f.submitted_at, e.watched FROM daily_firsts AS f"
-    " JOIN entries AS e ON e.id = f.entry_id WHERE f.day = $1"
-    " ORDER BY f.score DESC, f.entry_id LIMIT $2 OFFSET $3";
-// A name's first daily round of a day ($1 day, $2 name): its entry's id, its score, its rank on
-// the day's table and the day's entries.
-inline constexpr char kDayStanding[] =
-    "SELECT entry_id, score,"
-    " (SELECT COUNT(*) FROM daily_firsts AS o WHERE o.day = f.day AND (o.score > f.score"
-    "  OR (o.score = f.score AND o.entry_id < f.entry_id))) + 1,"
-    " (SELECT COUNT(*) FROM daily_firsts AS o WHERE o.day = f.day)"
-    " FROM daily_firsts AS f WHERE day = $1 AND name = $2";
+    "INSERT INTO daily_firsts (day, name, entry_id, score, submitted_at, arrival)"
+    " VALUES ($1, $2, $3, $4, $5, COALESCE((SELECT arrivals FROM score_counts"
+    " WHERE board = $1 AND grain = 1 AND low = $4), 0)) ON CONFLICT DO NOTHING";
+// A new entry as its name's best of its week ($1 week, $2 name, $3 the entry's id, $4 score, $5
+// submitted_at), where the name has none yet; nothing where it has.
+inline constexpr char kKeepWeeklyBest[] =
+    "INSERT INTO weekly_bests (week, name, entry_id, score, submitted_at, arrival)"
+    " VALUES ($1, $2, $3, $4, $5, COALESCE((SELECT arrivals FROM score_counts"
+    " WHERE board = $1 AND grain = 1 AND low = $4), 0)) ON CONFLICT DO NOTHING";
+// A name's best of a week ($1 week, $2 name): its entry's id, score and arrival.
+inline constexpr char kWeeklyBestOfName[] =
+    "SELECT entry_id, score, arrival FROM weekly_bests WHERE week = $1 AND name = $2";
+// A better entry in its place (the parameters of kKeepWeeklyBest).
+inline constexpr char kReplaceWeeklyBest[] =
+    "UPDATE weekly_bests SET entry_id = $3, score = $4, submitted_at = $5,"
+    " arrival = COALESCE((SELECT arrivals FROM score_counts"
+    " WHERE board = $1 AND grain = 1 AND low = $4), 0) WHERE week = $1 AND name = $2";
+// A line coming onto a table ($1 the table, $2 its score, $3 its band, BandOf; $4 1 and $5 1),
+// or leaving it ($4 -1 and $5 0): its band first, so that every transaction takes the rows in
+// the same order.
+inline constexpr char kCountOnTable[] =
+    "INSERT INTO score_counts (board, grain, low, entries, arrivals)"
+    " VALUES ($1, 100, $3, $4, 0), ($1, 1, $2, $4, $5) ON CONFLICT (board, grain, low) DO UPDATE"
+    " SET entries = score_counts.entries + excluded.entries,"
+    " arrivals = score_counts.arrivals + excluded.arrivals";
+// A line that left its table ($1 the table, $2 its score, $3 its arrival).
+inline constexpr char kKeepDeparture[] =
+    "INSERT INTO departures (board, score, arrival) VALUES ($1, $2, $3)";
 inline constexpr char kRecordingOfEntry[] = "SELECT recording FROM entries WHERE id = $1";
 // One more watch of an entry's recording.
 inline constexpr char kCountWatch[] = "UPDATE entries SET watched = watched + 1 WHERE id = $1";
@@ -192,14 +275,18 @@ inline constexpr char kRemovedRound[] =
     " OR play_key = $4";
 // Whether the entry of this id was taken off the table.
 inline constexpr char kRemovedEntry[] = "SELECT 1 FROM removed_rounds WHERE entry_id = $1";
-// Taking an entry off the table: its marks first ($1 the time, $2 the id), then its place on
-// its day's table, then the entry.
+// Taking an entry off the table: its marks first ($1 the time, $2 the id), then its places on
+// its day's and week's tables, then the entry; each says what left.
 inline constexpr char kMarkRemoved[] =
     "INSERT INTO removed_rounds (recording_hash, digest, ticket, play_key, entry_id, removed_at)"
     " SELECT recording_hash, digest, ticket, play_key, id, CAST($1 AS BIGINT) FROM entries"
     " WHERE id = $2 ON CONFLICT (recording_hash) DO NOTHING";
-inline constexpr char kRemoveDailyFirst[] = "DELETE FROM daily_firsts WHERE entry_id = $1";
-inline constexpr char kRemoveEntry[] = "DELETE FROM entries WHERE id = $1";
+inline constexpr char kRemoveDailyFirst[] =
+    "DELETE FROM daily_firsts WHERE entry_id = $1 RETURNING day, score, arrival";
+inline constexpr char kRemoveWeeklyBest[] =
+    "DELETE FROM weekly_bests WHERE entry_id = $1 RETURNING week, score, arrival";
+inline constexpr char kRemoveEntry[] =
+    "DELETE FROM entries WHERE id = $1 RETURNING '', score, arrival";
 
 // Tickets as they are dealt (TicketDesk.h). Those a day past their expiry are forgotten ($1:
 // now less a day); their attempts stay counted.

@@ -6,6 +6,8 @@
 // answered throws StoreError at once rather than keep the caller waiting: PostgreSQL is given a
 // few seconds to connect and to free a connection, and while it does not answer, further calls
 // fail at once until a new connection (tried once a second) succeeds.
+#include "server/TablePage.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +46,15 @@ struct TableEntry {
     // The key of the entry's play, where the store was asked for an entry by its ticket or
     // play; empty on the table's pages and for an entry stored without one.
     std::string playKey;
+    // The whole table's lines, where the store was asked for an entry by its ticket or play;
+    // 0 on the pages (TableLines says).
+    int64_t tableSize = 0;
+};
+
+// A page of a table, and the lines of the table.
+struct TableLines {
+    std::vector<TableEntry> entries;
+    int64_t size = 0;
 };
 
 struct StoredRound {
@@ -114,11 +125,13 @@ class ScoreStore {
     virtual ~ScoreStore() = default;
 
     // Stores the round, marks its ticket used, counts it, and keeps it as its name's first
-    // daily round of its day where it is one; or finds the entry played on the same ticket, or
-    // of the same play, stored before. Stores nothing for a round taken off the table before.
+    // daily round of its day and its best of the week where it is one (server/CountedTables.h);
+    // or finds the entry played on the same ticket, or of the same play, stored before. Stores
+    // nothing for a round taken off the table before. The entry comes with its rank and the
+    // table's size.
     virtual StoredRound add(const NewEntry& entry) = 0;
     // The entry played on this ticket, or of this play (that of the play first), if one is
-    // stored; with its play's key.
+    // stored; with its rank, its play's key and the table's size.
     virtual std::optional<TableEntry> findRound(const std::string& ticket,
                                                 const std::string& playKey) = 0;
     std::optional<TableEntry> findByTicket(const std::string& ticket) {
@@ -127,10 +140,21 @@ class ScoreStore {
     // Whether a round played on this ticket, or of this play, was taken off the table: neither
     // is ever taken again.
     virtual bool wasRemoved(const std::string& ticket, const std::string& playKey = "") = 0;
-    // `limit` lines of the table from rank `offset + 1` on.
-    virtual std::vector<TableEntry> table(int limit, int64_t offset) = 0;
-    // The same of the day's table ("YYYY-MM-DD"): each name's first daily round of that day.
-    virtual std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) = 0;
+    // A page of the whole table, a day's (each name's first daily round of that day) or a
+    // week's (each name's best round of that week), in the time a page takes however large
+    // the table.
+    virtual TableLines page(const TablePage& page) = 0;
+    // `limit` lines of the whole table, a day's ("YYYY-MM-DD") or a week's ("YYYY-Www") from
+    // rank `offset + 1` on.
+    std::vector<TableEntry> table(int limit, int64_t offset) {
+        return page({.limit = limit, .offset = offset}).entries;
+    }
+    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) {
+        return page({.limit = limit, .offset = offset, .day = day}).entries;
+    }
+    std::vector<TableEntry> weekTable(const std::string& week, int limit, int64_t offset) {
+        return page({.limit = limit, .offset = offset, .week = week}).entries;
+    }
     // The name's (UTF-8) first daily round of the day, if it played one.
     virtual std::optional<DayStanding> dayStanding(const std::string& day,
                                                    const std::string& name) = 0;
@@ -152,7 +176,8 @@ class ScoreStore {
     // Takes the entry off the table for good: its recording's hash, its replay's digest, its
     // play's key, its ticket and its id are kept, so that neither it, nor a renamed or padded
     // copy, nor another round on its ticket is taken again, and its recording is known to be
-    // gone. False when there is no such entry.
+    // gone. It leaves its day's and its week's tables too: its name is on them again with its
+    // next round of that day or week. False when there is no such entry.
     virtual bool remove(int64_t id, int64_t removedAt) = 0;
     // Asks the database a trivial question and commits a small write; throws StoreError saying
     // what is wrong when it cannot (it does not answer, its disk is full, it is read-only).

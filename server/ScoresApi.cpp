@@ -118,20 +118,18 @@ void Stats(ServiceParts& parts, const Request& request, Response& response) {
                {"allTime", {{"attempts", counts.attempts}, {"rounds", counts.rounds}}}});
 }
 
-// A page of the table as the database has it now.
+// A page of the table as the database has it now, with the table's size.
 std::string ReadTablePage(ScoreStore& store, const TablePage& page) {
-    const std::vector<TableEntry> entries = page.day.empty()
-                                                ? store.table(page.limit, page.offset)
-                                                : store.dayTable(page.day, page.limit, page.offset);
+    const TableLines table = store.page(page);
     json lines = json::array();
-    for (const TableEntry& entry : entries)
+    for (const TableEntry& entry : table.entries)
         lines.push_back({{"rank", entry.rank},
                          {"name", entry.name},
                          {"score", entry.score},
                          {"date", IsoDate(entry.submittedAt)},
                          {"id", entry.id},
                          {"watched", entry.watched}});
-    return json{{"scores", std::move(lines)}}.dump();
+    return json{{"scores", std::move(lines)}, {"size", table.size}}.dump();
 }
 
 void AnswerTablePage(std::string page, Response& response) {

@@ -19,12 +19,6 @@ inline constexpr char kSharePagesSchemaPostgres[] =
     "CREATE TRIGGER entry_removed AFTER DELETE ON entries"
     " FOR EACH ROW EXECUTE FUNCTION entry_removed();";
 
-// An entry by its id: id, name, score, submitted_at and its rank.
-inline constexpr char kEntryById[] =
-    "SELECT id, name, score, submitted_at,"
-    " (SELECT COUNT(*) FROM entries AS o WHERE o.score > e.score)"
-    " + (SELECT COUNT(*) FROM entries AS o WHERE o.score = e.score AND o.id < e.id) + 1"
-    " FROM entries AS e WHERE id = $1";
 inline constexpr char kSharePicture[] = "SELECT png FROM share_pictures WHERE entry_id = $1";
 // Keeping a picture, in one transaction: it is stored, then dropped again unless its entry is
 // still on the table (it may have been removed while the picture was made).

@@ -2,9 +2,11 @@
 // one append to the log, synced before add() returns (synchronous=FULL), so an acknowledged
 // round survives a crash of the process or the machine. One connection writes, under a lock;
 // readers borrow connections of their own, each keeping its prepared statements.
+#include "server/CountedTables.h"
 #include "server/Schema.h"
 #include "server/ScoreStore.h"
 #include "server/Sha256.h"
+#include "server/TableQueries.h"
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -89,7 +91,7 @@ class Connection {
     std::map<const char*, sqlite3_stmt*> FStatements;
 };
 
-// One run of a prepared statement: parameters bound by position (from 1), rows stepped.
+// One run of a prepared statement: parameters bound in turn to $1, $2, ..., rows stepped.
 class Query {
   public:
     Query(Connection& connection, const char* sql)
@@ -97,16 +99,16 @@ class Query {
     ~Query() { sqlite3_reset(FStatement); }
 
     Query& bind(int64_t value) {
-        check(sqlite3_bind_int64(FStatement, ++FBound, value));
+        check(sqlite3_bind_int64(FStatement, next(), value));
         return *this;
     }
     Query& bind(const std::string& text) {
-        check(sqlite3_bind_text(FStatement, ++FBound, text.data(), static_cast<int>(text.size()),
+        check(sqlite3_bind_text(FStatement, next(), text.data(), static_cast<int>(text.size()),
                                 SQLITE_STATIC));
         return *this;
     }
     Query& bind(const std::vector<uint8_t>& bytes) {
-        check(sqlite3_bind_blob(FStatement, ++FBound, bytes.data(), static_cast<int>(bytes.size()),
+        check(sqlite3_bind_blob(FStatement, next(), bytes.data(), static_cast<int>(bytes.size()),
                                 SQLITE_STATIC));
         return *this;
     }
@@ -128,8 +130,17 @@ class Query {
         const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(FStatement, column));
         return std::vector<uint8_t>(bytes, bytes + sqlite3_column_bytes(FStatement, column));
     }
+    bool isNull(int column) const { return sqlite3_column_type(FStatement, column) == SQLITE_NULL; }
+    // Whether the statement just run changed a row.
+    bool changed() const { return sqlite3_changes(sqlite3_db_handle(FStatement)) > 0; }
 
   private:
+    // SQLite numbers $N by where it first appears: bound by its name, a parameter is where the
+    // SQL says.
+    int next() {
+        const std::string name = "$" + std::to_string(++FBound);
+        return sqlite3_bind_parameter_index(FStatement, name.c_str());
+    }
     void check(int result) {
         if (result != SQLITE_OK) FConnection.fail();
     }
@@ -138,14 +149,29 @@ class Query {
     int FBound = 0;
 };
 
-// The lines a page query reads, ranked from `offset + 1` on.
-std::vector<TableEntry> Lines(Query& query, int64_t offset) {
-    std::vector<TableEntry> lines;
-    while (query.step())
-        lines.push_back({query.integer(0), offset + static_cast<int64_t>(lines.size()) + 1,
-                         query.text(1), static_cast<int32_t>(query.integer(2)), query.integer(3),
-                         query.integer(4)});
+// The lines a page query of TableQueries.h reads, ranked after the `before` lines ahead of
+// the page (its offset; -1 for a page after a line, whose query says), and the table's size.
+TableLines Lines(Query& query, int64_t before) {
+    const bool afterLine = before < 0;
+    const int watched = afterLine ? 6 : 5;
+    TableLines lines;
+    while (query.step()) {
+        lines.size = query.integer(4);
+        if (lines.entries.empty() && afterLine) before = query.integer(5);
+        lines.entries.push_back({.id = query.integer(0),
+                                 .rank = before + static_cast<int64_t>(lines.entries.size()) + 1,
+                                 .name = query.text(1),
+                                 .score = static_cast<int32_t>(query.integer(2)),
+                                 .submittedAt = query.integer(3),
+                                 .watched = query.integer(watched)});
+    }
     return lines;
+}
+
+TableKind KindOf(const TablePage& page) {
+    return !page.day.empty()    ? TableKind::Day
+           : !page.week.empty() ? TableKind::Week
+                                : TableKind::Whole;
 }
 
 bool WasRemoved(Connection& connection, const std::string& hash, const std::string& digest,
@@ -157,7 +183,7 @@ bool WasRemoved(Connection& connection, const std::string& hash, const std::stri
 
 std::optional<TableEntry> EntryOfTicketOrPlay(Connection& connection, const std::string& ticket,
                                               const std::string& playKey) {
-    Query query(connection, kEntryOfTicketOrPlay);
+    Query query(connection, EntryOfTicketOrPlayQuery());
     query.bind(ticket).bind(playKey);
     if (!query.step()) return std::nullopt;
     return TableEntry{.id = query.integer(0),
@@ -165,7 +191,51 @@ std::optional<TableEntry> EntryOfTicketOrPlay(Connection& connection, const std:
                       .name = query.text(1),
                       .score = static_cast<int32_t>(query.integer(2)),
                       .submittedAt = query.integer(3),
-                      .playKey = query.text(5)};
+                      .playKey = query.text(5),
+                      .tableSize = query.integer(6)};
+}
+
+// The statements of CountedTables.h on the writer, in its transaction.
+class Writer final : public TableWriter {
+  public:
+    explicit Writer(Connection& connection) : FConnection(connection) {}
+
+    bool keep(const char* sql, const std::string& board, const NewEntry& entry,
+              int64_t id) override {
+        Query keep(FConnection, sql);
+        keep.bind(board).bind(entry.name).bind(id).bind(entry.score).bind(entry.submittedAt);
+        keep.step();
+        return keep.changed();
+    }
+    std::optional<CountedLine> weeklyBest(const std::string& week,
+                                          const std::string& name) override {
+        Query best(FConnection, kWeeklyBestOfName);
+        best.bind(week).bind(name);
+        if (!best.step()) return std::nullopt;
+        return CountedLine{week, static_cast<int32_t>(best.integer(1)), best.integer(2)};
+    }
+    void count(const std::string& board, int32_t score, int delta) override {
+        Query count(FConnection, kCountOnTable);
+        count.bind(board).bind(score).bind(BandOf(score)).bind(delta).bind(delta > 0 ? 1 : 0);
+        count.step();
+    }
+    void keepDeparture(const CountedLine& line) override {
+        Query keep(FConnection, kKeepDeparture);
+        keep.bind(line.board).bind(line.score).bind(line.arrival);
+        keep.step();
+    }
+
+  private:
+    Connection& FConnection;
+};
+
+// Deletes the rows `sql` (kRemove...) names and says what left which table.
+void Removed(Connection& connection, const char* sql, int64_t id, std::vector<CountedLine>& left) {
+    Query remove(connection, sql);
+    remove.bind(id);
+    while (remove.step())
+        left.push_back(
+            {remove.text(0), static_cast<int32_t>(remove.integer(1)), remove.integer(2)});
 }
 
 // The ticket a row of kUnusedTicketsOfClient or kLatestTicketOfClient names.
@@ -205,25 +275,22 @@ class SqliteStore final : public ScoreStore {
             insert.bind(int64_t{entry.frames}).bind(entry.digest).bind(entry.gameVersion);
             insert.bind(entry.submittedAt).bind(entry.recordingHash).bind(entry.recording);
             insert.bind(entry.ticket).bind(entry.day).bind(entry.playKey);
-            insert.step();
-            const bool inserted = sqlite3_changes(FWriter.handle()) > 0;
+            const bool inserted = insert.step();
+            if (inserted) {
+                const int64_t id = insert.integer(0);
+                insert.step();
+                Query used(FWriter, kMarkTicketUsed);
+                used.bind(entry.submittedAt).bind(entry.ticket);
+                used.step();
+                Writer writer(FWriter);
+                PutOnTables(writer, entry, id);
+                Count(FWriter, kCountRound, entry.submittedAt);
+            }
             std::optional<TableEntry> stored =
                 EntryOfTicketOrPlay(FWriter, entry.ticket, entry.playKey);
             if (!stored)
                 throw StoreError(StoreError::Problem::Failed,
                                  "the entry just stored cannot be read");
-            if (inserted) {
-                Query used(FWriter, kMarkTicketUsed);
-                used.bind(entry.submittedAt).bind(entry.ticket);
-                used.step();
-                Count(FWriter, kCountRound, entry.submittedAt);
-                if (!entry.day.empty()) {
-                    Query first(FWriter, kKeepDailyFirst);
-                    first.bind(entry.day).bind(entry.name).bind(stored->id).bind(entry.score);
-                    first.bind(entry.submittedAt);
-                    first.step();
-                }
-            }
             return StoredRound{*stored, !inserted, false};
         });
     }
@@ -239,24 +306,33 @@ class SqliteStore final : public ScoreStore {
         return WasRemoved(*reader, "", "", ticket, playKey);
     }
 
-    std::vector<TableEntry> table(int limit, int64_t offset) override {
+    TableLines page(const TablePage& page) override {
         Lease reader(*this);
-        Query query(*reader, kTablePage);
-        query.bind(int64_t{limit}).bind(offset);
-        return Lines(query, offset);
-    }
-
-    std::vector<TableEntry> dayTable(const std::string& day, int limit, int64_t offset) override {
-        Lease reader(*this);
-        Query query(*reader, kDayTablePage);
-        query.bind(day).bind(int64_t{limit}).bind(offset);
-        return Lines(query, offset);
+        const TableQueries& queries = QueriesOf(KindOf(page));
+        TableLines lines;
+        if (page.after) {
+            Query query(*reader, queries.pageAfter);
+            query.bind(BoardOf(page)).bind(page.after->score).bind(page.after->id);
+            query.bind(BandOf(page.after->score)).bind(int64_t{page.limit});
+            lines = Lines(query, -1);
+        } else {
+            Query query(*reader, queries.page);
+            query.bind(BoardOf(page)).bind(int64_t{page.limit}).bind(page.offset);
+            lines = Lines(query, page.offset);
+        }
+        if (lines.entries.empty()) {
+            Query size(*reader, queries.size);
+            size.bind(BoardOf(page));
+            size.step();
+            lines.size = size.integer(0);
+        }
+        return lines;
     }
 
     std::optional<DayStanding> dayStanding(const std::string& day,
                                            const std::string& name) override {
         Lease reader(*this);
-        Query query(*reader, kDayStanding);
+        Query query(*reader, QueriesOf(TableKind::Day).standing);
         query.bind(day).bind(name);
         if (!query.step()) return std::nullopt;
         return DayStanding{query.integer(0), static_cast<int32_t>(query.integer(1)),
@@ -318,13 +394,12 @@ class SqliteStore final : public ScoreStore {
             Query mark(FWriter, kMarkRemoved);
             mark.bind(removedAt).bind(id);
             mark.step();
-            Query unrank(FWriter, kRemoveDailyFirst);
-            unrank.bind(id);
-            unrank.step();
-            Query remove(FWriter, kRemoveEntry);
-            remove.bind(id);
-            remove.step();
-            return sqlite3_changes(FWriter.handle()) > 0;
+            std::vector<CountedLine> left;
+            for (const char* sql : {kRemoveEntry, kRemoveDailyFirst, kRemoveWeeklyBest})
+                Removed(FWriter, sql, id, left);
+            Writer writer(FWriter);
+            TakeOffTables(writer, left);
+            return !left.empty();
         });
     }
 
@@ -368,7 +443,7 @@ class SqliteStore final : public ScoreStore {
 
     std::optional<TableEntry> entry(int64_t id) override {
         Lease reader(*this);
-        Query query(*reader, kEntryById);
+        Query query(*reader, EntryByIdQuery());
         query.bind(id);
         if (!query.step()) return std::nullopt;
         return TableEntry{query.integer(0), query.integer(4), query.text(1),

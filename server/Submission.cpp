@@ -19,11 +19,15 @@ using nlohmann::json;
 
 constexpr char kRemovedRound[] = "the round was taken off the table and is not taken again";
 
-// The entry, and for a daily round the day's standing of its name: the rank of its first daily
-// round of the day (the one on the day's table) among the day's entries.
+// The entry, its rank and the whole table's size, and for a daily round the day's standing of
+// its name: the rank of its first daily round of the day (the one on the day's table) among the
+// day's entries.
 json EntryJson(ServiceParts& parts, const TableEntry& entry, const std::string& day) {
-    json answer = {
-        {"id", entry.id}, {"name", entry.name}, {"score", entry.score}, {"rank", entry.rank}};
+    json answer = {{"id", entry.id},
+                   {"name", entry.name},
+                   {"score", entry.score},
+                   {"rank", entry.rank},
+                   {"size", entry.tableSize}};
     if (day.empty()) return answer;
     if (const std::optional<DayStanding> standing = parts.store.dayStanding(day, entry.name))
         answer["daily"] = {{"day", day},

@@ -56,8 +56,16 @@ class TableCache {
         bool reading = false;              // a reader is reading the page again
         uint64_t readingVersion = 0;       // the table's version as that read began
     };
-    using Key = std::tuple<std::string, int, int64_t>; // day, limit, offset
-    static Key KeyOf(const TablePage& page) { return {page.day, page.limit, page.offset}; }
+    // day, week, limit, offset, and the line the page follows (its score and id; 0 for none)
+    using Key = std::tuple<std::string, std::string, int, int64_t, int32_t, int64_t>;
+    static Key KeyOf(const TablePage& page) {
+        return {page.day,
+                page.week,
+                page.limit,
+                page.offset,
+                page.after ? page.after->score : 0,
+                page.after ? page.after->id : 0};
+    }
 
     bool current(const Kept& kept, Clock::time_point now) const;
     bool beingRead(const Kept& kept) const;

@@ -481,6 +481,55 @@ TEST_F(HighScoreFlow, ADailyRoundsAnswerIsItsRankOfTheDay) {
     }
 }
 
+// A round's answer on the whole table tells its rank of the table's entries, their thousands
+// apart from five digits on, where that leaves room beside the result ("Online: Platz 3 von
+// 41.207"), and the rank alone where it would crowd it or the service did not say how many.
+TEST_F(HighScoreFlow, TheWholeTablesAnswerTellsItsEntriesWhereTheyFit) {
+    using Outcome = engine::ScoreAnswer::Outcome;
+    TBitmap picture;
+    // A round without a shot, and a long result (a four-digit score, three-digit counts).
+    const TRoundResult shortResult{0, 0, 0}, longResult{-1500, 250, 125};
+    for (const TLanguage language : kAllLanguages) {
+        form.FLanguage = language;
+        const TGameTexts& texts = GameTexts(language);
+        picture.LoadFromResourceName(std::string("HighScore") +
+                                     kLanguageFacts[language].pictureSuffix);
+        const std::string rank3 = std::string(texts.OnlineRank) + "3";
+        const struct {
+            TRoundResult result;
+            int32_t rank, entries;
+            std::string shown;
+        } cases[] = {
+            {shortResult, 3, 41207,
+             rank3 + texts.RankOf + "41" + texts.ThousandsSeparator + "207"},
+            {shortResult, 3, 1234567,
+             rank3 + texts.RankOf + "1" + texts.ThousandsSeparator + "234" +
+                 texts.ThousandsSeparator + "567"},
+            {shortResult, 3, 9999, rank3 + texts.RankOf + "9999"},
+            {shortResult, 3, 0, rank3},
+            {longResult, 1234, 2147483647, std::string(texts.OnlineRank) + "1234"},
+        };
+        for (const auto& c : cases) {
+            form.FScore = c.result.score;
+            form.FShotsFired = c.result.shots;
+            form.FHits = c.result.hits;
+            engine::ScoreAnswer answer{Outcome::OnTheTable, c.rank, c.result.score, {}};
+            answer.entries = c.entries;
+            form.OnlineAnswer = [answer] { return std::optional<engine::ScoreAnswer>(answer); };
+            form.RunHighScores();
+            // Where the answer begins: the leftmost column it changed right of the result.
+            const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, c.result)).X;
+            const auto& shown = world.backend.lastFrame().pixels;
+            int left = 640;
+            for (int y = 446; y < 480; ++y)
+                for (int x = resultEnd + 1; x < left; ++x)
+                    if (shown[y * 640 + x] != picture.Pixel(x, y)) left = x;
+            EXPECT_NEAR(left, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
+            EXPECT_GE(left, resultEnd + 12) << c.shown << ": it crowds the result";
+        }
+    }
+}
+
 // The answer appears at the footer's right end, clear of the round's result at its left, in every
 // language and for every outcome; nothing while it is on its way. A long result (a four-digit
 // score, three-digit counts) leaves room for the longest answer.

@@ -1,9 +1,9 @@
 // The online high score table beside the game, where a score service (zandrel-scores) answers:
 // the best ten and today's round's best ten, each with how often it was watched, the entries
 // sent from this browser marked, a button that makes the next round today's round, and after
-// each round that reached its end an offer to send it, its answer telling a daily round's rank
-// of the day. Every round is played on a ticket the page asks the service for while the player
-// types the name (the game asks through platform/web/host.js); a round that got none is not
+// each round that reached its end an offer to send it, its answer telling its rank of the
+// table's entries and a daily round's rank of the day. Every round is played on a ticket the
+// page asks the service for while the player types the name (the game asks through platform/web/host.js); a round that got none is not
 // offered. A ticket that took no round (the page was left in the middle of it) is kept in the
 // browser and serves the next round of its kind while it has time, so that an abandoned round
 // costs the table no attempt. Before today's round the game asks, through the page, whether the
@@ -270,7 +270,7 @@ const onlineTable = (function () {
       name: name === '' ? pageText('noName') : name,
       score: String(played.score),
       rank: String(played.rank),
-      entries: String(played.entries),
+      entries: pageText.count(played.entries),
     });
     return { played: true, score: played.score, rank: played.rank, entries: played.entries };
   }
@@ -301,13 +301,19 @@ const onlineTable = (function () {
       if ((code === 201 || code === 200) && answer && Number.isInteger(answer.id) &&
           Number.isInteger(answer.rank) && Number.isInteger(answer.score)) {
         rememberOwnEntry(answer.id);
-        const values = { rank: String(answer.rank), score: String(answer.score) };
+        const values = { rank: String(answer.rank), score: String(answer.score), of: '' };
+        // The table's entries, where the service says how many.
+        if (Number.isInteger(answer.size) && answer.size >= answer.rank) {
+          values.of = pageText('ofEntries', { entries: pageText.count(answer.size) });
+        }
+        values.onTable = pageText('onTable', values);
         const day = answer.daily;
         if (day && Number.isInteger(day.rank) && Number.isInteger(day.entries) &&
             Number.isInteger(day.score)) {
           // A daily round: its name's rank of the day, that of its first round today.
           Object.assign(values, {
-            dayRank: String(day.rank), dayEntries: String(day.entries), dayScore: String(day.score),
+            dayRank: String(day.rank), dayEntries: pageText.count(day.entries),
+            dayScore: String(day.score),
           });
           text = pageText(day.first === false ? 'sentDailyAgain' : 'sentDaily', values);
         } else {

@@ -35,9 +35,11 @@ const pageText = (function () {
       sendOffer: 'Your round is recorded. Send it to the online table? The service plays it again to check the score.',
       send: 'Send',
       sending: 'Sending…',
-      sent: 'On the table: rank {rank} with {score} points.',
-      sentDaily: 'On the table: rank {rank} with {score} points. Today: rank {dayRank} of {dayEntries}.',
-      sentDailyAgain: 'On the table: rank {rank} with {score} points. Today counts your first round, {dayScore} points: rank {dayRank} of {dayEntries}.',
+      onTable: 'On the table: rank {rank}{of} with {score} points.',
+      ofEntries: ' of {entries}',
+      sent: '{onTable}',
+      sentDaily: '{onTable} Today: rank {dayRank} of {dayEntries}.',
+      sentDailyAgain: '{onTable} Today counts your first round, {dayScore} points: rank {dayRank} of {dayEntries}.',
       playedToday: '{name} has played today\'s round already: {score} points, rank {rank} of {entries}. Today\'s table keeps that first round.',
       noName: '(no name)',
       sendLater: 'The online table is busy: try again with your next round.',
@@ -107,9 +109,11 @@ const pageText = (function () {
       sendOffer: 'Deine Runde ist aufgezeichnet. An die Online-Bestenliste senden? Der Dienst spielt sie nach, um die Punkte zu prüfen.',
       send: 'Senden',
       sending: 'Wird gesendet…',
-      sent: 'In der Bestenliste: Platz {rank} mit {score} Punkten.',
-      sentDaily: 'In der Bestenliste: Platz {rank} mit {score} Punkten. Heute: Rang {dayRank} von {dayEntries}.',
-      sentDailyAgain: 'In der Bestenliste: Platz {rank} mit {score} Punkten. Heute zählt deine erste Runde, {dayScore} Punkte: Rang {dayRank} von {dayEntries}.',
+      onTable: 'In der Bestenliste: Platz {rank}{of} mit {score} Punkten.',
+      ofEntries: ' von {entries}',
+      sent: '{onTable}',
+      sentDaily: '{onTable} Heute: Rang {dayRank} von {dayEntries}.',
+      sentDailyAgain: '{onTable} Heute zählt deine erste Runde, {dayScore} Punkte: Rang {dayRank} von {dayEntries}.',
       playedToday: '{name} hat die Runde des Tages heute schon gespielt: {score} Punkte, Rang {rank} von {entries}. Für heute zählt diese erste Runde.',
       noName: '(ohne Namen)',
       sendLater: 'Die Online-Bestenliste ist beschäftigt: versuch es mit deiner nächsten Runde.',
@@ -169,6 +173,10 @@ const pageText = (function () {
         : String(value);
     });
   }
+
+  // A count as the language writes it, its thousands apart from five digits on (41,207; 4567),
+  // as the game writes them.
+  text.count = (count) => count.toLocaleString(language, { useGrouping: 'min2' });
 
   document.documentElement.lang = language;
   for (const element of document.querySelectorAll('[data-text]')) {

@@ -147,6 +147,19 @@ TEST(ScoreClient, ReadsEveryAnswerOfTheService) {
         EXPECT_EQ(answer.today.entries, day.today.entries) << day.daily;
         EXPECT_EQ(answer.today.score, day.today.score) << day.daily;
     }
+    // The table's size, read only where it is a whole number that holds the rank.
+    const std::pair<const char*, int32_t> sizes[] = {
+        {R"(,"size":41207)", 41207}, {R"(,"size":3)", 3},   {"", 0},
+        {R"(,"size":2)", 0},         {R"(,"size":"9")", 0}, {R"(,"size":99999999999)", 0},
+        {R"(,"size":4.5)", 0},
+    };
+    for (const auto& [size, entries] : sizes) {
+        service.body = std::string(R"({"id":7,"name":"Ada","score":560,"rank":3)") + size + "}";
+        const ScoreAnswer answer = online::MakeScoreClient(service.address())->submit(recording);
+        EXPECT_EQ(answer.outcome, Outcome::OnTheTable) << size;
+        EXPECT_EQ(answer.rank, 3) << size;
+        EXPECT_EQ(answer.entries, entries) << size;
+    }
 
     // The address may end in a slash, or lead to the service under a path of its own. An entry
     // on the table names its share page, beside the API.

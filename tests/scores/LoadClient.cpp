@@ -1,16 +1,19 @@
 // zandrel-scores-load: the load test's clients (scripts/load-scores), on loopback only.
 //
-//   zandrel-scores-load send PORT FOLDER ACCEPTED [CLIENTS] [READERS] [SECONDS]
+//   zandrel-scores-load send PORTS FOLDER ACCEPTED [CLIENTS] [READERS] [SECONDS]
 //     CLIENTS threads (8) send every *.zrec file of FOLDER, in a fixed shuffled order, each
 //     submission until it is answered other than 503; READERS threads (2) read the table's
-//     first page meanwhile. Every entry answered 201 or 200 goes into ACCEPTED as it comes
-//     ("id name"). Prints throughput and latency percentiles. Stops after SECONDS (120) or when
-//     the service cannot be reached. Exit 1 when a valid-* or copy-* file was refused or an
-//     invalid-* file accepted. (A copy is answered with its round's entry, 200, or, when it
-//     comes before its round, stored in its place: one entry per play either way.)
+//     first page meanwhile. PORTS is one port, or several ("8081,8082"): processes sharing one
+//     database, each request to the next of them in turn. Every entry answered 201 or 200 goes
+//     into ACCEPTED as it comes ("id name"). Prints throughput and latency percentiles. Stops
+//     after SECONDS (120) or when the service cannot be reached. Exit 1 when a valid-* or
+//     copy-* file was refused or an invalid-* file accepted. (A copy is answered with its
+//     round's entry, 200, or, when it comes before its round, stored in its place: one entry per
+//     play either way.)
 //   zandrel-scores-load check PORT ACCEPTED [EXPECTED]
-//     Reads the whole table: every entry of ACCEPTED must be there, and with EXPECTED, exactly
-//     that many entries, all of them "Load NNNN" (the valid files' names).
+//     Reads the whole table, page after page: every entry of ACCEPTED must be there, and with
+//     EXPECTED, exactly that many entries, all of them "Load NNNN" (the valid files' names),
+//     each once.
 #include "Latencies.h"
 
 #include <httplib.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -39,8 +43,35 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int Send(int port, const fs::path& folder, const std::string& acceptedPath, int clients,
-         int readers, int seconds) {
+// "8081,8082": the ports of processes on one database.
+std::vector<int> Ports(const std::string& list) {
+    std::vector<int> ports;
+    for (size_t at = 0; at < list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        ports.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return ports;
+}
+
+// One client's connections to every process, each request to the next in turn.
+class RoundRobin {
+  public:
+    explicit RoundRobin(const std::vector<int>& ports, size_t first) : FNext(first) {
+        for (const int port : ports) {
+            FClients.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+            FClients.back()->set_read_timeout(60);
+        }
+    }
+    httplib::Client& next() { return *FClients[FNext++ % FClients.size()]; }
+
+  private:
+    std::vector<std::unique_ptr<httplib::Client>> FClients;
+    size_t FNext;
+};
+
+int Send(const std::vector<int>& ports, const fs::path& folder, const std::string& acceptedPath,
+         int clients, int readers, int seconds) {
     std::vector<fs::path> files;
     for (const auto& item : fs::directory_iterator(folder))
         if (item.path().extension() == ".zrec") files.push_back(item.path());
@@ -56,16 +87,16 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
     FILE* log = std::fopen(acceptedPath.c_str(), "a");
     if (!log) return 1;
 
-    const auto submitter = [&] {
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(60);
+    const auto submitter = [&](int c) {
+        RoundRobin processes(ports, static_cast<size_t>(c));
         for (size_t i; !unreachable && Clock::now() < deadline && (i = next++) < files.size();) {
             const std::string body = ReadFile(files[i]);
             const std::string file = files[i].filename().string();
             const bool valid = file.rfind("valid-", 0) == 0 || file.rfind("copy-", 0) == 0;
             for (;;) {
                 const auto sent = Clock::now();
-                const auto answer = client.Post("/api/v1/rounds", body, "application/octet-stream");
+                const auto answer =
+                    processes.next().Post("/api/v1/rounds", body, "application/octet-stream");
                 if (!answer) {
                     ++failed;
                     unreachable = true; // the service is gone (the crash test kills it)
@@ -99,12 +130,12 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
             }
         }
     };
-    const auto reader = [&] {
-        httplib::Client client("127.0.0.1", port);
+    const auto reader = [&](int r) {
+        RoundRobin processes(ports, static_cast<size_t>(r));
         int reads = 0;
         while (submitting && !unreachable && Clock::now() < deadline) {
             const auto sent = Clock::now();
-            const auto answer = client.Get("/api/v1/scores?limit=10");
+            const auto answer = processes.next().Get("/api/v1/scores?limit=10");
             if (!answer) break;
             readTimes.add(Clock::now() - sent);
             ++reads;
@@ -113,9 +144,9 @@ int Send(int port, const fs::path& folder, const std::string& acceptedPath, int 
 
     const auto started = Clock::now();
     std::vector<std::thread> threads;
-    for (int r = 0; r < readers; ++r) threads.emplace_back(reader);
+    for (int r = 0; r < readers; ++r) threads.emplace_back(reader, r);
     std::vector<std::thread> senders;
-    for (int c = 0; c < clients; ++c) senders.emplace_back(submitter);
+    for (int c = 0; c < clients; ++c) senders.emplace_back(submitter, c);
     for (std::thread& thread : senders) thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     submitting = false;
@@ -148,8 +179,10 @@ int Check(int port, const std::string& acceptedPath, int expected) {
     httplib::Client client("127.0.0.1", port);
     std::set<int64_t> ids;
     std::set<std::string> names;
-    for (int64_t offset = 0;; offset += 100) {
-        const auto answer = client.Get("/api/v1/scores?limit=100&offset=" + std::to_string(offset));
+    int64_t lines = 0;
+    for (std::string after;;) {
+        const auto answer =
+            client.Get("/api/v1/scores?limit=100" + (after.empty() ? "" : "&after=" + after));
         if (!answer || answer->status != 200) {
             std::printf("FAILED: the table cannot be read\n");
             return 1;
@@ -158,8 +191,15 @@ int Check(int port, const std::string& acceptedPath, int expected) {
         for (const json& line : page) {
             ids.insert(line["id"].get<int64_t>());
             names.insert(line["name"].get<std::string>());
+            ++lines;
         }
         if (page.size() < 100) break;
+        after = page.back()["score"].dump() + ":" + page.back()["id"].dump();
+    }
+    if (lines != static_cast<int64_t>(ids.size())) {
+        std::printf("FAILED: %lld lines read for %zu entries\n", static_cast<long long>(lines),
+                    ids.size());
+        return 1;
     }
     int acknowledged = 0, missing = 0;
     std::ifstream log(acceptedPath);
@@ -179,8 +219,10 @@ int Check(int port, const std::string& acceptedPath, int expected) {
         const bool onlyValid = std::all_of(names.begin(), names.end(), [](const std::string& n) {
             return n.rfind("Load ", 0) == 0;
         });
-        if (static_cast<int>(ids.size()) != expected || !onlyValid) {
-            std::printf("FAILED: expected exactly the %d valid rounds on the table\n", expected);
+        // Every valid round has a name of its own: a name twice is a round stored twice.
+        if (static_cast<int>(ids.size()) != expected || names.size() != ids.size() || !onlyValid) {
+            std::printf("FAILED: expected exactly the %d valid rounds on the table, each once\n",
+                        expected);
             ok = false;
         }
     }
@@ -193,11 +235,11 @@ int Check(int port, const std::string& acceptedPath, int expected) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "send" && argc >= 5)
-        return Send(std::atoi(argv[2]), argv[3], argv[4], argc > 5 ? std::atoi(argv[5]) : 8,
+        return Send(Ports(argv[2]), argv[3], argv[4], argc > 5 ? std::atoi(argv[5]) : 8,
                     argc > 6 ? std::atoi(argv[6]) : 2, argc > 7 ? std::atoi(argv[7]) : 120);
     if (mode == "check" && argc >= 4)
         return Check(std::atoi(argv[2]), argv[3], argc > 4 ? std::atoi(argv[4]) : -1);
-    std::fprintf(stderr, "Usage: zandrel-scores-load send PORT FOLDER ACCEPTED [CLIENTS] [READERS]"
+    std::fprintf(stderr, "Usage: zandrel-scores-load send PORTS FOLDER ACCEPTED [CLIENTS] [READERS]"
                          " [SECONDS]\n       zandrel-scores-load check PORT ACCEPTED [EXPECTED]\n");
     return 2;
 }

@@ -6,15 +6,19 @@
 #include "server/ScoreStore.h"
 #include "server/Schema.h"
 #include "server/TicketDesk.h"
+#include "server/UtcDays.h"
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -35,9 +39,8 @@ class StoreTest : public testing::TestWithParam<std::string> {
             if (!PostgresUrl()) GTEST_SKIP() << "ZANDREL_TEST_POSTGRES_URL is not set";
             pqxx::connection connection(PostgresUrl());
             pqxx::work transaction(connection);
-            transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                             " schema_version, ticket_secret, daily_firsts, tickets,"
-                             " attempt_counts, share_pictures");
+            // Every table of every schema, whichever made it.
+            transaction.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
             transaction.commit();
         } else {
             FFolder = fs::temp_directory_path() /
@@ -104,6 +107,157 @@ std::vector<std::string> Names(const std::vector<TableEntry>& lines) {
     std::vector<std::string> names;
     for (const TableEntry& line : lines) names.push_back(line.name);
     return names;
+}
+
+// 2026-12-28 00:00 UTC, the Monday that begins 2026-W53.
+constexpr int64_t kMonday = 1798416000;
+
+// The tables as they must be after a run of rounds stored and taken off, worked out the plain
+// way: every line of each table, in the order of its ranks.
+class ExpectedTables {
+  public:
+    struct Line {
+        int64_t id;
+        std::string name;
+        int32_t score;
+    };
+
+    void stored(int64_t id, const NewEntry& entry) {
+        const Line line{id, entry.name, entry.score};
+        FTables[""].push_back(line);
+        if (!entry.day.empty() && !find(entry.day, entry.name)) FTables[entry.day].push_back(line);
+        const std::string week = WeekText(DayOf(entry.submittedAt));
+        if (Line* best = find(week, entry.name)) {
+            if (entry.score > best->score) *best = line; // of equal scores, the earlier stays
+        } else {
+            FTables[week].push_back(line);
+        }
+    }
+    void removed(int64_t id) {
+        for (auto& [board, lines] : FTables)
+            std::erase_if(lines, [id](const Line& line) { return line.id == id; });
+    }
+    // Each table's key and its lines, best first.
+    std::map<std::string, std::vector<Line>> tables() const {
+        std::map<std::string, std::vector<Line>> sorted = FTables;
+        for (auto& [board, lines] : sorted)
+            std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+                return a.score != b.score ? a.score > b.score : a.id < b.id;
+            });
+        return sorted;
+    }
+
+  private:
+    Line* find(const std::string& board, const std::string& name) {
+        for (Line& line : FTables[board])
+            if (line.name == name) return &line;
+        return nullptr;
+    }
+    std::map<std::string, std::vector<Line>> FTables;
+};
+
+TablePage PageOf(const std::string& board, int limit, int64_t offset,
+                 std::optional<SortKey> after = std::nullopt) {
+    TablePage page{.limit = limit, .offset = offset, .after = after};
+    (board.size() == 10 ? page.day : page.week) = board;
+    return page;
+}
+
+// The ticket of the entry `id`: where rounds were stored one at a time on a fresh table, the
+// round numbered as the entry.
+using TicketOfEntry = std::function<std::string(int64_t id)>;
+std::string TicketOfRound(int64_t id) {
+    return "ticket " + std::to_string(id);
+}
+
+// A table read from the store as `lines` says: each page, by offset and after the last line of
+// the page before, its lines, ranks and the table's size; after keys of lines that are not
+// there; and each entry's rank, each day's standings.
+void ExpectTable(ScoreStore& store, const std::string& board,
+                 const std::vector<ExpectedTables::Line>& lines,
+                 const TicketOfEntry& ticketOf = TicketOfRound) {
+    {
+        SCOPED_TRACE("the table '" + board + "'");
+        const int64_t size = static_cast<int64_t>(lines.size());
+        constexpr int kLimit = 7;
+        std::optional<SortKey> after;
+        for (int64_t first = 0; first <= size; first += kLimit) {
+            const TableLines byOffset = store.page(PageOf(board, kLimit, first));
+            const TableLines byKey = store.page(PageOf(board, kLimit, 0, after));
+            for (const TableLines* page : {&byOffset, &byKey}) {
+                EXPECT_EQ(page->size, size);
+                ASSERT_EQ(page->entries.size(),
+                          static_cast<size_t>(std::min<int64_t>(kLimit, size - first)))
+                    << "the page from " << first << (page == &byKey ? " after a line" : "");
+                for (size_t i = 0; i < page->entries.size(); ++i) {
+                    const ExpectedTables::Line& line = lines[static_cast<size_t>(first) + i];
+                    EXPECT_EQ(page->entries[i].id, line.id) << first + int64_t(i);
+                    EXPECT_EQ(page->entries[i].rank, first + int64_t(i) + 1) << line.id;
+                    EXPECT_EQ(page->entries[i].score, line.score);
+                    EXPECT_EQ(page->entries[i].name, line.name);
+                }
+            }
+            if (!byKey.entries.empty())
+                after = SortKey{byKey.entries.back().score, byKey.entries.back().id};
+        }
+        // After a key of no line: the lines below it.
+        for (const SortKey key : {SortKey{100, 1'000'000}, SortKey{-5, 0}, SortKey{101, 3},
+                                  SortKey{INT32_MAX, 1}, SortKey{INT32_MIN, 1}}) {
+            const auto below = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+                return line.score < key.score || (line.score == key.score && line.id > key.id);
+            });
+            const TableLines page = store.page(PageOf(board, 3, 0, key));
+            ASSERT_EQ(page.entries.size(), std::min<size_t>(3, size_t(lines.end() - below)))
+                << key.score << ":" << key.id;
+            if (!page.entries.empty()) {
+                EXPECT_EQ(page.entries[0].id, below->id);
+                EXPECT_EQ(page.entries[0].rank, below - lines.begin() + 1);
+            }
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (board.empty()) {
+                const std::optional<TableEntry> entry = store.findByTicket(ticketOf(lines[i].id));
+                ASSERT_TRUE(entry);
+                EXPECT_EQ(entry->rank, int64_t(i) + 1) << lines[i].id;
+                EXPECT_EQ(entry->tableSize, size);
+            } else if (board.size() == 10) {
+                const std::optional<DayStanding> standing = store.dayStanding(board, lines[i].name);
+                ASSERT_TRUE(standing);
+                EXPECT_EQ(standing->entryId, lines[i].id);
+                EXPECT_EQ(standing->rank, int64_t(i) + 1);
+                EXPECT_EQ(standing->entries, size);
+            }
+        }
+    }
+}
+
+void ExpectTables(ScoreStore& store, const ExpectedTables& expected) {
+    for (const auto& [board, lines] : expected.tables()) ExpectTable(store, board, lines);
+}
+
+// Every line of a table, read in pages from offsets: the lines in the order of the table's index,
+// whatever its counts say.
+std::vector<ExpectedTables::Line> LinesOf(ScoreStore& store, const std::string& board) {
+    std::vector<ExpectedTables::Line> lines;
+    for (int64_t offset = 0;; offset += 100) {
+        const TableLines page = store.page(PageOf(board, 100, offset));
+        for (const TableEntry& line : page.entries)
+            lines.push_back({line.id, line.name, line.score});
+        if (page.entries.size() < 100) return lines;
+    }
+}
+
+// A round of its own: its ticket, recording, digest and play named after its number (the
+// entry's id, where the test stores rounds one at a time on a fresh table).
+NewEntry Round(int64_t number, const std::string& name, int32_t score, int64_t submittedAt,
+               bool daily) {
+    NewEntry entry = Entry(name, score, submittedAt);
+    entry.ticket = "ticket " + std::to_string(number);
+    entry.recordingHash = "hash " + std::to_string(number);
+    entry.digest = "digest " + std::to_string(number);
+    entry.playKey = "play " + std::to_string(number);
+    if (daily) entry.day = DayText(DayOf(submittedAt));
+    return entry;
 }
 
 } // namespace
@@ -239,6 +393,121 @@ TEST_P(StoreTest, APlayIsStoredOnceWhateverItsTicket) {
     onAnotherTicket.playKey = "play of Ada";
     EXPECT_TRUE(store->add(onAnotherTicket).removed);
     EXPECT_TRUE(store->table(10, 0).empty());
+}
+
+// A name's best round of each ISO week (UTC): of equal scores the earlier; a better one takes its
+// place. An entry taken off the table leaves its week's table, and its name comes back with its
+// next round of the week.
+TEST_P(StoreTest, AWeeksTableHoldsEachNamesBestRoundOfThatWeek) {
+    auto store = open();
+    const struct {
+        const char* name;
+        int32_t score;
+        int64_t at; // seconds after 2026-12-28 00:00 UTC, a Monday
+    } rounds[] = {
+        {"Ada", 500, 10},       {"Ada", 700, 86400},
+        {"Ada", 600, 90000},    {"Ada", 700, 100000},
+        {"Bo", 650, 200000},    {"Bo", 900, -1},
+        {"Cy", 300, 7 * 86400}, {"Cy", -20, 6 * 86400 + 86399},
+    };
+    int64_t number = 0;
+    for (const auto& round : rounds)
+        store->add(Round(++number, round.name, round.score, kMonday + round.at, false));
+    const auto lines = [&](const char* week) {
+        std::vector<std::pair<std::string, int32_t>> lines;
+        for (const TableEntry& line : store->weekTable(week, 10, 0))
+            lines.emplace_back(line.name, line.score);
+        return lines;
+    };
+    using Lines = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(lines("2026-W53"), (Lines{{"Ada", 700}, {"Bo", 650}, {"Cy", -20}}));
+    EXPECT_EQ(store->weekTable("2026-W53", 10, 0)[0].id, store->findByTicket("ticket 2")->id)
+        << "of Ada's two 700s, the earlier";
+    EXPECT_EQ(lines("2026-W52"), (Lines{{"Bo", 900}}));
+    EXPECT_EQ(lines("2027-W01"), (Lines{{"Cy", 300}}));
+    EXPECT_TRUE(lines("2026-W51").empty());
+    EXPECT_EQ(store->page(PageOf("2026-W53", 10, 0)).size, 3);
+    EXPECT_EQ(store->table(100, 0).size(), 8u) << "the whole table takes every round";
+
+    ASSERT_TRUE(store->remove(store->findByTicket("ticket 2")->id, kMonday + 300000));
+    EXPECT_EQ(lines("2026-W53"), (Lines{{"Bo", 650}, {"Cy", -20}}));
+    store->add(Round(++number, "Ada", 550, kMonday + 300000, false));
+    EXPECT_EQ(lines("2026-W53"), (Lines{{"Bo", 650}, {"Ada", 550}, {"Cy", -20}}));
+    EXPECT_EQ(store->page(PageOf("2026-W53", 10, 0)).size, 3);
+}
+
+// Rounds stored and taken off at random, on the whole table, days and weeks, with equal scores,
+// negative ones and scores on both sides of a band's edge: every page and rank the counts give
+// is the one every line in order gives.
+TEST_P(StoreTest, PagesAndRanksFromTheCountsAreThoseOfEveryLineInOrder) {
+    auto store = open();
+    ExpectedTables expected;
+    std::mt19937 random(2027);
+    const int32_t scores[] = {-120, -100, -20, -5, 0, 5, 95, 99, 100, 105, 195, 560};
+    const char* names[] = {"Ada", "Bo", "Cy", "Di", "Ed", "Fay"};
+    std::vector<int64_t> present;
+    for (int64_t number = 1; number <= 240; ++number) {
+        // From the Friday before 2026-W53 to its Friday: two weeks, eight days.
+        const int64_t at = kMonday - 3 * 86400 + int64_t(random() % (7 * 86400));
+        const NewEntry round =
+            Round(number, names[random() % 6], scores[random() % 12], at, random() % 5 < 2);
+        const StoredRound stored = store->add(round);
+        ASSERT_FALSE(stored.alreadyThere);
+        expected.stored(stored.entry.id, round);
+        present.push_back(stored.entry.id);
+        if (number % 12 == 0) {
+            const size_t gone = random() % present.size();
+            ASSERT_TRUE(store->remove(present[gone], at));
+            expected.removed(present[gone]);
+            present.erase(present.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        if (number == 120) ExpectTables(*store, expected);
+    }
+    ExpectTables(*store, expected);
+}
+
+// Rounds of a few scores and names at once from many threads and two stores, as from two
+// processes: every table's counts still agree with its lines, whatever order the rounds came in.
+TEST_P(StoreTest, RoundsOfEqualScoresFromManyWritersAtOnceKeepTheirPlaces) {
+    auto store = open();
+    auto otherProcess = open();
+    constexpr int kThreads = 8, kEach = 12;
+    std::vector<std::thread> threads;
+    std::mutex numbersLock;
+    std::map<int64_t, int64_t> numbers; // of the entries' rounds
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int64_t number = t * kEach + i + 1;
+                const int32_t score = 500 + 5 * int32_t((t + i) % 3) + (i % 4 == 0 ? 100 : 0);
+                const int64_t id = (t % 2 ? *store : *otherProcess)
+                                       .add(Round(number, "P" + std::to_string((t + i) % 4), score,
+                                                  kMonday + number, i % 2 == 0))
+                                       .entry.id;
+                std::lock_guard lock(numbersLock);
+                numbers[id] = number;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    const auto ticketOf = [&](int64_t id) { return TicketOfRound(numbers.at(id)); };
+    ASSERT_EQ(LinesOf(*store, "").size(), size_t(kThreads * kEach));
+    for (const std::string board : {"", "2026-12-28", "2026-W53"}) {
+        const std::vector<ExpectedTables::Line> lines = LinesOf(*store, board);
+        ExpectTable(*store, board, lines, ticketOf);
+        std::set<std::string> names;
+        for (const ExpectedTables::Line& line : lines) names.insert(line.name);
+        if (!board.empty()) {
+            EXPECT_EQ(names.size(), lines.size()) << "a line a name";
+        }
+    }
+    // A name's best of the week is its best round.
+    const std::vector<ExpectedTables::Line> all = LinesOf(*store, "");
+    for (const ExpectedTables::Line& best : LinesOf(*store, "2026-W53"))
+        for (const ExpectedTables::Line& line : all) {
+            if (line.name == best.name) {
+                EXPECT_LE(line.score, best.score) << best.name;
+            }
+        }
 }
 
 // Every ticket dealt is kept with its client and counted as an attempt; a round taken counts
@@ -446,6 +715,57 @@ TEST_P(StoreTest, ATableGainsTheWatchCountsAndEveryWatchCountsOnce) {
         EXPECT_EQ(lines[0].watched, 1);
         EXPECT_EQ(lines[1].watched, 2);
     }
+}
+
+// Version 4's table: its weeks' tables are made from its entries (each name's best of each week,
+// the earlier of equal scores), every table's counts and its lines' places from the lines in
+// order, and new rounds, a removal among them, go on from there.
+TEST_P(StoreTest, ATableOfTheFourthSchemaGetsItsWeeksTablesAndItsCounts) {
+    const bool postgres = GetParam() == "postgresql";
+    std::string schema = std::string(kCreateSchemaVersion) + ";";
+    for (int step = 0; step < 3; ++step)
+        schema += postgres ? kMigrations[step].postgres : kMigrations[step].sqlite;
+    const struct {
+        const char* name;
+        int32_t score;
+        int64_t at; // after 2026-12-28 00:00 UTC, a Monday
+        bool daily;
+    } rounds[] = {
+        {"Ada", 500, -86400, true}, {"Bo", 500, -80000, true},    {"Ada", 700, -70000, false},
+        {"Cy", -20, 10, true},      {"Ada", 500, 20, true},       {"Bo", 700, 30, true},
+        {"Bo", 700, 40, false},     {"Di", 95, 50, false},        {"Di", 100, 86400, true},
+        {"Cy", 500, 90000, false},  {"Ed", 500, 7 * 86400, true},
+    };
+    ExpectedTables expected;
+    int64_t number = 0;
+    for (const auto& round : rounds) {
+        const NewEntry entry =
+            Round(++number, round.name, round.score, kMonday + round.at, round.daily);
+        expected.stored(number, entry);
+        schema += "INSERT INTO entries (name, score, shots, hits, frames, digest, game_version,"
+                  " submitted_at, recording_hash, recording, ticket, day) VALUES ('" +
+                  entry.name + "', " + std::to_string(entry.score) + ", 40, 20, 5455, '" +
+                  entry.digest + "', '1.0.0', " + std::to_string(entry.submittedAt) + ", '" +
+                  entry.recordingHash + "', 'x', '" + entry.ticket + "', '" + entry.day + "');";
+    }
+    // Version 4 as it was made on that table: its days' tables from its daily rounds.
+    schema += postgres ? kMigrations[3].postgres : kMigrations[3].sqlite;
+    Execute(GetParam(), FFolder,
+            schema + "INSERT INTO schema_version (version) VALUES (1), (2), (3), (4);");
+    auto store = open();
+    EXPECT_EQ(store->schemaVersion(), kSchemaVersion);
+    EXPECT_EQ(Names(store->weekTable("2026-W53", 10, 0)),
+              (std::vector<std::string>{"Bo", "Ada", "Cy", "Di"}));
+    ExpectTables(*store, expected);
+
+    for (const auto& round : rounds) {
+        const NewEntry entry =
+            Round(++number, round.name, round.score, kMonday + round.at + 7, round.daily);
+        expected.stored(store->add(entry).entry.id, entry);
+    }
+    ASSERT_TRUE(store->remove(store->findByTicket("ticket 6")->id, kMonday));
+    expected.removed(6);
+    ExpectTables(*store, expected);
 }
 
 TEST_P(StoreTest, ARemovedRoundStaysRemovedAsItIsRenamedOrOnItsTicket) {

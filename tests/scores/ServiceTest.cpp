@@ -24,12 +24,15 @@
 
 #include <pqxx/pqxx>
 
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -94,6 +97,29 @@ std::pair<int, std::string> Refusal(const httplib::Result& answer) {
     if (!answer) return {0, "no answer"};
     const json body = json::parse(answer->body, nullptr, false);
     return {answer->status, body.is_object() ? body.value("error", answer->body) : answer->body};
+}
+
+// A page of the table, or of a day's or week's (`query`), whole: its lines and its size.
+json Page(httplib::Client& client, const std::string& query) {
+    const auto response = client.Get("/api/v1/scores" + query);
+    EXPECT_TRUE(response && response->status == 200) << query;
+    return response ? json::parse(response->body) : json::object();
+}
+
+// The ISO week ("YYYY-Www") of a day ("YYYY-MM-DD"): the week of its Thursday, in that
+// Thursday's year.
+std::string WeekOfDay(const std::string& day) {
+    using namespace std::chrono;
+    const sys_days date{year{std::stoi(day.substr(0, 4))} /
+                        month{static_cast<unsigned>(std::stoi(day.substr(5, 2)))} /
+                        std::chrono::day{static_cast<unsigned>(std::stoi(day.substr(8, 2)))}};
+    const sys_days thursday = date + days{4 - static_cast<int>(weekday{date}.iso_encoding())};
+    const year_month_day thursdayDate{thursday};
+    const int week =
+        static_cast<int>((thursday - sys_days{thursdayDate.year() / January / 1}).count()) / 7 + 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-W%02d", static_cast<int>(thursdayDate.year()), week);
+    return text;
 }
 
 // The service's day now, as GET /api/v1/daily says.
@@ -513,6 +539,53 @@ TEST(ScoreService, TheEmptyNameIsANameOfItsOwn) {
     EXPECT_EQ(Table(client)[0]["name"], "");
 }
 
+// Every page and every round's answer tells its table's size; a page further down begins after
+// a line's sort key, where any page may; a week's table holds each name's best round of this
+// week.
+TEST(ScoreService, PagesTellTheirTablesSizeAndGoOnAfterALine) {
+    TestedService service;
+    auto client = service.client();
+    const std::pair<const char*, int> rounds[] = {{"Ada", 0}, {"Bo", 1}, {"Ada", 2}, {"Cy", 3}};
+    std::map<std::string, int> bests;
+    int stored = 0;
+    for (const auto& [name, variant] : rounds) {
+        const auto created = Submit(client, service.round(name, variant));
+        ASSERT_TRUE(created && created->status == 201) << (created ? created->body : "");
+        const json entry = json::parse(created->body);
+        EXPECT_EQ(entry["size"], ++stored) << "rank " << entry["rank"] << " of the table's lines";
+        EXPECT_LE(entry["rank"], entry["size"]);
+        bests[name] =
+            std::max(bests.count(name) ? bests[name] : INT_MIN, entry["score"].get<int>());
+    }
+    const json table = Page(client, "?limit=10");
+    EXPECT_EQ(table["size"], 4);
+    ASSERT_EQ(table["scores"].size(), 4u);
+    const json second = table["scores"][1];
+    const json rest =
+        Page(client, "?limit=10&after=" + second["score"].dump() + ":" + second["id"].dump());
+    EXPECT_EQ(rest["size"], 4);
+    ASSERT_EQ(rest["scores"].size(), 2u);
+    EXPECT_EQ(rest["scores"][0], table["scores"][2]);
+    EXPECT_EQ(rest["scores"][1], table["scores"][3]);
+    EXPECT_EQ(rest["scores"][1]["rank"], 4);
+
+    const json week = Page(client, "?week=" + WeekOfDay(Today(client)));
+    EXPECT_EQ(week["size"], 3);
+    ASSERT_EQ(week["scores"].size(), 3u);
+    for (const json& line : week["scores"])
+        EXPECT_EQ(line["score"], bests.at(line["name"].get<std::string>())) << line;
+    EXPECT_EQ(Page(client, "?week=2000-W01"), (json{{"scores", json::array()}, {"size", 0}}));
+    EXPECT_EQ(Page(client, "?day=2000-01-01&after=100:1"),
+              (json{{"scores", json::array()}, {"size", 0}}));
+
+    for (const char* query : {"?after=100:1&offset=0", "?after=100", "?week=2027-W53",
+                              "?week=2027-W01&day=2027-01-04", "?offset=10001"}) {
+        const auto refused = client.Get(std::string("/api/v1/scores") + query);
+        ASSERT_TRUE(refused) << query;
+        EXPECT_EQ(refused->status, 400) << query;
+    }
+}
+
 // The daily round: the same seed on every daily ticket of a day, never a normal ticket's; its
 // entries on the day's table, each name's first daily round of the day alone, and on the whole
 // table, not on another day's; a name's standing of the day told after its round and before it;
@@ -624,9 +697,8 @@ TEST(ScoreService, ProcessesOnOnePostgresqlDatabaseTakeEachOthersTickets) {
     {
         pqxx::connection connection(url);
         pqxx::work transaction(connection);
-        transaction.exec("DROP TABLE IF EXISTS entries, removed_rounds, health_checks,"
-                         " schema_version, ticket_secret, daily_firsts, tickets, attempt_counts,"
-                         " share_pictures");
+        // Every table of every schema, whichever made it.
+        transaction.exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
         transaction.commit();
     }
     TestedService first({"--postgres", url});

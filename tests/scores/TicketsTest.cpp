@@ -116,6 +116,33 @@ TEST(Tickets, DaysAreUtcDates) {
         EXPECT_FALSE(ParseDay(wrong)) << wrong;
 }
 
+// ISO weeks: Monday to Sunday, each of the year its Thursday lies in.
+TEST(Tickets, WeeksAreIsoWeeksOfUtcDays) {
+    const struct {
+        const char* day;
+        const char* week;
+    } cases[] = {
+        {"2027-01-04", "2027-W01"}, {"2027-01-10", "2027-W01"}, {"2027-01-11", "2027-W02"},
+        {"2027-01-03", "2026-W53"}, {"2026-12-28", "2026-W53"}, {"2026-12-31", "2026-W53"},
+        {"2024-12-30", "2025-W01"}, {"2021-01-03", "2020-W53"}, {"1970-01-01", "1970-W01"},
+        {"2025-12-15", "2025-W51"},
+    };
+    for (const auto& c : cases) {
+        const int64_t day = ParseDay(c.day).value();
+        EXPECT_EQ(WeekText(day), c.week) << c.day;
+        // The week begins on its Monday, and the day lies in it.
+        const int64_t monday = ParseWeek(c.week).value();
+        EXPECT_LE(monday, day) << c.day;
+        EXPECT_GT(monday + 7, day) << c.day;
+        EXPECT_EQ(WeekText(monday), c.week);
+        EXPECT_EQ(WeekText(monday - 1), WeekText(monday - 7)) << "the Sunday before";
+        EXPECT_NE(WeekText(monday - 1), c.week);
+    }
+    for (const char* wrong : {"2027-W53", "2025-W00", "2025-W54", "2025-W1", "2025W01", "2025-w01",
+                              "1969-W52", "2025-W01 ", "2025-01", ""})
+        EXPECT_FALSE(ParseWeek(wrong)) << wrong;
+}
+
 namespace {
 
 // A client's normal ticket on `seed`, issued `age` seconds before kNoon, its seed dealt to it

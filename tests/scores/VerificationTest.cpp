@@ -217,6 +217,33 @@ TEST(RequestParsing, EachValueIsTakenOnlyInItsExactForm) {
                                                               {{"limit", "1"}, {"limit", "2"}}})
         EXPECT_FALSE(page(bad)) << bad.begin()->second;
 
+    // A day's or a week's table, from the start or after a line's sort key.
+    EXPECT_EQ(page({{"week", "2026-W53"}})->week, "2026-W53");
+    EXPECT_EQ(page({{"day", "2026-12-15"}, {"limit", "5"}})->day, "2026-12-15");
+    EXPECT_EQ(page({{"after", "560:17"}})->after, (SortKey{560, 17}));
+    EXPECT_EQ(page({{"after", "-2147483648:1"}, {"week", "2027-W01"}})->after,
+              (SortKey{INT32_MIN, 1}));
+    EXPECT_EQ(page({{"after", "2147483647:9223372036854775807"}})->after,
+              (SortKey{INT32_MAX, INT64_MAX}));
+    for (const auto& bad : std::vector<std::multimap<std::string, std::string>>{
+             {{"after", "560"}},
+             {{"after", "560:"}},
+             {{"after", ":17"}},
+             {{"after", "560:0"}},
+             {{"after", "-0:17"}},
+             {{"after", "+5:17"}},
+             {{"after", "05:17"}},
+             {{"after", "2147483648:1"}},
+             {{"after", "-2147483649:1"}},
+             {{"after", "560:17:1"}},
+             {{"after", "560:17"}, {"offset", "0"}},
+             {{"after", "560:17"}, {"after", "560:18"}},
+             {{"week", "2027-W53"}},
+             {{"week", "2027-01-04"}},
+             {{"week", "2027-W01"}, {"day", "2027-01-04"}},
+             {{"week", "2027-W01"}, {"week", "2027-W02"}}})
+        EXPECT_FALSE(page(bad)) << bad.begin()->first << "=" << bad.begin()->second;
+
     EXPECT_EQ(ParseEntryId("42"), 42);
     EXPECT_EQ(ParseEntryId("9223372036854775807"), INT64_MAX);
     for (const char* bad : {"0", "-1", "042", "", "1e3", "9223372036854775808", "12/"})

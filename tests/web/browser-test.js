@@ -620,7 +620,8 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   const pictures = { ...titlePictures, isTitle2: titlePictures.isTitle2WithDaily };
   const player = 'M\u00fcller'; // a name with an umlaut, as the table shows it
   check(await playToTable(page, pictures, player, 'online'), 'a round played to its end, on its ticket');
-  if (!(await sendOffered(page, 'online-scores', player, (said) => /Platz 1 /.test(said)))) {
+  // The first round on the table: rank 1 of its one entry.
+  if (!(await sendOffered(page, 'online-scores', player, (said) => /Platz 1 von 1 /.test(said)))) {
     await page.close();
     return;
   }
@@ -633,9 +634,10 @@ async function onlineTable(browser, serviceUrl, titlePictures, roundStart) {
   await hold(page, 'Space'); // from the table to the title
   const dailyPlayer = 'Kim';
   check(await playToTable(page, pictures, dailyPlayer, 'daily', player), 'today\'s round played to its end');
-  // Sent, the page says the round's rank and its name's rank of the day.
+  // Sent, the page says the round's rank of the table's two entries and its name's rank of the
+  // day.
   if (await sendOffered(page, 'daily-scores', dailyPlayer,
-    (said) => /Platz \d+ .*Heute: Rang \d+ von \d+\./.test(said))) {
+    (said) => /Platz [12] von 2 .*Heute: Rang \d+ von \d+\./.test(said))) {
     const tables = await page.evaluate(() => ({
       all: document.querySelectorAll('#online-scores li.own').length,
       today: [...document.querySelectorAll('#daily-scores li.own .name')].map((e) => e.textContent),
