@@ -3,9 +3,10 @@
 // sent from this browser marked, a button that makes the next round today's round, and after
 // each round that reached its end an offer to send it, its answer telling its rank of the
 // table's entries and a daily round's rank of the day. Every round is played on a ticket the
-// page asks the service for while the player types the name (the game asks through platform/web/host.js); a round that got none is not
-// offered. A ticket that took no round (the page was left in the middle of it) is kept in the
-// browser and serves the next round of its kind while it has time, so that an abandoned round
+// page asks the service for while the player types the name (the game asks through
+// platform/web/host.js); a round that got none is not offered. A ticket that took no round (the
+// page was left in the middle of it) is kept in the browser and serves the next round of its
+// kind while it has time, so that an abandoned round
 // costs the table no attempt. Before today's round the game asks, through the page, whether the
 // name has played it today; the page says so too. The service is the page's own site unless
 // <meta name="zandrel-scores" content="https://..."> names another (which the page's security
