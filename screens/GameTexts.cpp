@@ -85,6 +85,7 @@ const TGameTexts& GameTexts(TLanguage language) {
 std::string CountText(const TGameTexts& texts, int64_t count) {
     std::string digits = std::to_string(count);
     if (count < 10000) return digits;
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, texts.ThousandsSeparator);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, texts.ThousandsSeparator);
     return digits;
 }

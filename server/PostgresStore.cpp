@@ -556,21 +556,14 @@ class PostgresStore final : public ScoreStore {
                 auto result = work(*connection);
                 markUp();
                 return result;
-            } catch (const pqxx::sql_error& failure) {
+            } catch (const std::exception& failure) {
                 // A transaction the server broke off to end a deadlock changed nothing: it is
                 // run again, as every statement here may be.
-                if (failure.sqlstate() == "40P01" && ++deadlocks < kDeadlockAttempts) {
+                const auto* sql = dynamic_cast<const pqxx::sql_error*>(&failure);
+                if (sql && sql->sqlstate() == "40P01" && ++deadlocks < kDeadlockAttempts) {
                     --attempt;
                     continue;
                 }
-                if ((*connection).is_open()) throw Classified(failure);
-                connection.discard();
-                dropIdle();
-                if (attempt == 2) {
-                    markDown(failure.what());
-                    throw StoreError(Problem::Unreachable, failure.what());
-                }
-            } catch (const std::exception& failure) {
                 if ((*connection).is_open()) throw Classified(failure);
                 connection.discard();
                 dropIdle();

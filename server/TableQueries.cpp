@@ -50,7 +50,7 @@ constexpr char kEntry[] =
     " ORDER BY CASE WHEN play_key = $2 THEN 0 ELSE 1 END LIMIT 1";
 
 constexpr char kEntryById[] = "SELECT id, name, score, submitted_at, {above} + {place} + 1"
-                               " FROM entries AS e WHERE id = $1";
+                              " FROM entries AS e WHERE id = $1";
 
 using Words = std::initializer_list<std::pair<const char*, std::string>>;
 
@@ -96,10 +96,12 @@ class KindQueries {
 } // namespace
 
 const TableQueries& QueriesOf(TableKind kind) {
-    static const KindQueries whole(
-        {{"{watched}", "watched"}, {"{board}", "$1"}, {"{rows}", "entries"}, {"{id}", "id"},
-         {"{of}", ""}},
-        false);
+    static const KindQueries whole({{"{watched}", "watched"},
+                                    {"{board}", "$1"},
+                                    {"{rows}", "entries"},
+                                    {"{id}", "id"},
+                                    {"{of}", ""}},
+                                   false);
     static const KindQueries day({{"{watched}", kWatchedOfLine},
                                   {"{board}", "$1"},
                                   {"{rows}", "daily_firsts"},

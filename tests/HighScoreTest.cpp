@@ -284,6 +284,27 @@ class HighScoreFlow : public ::testing::Test {
         table.Load(file().string());
         return table;
     }
+    // The high score screen after `result`, with `answer` in its footer: where the result ends,
+    // and the leftmost column right of it that the answer changed from `picture`.
+    struct FooterSpan {
+        int resultEnd, answerLeft;
+    };
+    FooterSpan ShowAnswer(const TBitmap& picture, const TRoundResult& result,
+                          const engine::ScoreAnswer& answer) {
+        form.FScore = result.score;
+        form.FShotsFired = result.shots;
+        form.FHits = result.hits;
+        form.OnlineAnswer = [answer] { return std::optional<engine::ScoreAnswer>(answer); };
+        form.RunHighScores();
+        const TGameTexts& texts = GameTexts(form.FLanguage);
+        const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, result)).X;
+        const auto& shown = world.backend.lastFrame().pixels;
+        int left = 640;
+        for (int y = 446; y < 480; ++y)
+            for (int x = resultEnd + 1; x < left; ++x)
+                if (shown[y * 640 + x] != picture.Pixel(x, y)) left = x;
+        return {resultEnd, left};
+    }
     // How many pixels of each row band the texts drew in yellow (beyond the picture's own).
     std::array<int, 5> YellowPixelsPerRow() {
         TBitmap picture;
@@ -464,20 +485,9 @@ TEST_F(HighScoreFlow, ADailyRoundsAnswerIsItsRankOfTheDay) {
         {{-1500, 250, 125}, {40, 321, 4567}, std::string(texts.OnlineDayShort) + "321/4567"},
     };
     for (const auto& c : cases) {
-        form.FScore = c.result.score;
-        form.FShotsFired = c.result.shots;
-        form.FHits = c.result.hits;
         const engine::ScoreAnswer answer{Outcome::OnTheTable, 1234, c.result.score, {}, c.today};
-        form.OnlineAnswer = [answer] { return std::optional<engine::ScoreAnswer>(answer); };
-        form.RunHighScores();
-        // Where the answer begins: the leftmost column it changed right of the result.
-        const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, c.result)).X;
-        const auto& shown = world.backend.lastFrame().pixels;
-        int left = 640;
-        for (int y = 446; y < 480; ++y)
-            for (int x = resultEnd + 1; x < left; ++x)
-                if (shown[y * 640 + x] != picture.Pixel(x, y)) left = x;
-        EXPECT_NEAR(left, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
+        const FooterSpan footer = ShowAnswer(picture, c.result, answer);
+        EXPECT_NEAR(footer.answerLeft, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
     }
 }
 
@@ -500,8 +510,7 @@ TEST_F(HighScoreFlow, TheWholeTablesAnswerTellsItsEntriesWhereTheyFit) {
             int32_t rank, entries;
             std::string shown;
         } cases[] = {
-            {shortResult, 3, 41207,
-             rank3 + texts.RankOf + "41" + texts.ThousandsSeparator + "207"},
+            {shortResult, 3, 41207, rank3 + texts.RankOf + "41" + texts.ThousandsSeparator + "207"},
             {shortResult, 3, 1234567,
              rank3 + texts.RankOf + "1" + texts.ThousandsSeparator + "234" +
                  texts.ThousandsSeparator + "567"},
@@ -510,22 +519,12 @@ TEST_F(HighScoreFlow, TheWholeTablesAnswerTellsItsEntriesWhereTheyFit) {
             {longResult, 1234, 2147483647, std::string(texts.OnlineRank) + "1234"},
         };
         for (const auto& c : cases) {
-            form.FScore = c.result.score;
-            form.FShotsFired = c.result.shots;
-            form.FHits = c.result.hits;
             engine::ScoreAnswer answer{Outcome::OnTheTable, c.rank, c.result.score, {}};
             answer.entries = c.entries;
-            form.OnlineAnswer = [answer] { return std::optional<engine::ScoreAnswer>(answer); };
-            form.RunHighScores();
-            // Where the answer begins: the leftmost column it changed right of the result.
-            const int resultEnd = 12 + form.MeasureFooterText(RoundResultLine(texts, c.result)).X;
-            const auto& shown = world.backend.lastFrame().pixels;
-            int left = 640;
-            for (int y = 446; y < 480; ++y)
-                for (int x = resultEnd + 1; x < left; ++x)
-                    if (shown[y * 640 + x] != picture.Pixel(x, y)) left = x;
-            EXPECT_NEAR(left, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
-            EXPECT_GE(left, resultEnd + 12) << c.shown << ": it crowds the result";
+            const FooterSpan footer = ShowAnswer(picture, c.result, answer);
+            EXPECT_NEAR(footer.answerLeft, 628 - form.MeasureFooterText(c.shown).X, 3) << c.shown;
+            EXPECT_GE(footer.answerLeft, footer.resultEnd + 12)
+                << c.shown << ": it crowds the result";
         }
     }
 }
