@@ -37,7 +37,9 @@ free_port() {
 }
 
 # The service, with three rounds on its table (played on its own tickets).
-# wrk's connections all come from 127.0.0.1, as a proxy's would: no limits per client.
+# wrk's connections all come from 127.0.0.1, as a proxy's would: no limits per client. The
+# output file is there before the wait below reads it.
+: >"$work/service.out"
 "${SCORES_PROGRAM:-$build/server/zandrel-scores}" --bind 127.0.0.1 --port 0 --db "$work/scores.db" \
     --rate-limit 0 --read-limit 0 --client-connections 0 "$@" >"$work/service.out" 2>"$work/service.err" &
 service_pid=$!

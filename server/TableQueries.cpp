@@ -21,26 +21,25 @@ constexpr char kPlace[] =
 //   the table's lines:
 constexpr char kSize[] =
     "(SELECT COALESCE(SUM(entries), 0) FROM score_counts WHERE board = {board} AND grain = 100)";
-//   how often a day's or a week's line's entry was watched:
-constexpr char kWatchedOfLine[] =
-    "(SELECT w.watched FROM entries AS w WHERE w.id = {rows}.entry_id)";
 //   a row's band, as BandOf works it out:
 constexpr char kBandOfRow[] = "({row}.score - (({row}.score % 100 + 100) % 100))";
+//   how often the entry of a page's line `p` was watched, looked up once the page is read:
+constexpr char kWatched[] = "(SELECT w.watched FROM entries AS w WHERE w.id = p.id)";
 
-// Each kind's rows ({rows}), their entry's id ({id}), what picks its table's rows ({of}, a
-// condition and AND) and how often the entry was watched ({watched}: a day's or a week's line
-// looks it up in its entry). A page's lines come with the table's size and, last, the watches.
+// Each kind's rows ({rows}), their entry's id ({id}) and what picks its table's rows ({of}, a
+// condition and AND). A page's lines come with the table's size and, last, the watches.
 constexpr char kPage[] =
-    "SELECT {id}, name, score, submitted_at, {size}, {watched} FROM {rows} WHERE {of}1 = 1"
-    " ORDER BY score DESC, {id} LIMIT $2 OFFSET $3";
+    "SELECT id, name, score, submitted_at, size, {watched} FROM (SELECT {id} AS id, name, score,"
+    " submitted_at, {size} AS size FROM {rows} WHERE {of}1 = 1 ORDER BY score DESC, {id}"
+    " LIMIT $2 OFFSET $3) AS p ORDER BY score DESC, id";
 constexpr char kPageAfter[] =
     "SELECT id, name, score, submitted_at, {size}, {above} + COALESCE((SELECT {place} + 1"
     " FROM {rows} AS r WHERE {of}r.score = $2 AND r.{id} <= $3 ORDER BY r.{id} DESC LIMIT 1), 0),"
-    " watched FROM (SELECT * FROM (SELECT {id} AS id, name, score, submitted_at,"
-    " {watched} AS watched FROM {rows} WHERE {of}score = $2 AND {id} > $3 ORDER BY {id} LIMIT $5)"
-    " AS same UNION ALL SELECT * FROM (SELECT {id} AS id, name, score, submitted_at,"
-    " {watched} AS watched FROM {rows} WHERE {of}score < $2 ORDER BY score DESC, {id} LIMIT $5)"
-    " AS below) AS p ORDER BY score DESC, id LIMIT $5";
+    " {watched} FROM (SELECT * FROM (SELECT {id} AS id, name, score, submitted_at FROM {rows}"
+    " WHERE {of}score = $2 AND {id} > $3 ORDER BY {id} LIMIT $5) AS same UNION ALL"
+    " SELECT * FROM (SELECT {id} AS id, name, score, submitted_at FROM {rows}"
+    " WHERE {of}score < $2 ORDER BY score DESC, {id} LIMIT $5) AS below) AS p"
+    " ORDER BY score DESC, id LIMIT $5";
 constexpr char kSizeOf[] = "SELECT {size}";
 constexpr char kStanding[] = "SELECT f.{id}, f.score, {above} + {place} + 1, {size} FROM {rows}"
                              " AS f WHERE {of}name = $2";
@@ -69,8 +68,9 @@ std::string Filled(std::string text, Words words) {
 // and score given for a cursor.
 std::string Filled(const char* text, const std::string& row, const std::string& score,
                    const std::string& band, Words kind) {
-    std::string filled =
-        Filled(text, {{"{above}", kAbove}, {"{place}", kPlace}, {"{size}", kSize}});
+    std::string filled = Filled(
+        text,
+        {{"{above}", kAbove}, {"{place}", kPlace}, {"{size}", kSize}, {"{watched}", kWatched}});
     filled = Filled(filled, {{"{score}", score}, {"{band}", band}, {"{row}", row}});
     return Filled(filled, kind);
 }
@@ -96,20 +96,14 @@ class KindQueries {
 } // namespace
 
 const TableQueries& QueriesOf(TableKind kind) {
-    static const KindQueries whole({{"{watched}", "watched"},
-                                    {"{board}", "$1"},
-                                    {"{rows}", "entries"},
-                                    {"{id}", "id"},
-                                    {"{of}", ""}},
-                                   false);
-    static const KindQueries day({{"{watched}", kWatchedOfLine},
-                                  {"{board}", "$1"},
+    static const KindQueries whole(
+        {{"{board}", "$1"}, {"{rows}", "entries"}, {"{id}", "id"}, {"{of}", ""}}, false);
+    static const KindQueries day({{"{board}", "$1"},
                                   {"{rows}", "daily_firsts"},
                                   {"{id}", "entry_id"},
                                   {"{of}", "day = $1 AND "}},
                                  true);
-    static const KindQueries week({{"{watched}", kWatchedOfLine},
-                                   {"{board}", "$1"},
+    static const KindQueries week({{"{board}", "$1"},
                                    {"{rows}", "weekly_bests"},
                                    {"{id}", "entry_id"},
                                    {"{of}", "week = $1 AND "}},
