@@ -505,10 +505,9 @@ class PostgresStore final : public ScoreStore {
         pqxx::nontransaction(*connection)
             .exec("SELECT set_config('synchronous_commit', 'on', false)"
                   " WHERE current_setting('synchronous_commit') = 'off'");
-        // Every statement here is a descent of an index whatever its parameters: planned once
-        // for all of them, not again at each run (which a page after a line took twice as long
-        // as its run).
-        pqxx::nontransaction(*connection).exec("SET plan_cache_mode = force_generic_plan");
+        // The statements are prepared once, and PostgreSQL plans each as it chooses: a plan
+        // made once for every limit takes a tenth of the table for it, and so reads a million
+        // entries to sort them for a page of ten (200 ms, where the index gives it in 0.05 ms).
         for (const auto& [name, sql] : kStatements) connection->prepare(name, sql);
         for (const auto& statements : kTableStatements) {
             const TableQueries& queries = QueriesOf(statements.kind);
