@@ -11,19 +11,23 @@ cleanup() {
 
 # Starts the server on a free display number, chosen by the server itself, and openbox on it;
 # returns once openbox manages the screen (it says how many desktops there are), so that the
-# game's window is a managed one from the start.
+# game's window is a managed one from the start. A machine busy with builds may take a while
+# for either: the waits end early when the program has gone.
 start_x_session() {
     exec 3< <(Xvfb -displayfd 1 -screen 0 1280x960x24 -nolisten tcp 2>/dev/null)
     x_pid=$!
-    read -r -t 10 display <&3 || fail "Xvfb did not start"
+    read -r -t 60 display <&3 || fail "Xvfb did not start"
     export DISPLAY=":$display"
-    openbox >/dev/null 2>&1 &
+    local wm_log
+    wm_log=$(mktemp)
+    openbox >"$wm_log" 2>&1 &
     wm_pid=$!
-    for _ in $(seq 150); do
-        xdotool get_num_desktops >/dev/null 2>&1 && return 0
+    for _ in $(seq 600); do
+        xdotool get_num_desktops >/dev/null 2>&1 && { rm -f "$wm_log"; return 0; }
+        kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
-    fail "openbox did not start"
+    fail "openbox did not start: $(cat "$wm_log")"
 }
 
 # A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
