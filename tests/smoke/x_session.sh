@@ -27,7 +27,10 @@ start_x_session() {
         kill -0 "$wm_pid" 2>/dev/null || break
         sleep 0.1
     done
-    fail "openbox did not start: $(cat "$wm_log")"
+    local said
+    said=$(cat "$wm_log")
+    rm -f "$wm_log"
+    fail "openbox did not start: $said"
 }
 
 # A picture has dozens of colours (a dimmed one too); a window that shows nothing one or two.
