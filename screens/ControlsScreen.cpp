@@ -36,21 +36,12 @@ constexpr int32_t kGaugeCellWidth = 9;
 constexpr int32_t kGaugeGap = 3;
 constexpr int32_t kGaugeHeight = 12;
 
-TRect RowRect(int row) {
-    const int32_t top = kFirstRowTop + row * kRowHeight;
-    return {kPanelLeft, top, kPanelRight, top + kRowHeight};
-}
+constexpr menu_parts::RowLayout kRows{kPanelLeft, kPanelRight, kFirstRowTop, kRowHeight};
 
 TRect SlotRect(int row, int slot) {
-    const TRect r = RowRect(row);
+    const TRect r = kRows.rect(row);
     const int32_t left = kFirstSlotX + slot * kSlotWidth;
     return {left, r.Top, left + kSlotWidth - kSlotInset, r.Bottom};
-}
-
-int RowAt(TPoint point, int rows) {
-    for (int row = 0; row < rows; ++row)
-        if (RectContains(RowRect(row), point)) return row;
-    return -1;
 }
 
 int SlotAt(TPoint point) {
@@ -102,7 +93,7 @@ void TAAForm::DrawControls(const TControlsMenu& Menu, const TOptionValues& Value
     const TOptionTexts& options = OptionTexts(Values.language);
     TGKSurface& back = GKScreen.BackSurface();
     const int rows = static_cast<int>(Menu.Rows().size());
-    const int32_t lineY = RowRect(rows - 1).Bottom + kLineGap;
+    const int32_t lineY = kRows.rect(rows - 1).Bottom + kLineGap;
     const std::string line = LineText(Menu.Line(), Values.language);
     const TPoint lineBox = MeasureFooterText(line);
     back.FillRect({kPanelLeft, kPanelTop, kPanelRight, lineY + lineBox.Y + kPanelBottomMargin},
@@ -131,7 +122,7 @@ void TAAForm::DrawControls(const TControlsMenu& Menu, const TOptionValues& Value
     using Kind = TControlsRow::Kind;
     for (int row = 0; row < rows; ++row) {
         const TControlsRow& item = Menu.Rows()[row];
-        const TRect rect = RowRect(row);
+        const TRect rect = kRows.rect(row);
         const bool focused = row == Menu.Focus();
         const uint32_t colour = focused ? kYellow : kWhite;
         if (focused)
@@ -227,7 +218,7 @@ void TAAForm::RunControls(TOptionValues& Values, const TGKSurface& Backdrop) {
             const auto [pointer, clicked, notches] =
                 mouse.Take(GKScreen, System.GetCursorPos(), asks);
             if (clicked || notches != 0) {
-                const int row = RowAt(pointer, static_cast<int>(menu.Rows().size()));
+                const int row = kRows.at(pointer, static_cast<int>(menu.Rows().size()));
                 if (row >= 0) menu.FocusOn(row, SlotAt(pointer));
                 if (clicked && row >= 0) leave = !menu.Choose(chosen);
                 for (int i = 0; i < std::abs(notches) && row >= 0; ++i)

@@ -1,17 +1,33 @@
 #pragma once
 // What the options screen and its controls page share: the keyboard's and controllers' asks of
-// one pass, the crosshair drawn as the mouse's pointer over the page, and a guard that runs when
-// the page closes, however it closes.
+// one pass, the rows of a page, the crosshair drawn as the mouse's pointer over the page, and a
+// guard that runs when the page closes, however it closes.
 #include "assets/Cursor.h"
 #include "engine/GKInput.h"
 #include "engine/GKScreen.h"
 #include "screens/PolledInput.h"
+#include "sprites/RectTools.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
 
 namespace menu_parts {
+
+// A page's rows: the panel's width, one below the other from the first's top, each as high.
+struct RowLayout {
+    int32_t left, right, top, height;
+    TRect rect(int row) const {
+        const int32_t rowTop = top + row * height;
+        return {left, rowTop, right, rowTop + height};
+    }
+    // The row under a point among `rows`, or -1.
+    int at(TPoint point, int rows) const {
+        for (int row = 0; row < rows; ++row)
+            if (RectContains(rect(row), point)) return row;
+        return -1;
+    }
+};
 
 // Runs its action when the scope ends, also when an exception leaves it (the window closed).
 template <class Action> struct AtScopeEnd {

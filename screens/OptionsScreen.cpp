@@ -48,18 +48,8 @@ constexpr int32_t kGaugeCellWidth = 11;
 constexpr int32_t kGaugeGap = 3;
 constexpr int32_t kGaugeHeight = 18;
 
-// The row of an item: the width of the panel.
-TRect RowRect(int row) {
-    const int32_t top = kFirstRowTop + row * kRowHeight;
-    return {kPanelLeft, top, kPanelRight, top + kRowHeight};
-}
-
-// The row under a point among `rows`, or -1.
-int RowAt(TPoint point, int rows) {
-    for (int row = 0; row < rows; ++row)
-        if (RectContains(RowRect(row), point)) return row;
-    return -1;
-}
+// The items' rows: the width of the panel.
+constexpr menu_parts::RowLayout kRows{kPanelLeft, kPanelRight, kFirstRowTop, kRowHeight};
 
 // "scores.example.org:8080/zandrel" of "https://scores.example.org:8080/zandrel/".
 std::string ShortAddress(std::string address) {
@@ -164,7 +154,7 @@ void TAAForm::DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values)
     const TOptionTexts& texts = OptionTexts(Values.language);
     TGKSurface& back = GKScreen.BackSurface();
     const int rows = static_cast<int>(Menu.Items().size());
-    const int32_t hintY = RowRect(rows - 1).Bottom + kHintGap;
+    const int32_t hintY = kRows.rect(rows - 1).Bottom + kHintGap;
     const TPoint hint = MeasureFooterText(texts.Hint);
     back.FillRect({kPanelLeft, kPanelTop, kPanelRight, hintY + hint.Y + kPanelBottomMargin},
                   GKScreen.MatchColor(10, 20, 45));
@@ -177,7 +167,7 @@ void TAAForm::DrawOptions(const TOptionsMenu& Menu, const TOptionValues& Values)
     const uint8_t gaugeOff = GKScreen.MatchColor(100, 110, 140);
     for (int row = 0; row < rows; ++row) {
         const TOptionItem item = Menu.Items()[row];
-        const TRect rect = RowRect(row);
+        const TRect rect = kRows.rect(row);
         const bool focused = row == Menu.Focus();
         const uint32_t colour = focused ? kYellow : kWhite;
         if (focused)
@@ -265,7 +255,7 @@ void TAAForm::RunOptions() {
         bool leave = false;
         bool controls = false;
         if (clicked || notches != 0) {
-            const int row = RowAt(pointer, rows);
+            const int row = kRows.at(pointer, rows);
             if (row >= 0) menu.FocusOn(row);
             if (clicked && row >= 0) {
                 leave = menu.Focused() == TOptionItem::Back;
