@@ -4,6 +4,7 @@
 #include "screens/ControlsMenu.h"
 #include "shell/SettingsFile.h"
 #include "support/GameFixture.h"
+#include "support/PassSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -162,19 +163,6 @@ TEST(ControlsMenu, TheDefaultsAndTheOtherLayout) {
 
 namespace {
 
-using Step = std::function<void(HeadlessBackend&)>;
-using Steps = std::vector<Step>;
-
-Steps Idle(int passes = 1) {
-    return Steps(passes, [](HeadlessBackend&) {});
-}
-
-// A key held for one pass, let go before the next one looks.
-Steps Tap(int key) {
-    return {[key](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), key, 10); },
-            [](HeadlessBackend&) {}};
-}
-
 Steps Taps(int key, int times) {
     Steps steps;
     for (int i = 0; i < times; ++i) {
@@ -182,12 +170,6 @@ Steps Taps(int key, int times) {
         steps.insert(steps.end(), tap.begin(), tap.end());
     }
     return steps;
-}
-
-Steps Then(std::initializer_list<Steps> parts) {
-    Steps all;
-    for (const Steps& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // A click at a point of the page (or of the options page under it).

@@ -4,6 +4,7 @@
 #include "screens/OptionsMenu.h"
 #include "shell/SettingsFile.h"
 #include "support/GameFixture.h"
+#include "support/PassSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -108,27 +109,6 @@ TEST(OptionsMenu, NumbersStopAtTheirEndsEnterGoesRoundAndChoicesAlwaysChange) {
 // --- the screen ----------------------------------------------------------------------------
 
 namespace {
-
-// One pass of the screen: what the player does after its picture is shown, before it looks at
-// the keys, the mouse and the pointer.
-using Step = std::function<void(HeadlessBackend&)>;
-using Steps = std::vector<Step>;
-
-Steps Idle(int passes = 1) {
-    return Steps(passes, [](HeadlessBackend&) {});
-}
-
-// A key held for one pass, let go before the next one looks.
-Steps Tap(int key) {
-    return {[key](HeadlessBackend& b) { b.holdKeyAt(b.virtualMs(), key, 10); },
-            [](HeadlessBackend&) {}};
-}
-
-Steps Then(std::initializer_list<Steps> parts) {
-    Steps all;
-    for (const Steps& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // The middle of the screen's row (items from the top, 40 pixels each from y = 72).
 TPoint Row(int row) {
