@@ -189,16 +189,10 @@ void TAAForm::RunControls(TOptionValues& Values, const TGKSurface& Backdrop) {
     Shown drawn;
     for (;;) {
         const Shown now{Values, menu.Focus(), menu.Slot(), menu.Waiting(), menu.Line()};
-        if (now != drawn) {
-            GKScreen.BackSurface().Draw(0, 0, Backdrop, false);
-            DrawControls(menu, Values);
-            composed.Draw(0, 0, GKScreen.BackSurface(), false);
-            drawn = now;
-        } else {
-            GKScreen.BackSurface().Draw(0, 0, composed, false);
-        }
-        if (mouse.Shown()) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse.At(), cursor);
-        GKScreen.Flip();
+        menu_parts::PresentPage(
+            GKScreen, now != drawn, Backdrop, composed, [&] { DrawControls(menu, Values); }, mouse,
+            cursor);
+        drawn = now;
         if (!menu.Waiting()) FInputPresses.clear();
         Application.ProcessMessages();
 

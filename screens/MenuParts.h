@@ -1,7 +1,8 @@
 #pragma once
 // What the options screen and its controls page share: the keyboard's and controllers' asks of
-// one pass, the rows of a page, the crosshair drawn as the mouse's pointer over the page, and a
-// guard that runs when the page closes, however it closes.
+// one pass, the rows of a page, the crosshair drawn as the mouse's pointer over the page, a
+// pass's picture put on the screen, and a guard that runs when the page closes, however it
+// closes.
 #include "assets/Cursor.h"
 #include "engine/GKInput.h"
 #include "engine/GKScreen.h"
@@ -136,6 +137,24 @@ inline void DrawCursor(TGKSurface& surface, TPoint at, const std::vector<CursorP
         if (x >= 0 && x < surface.Width() && y >= 0 && y < surface.Height())
             surface.Row(y)[x] = pixel.index;
     }
+}
+
+// Puts one pass of a page on the screen: drawn afresh over `backdrop` when it changed (and kept
+// in `composed` for the passes after), else the kept picture; the crosshair over it where the
+// mouse shows; then flipped.
+template <class DrawPage>
+void PresentPage(TGKScreen& screen, bool changed, const TGKSurface& backdrop, TGKSurface& composed,
+                 DrawPage drawPage, const PointerWatch& mouse,
+                 const std::vector<CursorPixel>& cursor) {
+    if (changed) {
+        screen.BackSurface().Draw(0, 0, backdrop, false);
+        drawPage();
+        composed.Draw(0, 0, screen.BackSurface(), false);
+    } else {
+        screen.BackSurface().Draw(0, 0, composed, false);
+    }
+    if (mouse.Shown()) DrawCursor(screen.BackSurface(), mouse.At(), cursor);
+    screen.Flip();
 }
 
 } // namespace menu_parts

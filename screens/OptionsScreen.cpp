@@ -235,16 +235,10 @@ void TAAForm::RunOptions() {
         menu.Show(GKInput.PadConnected(), !OnlineTableAddress.empty(), titleRound);
         values.fullscreen = GKScreen.DisplayMode().fullscreen; // Alt+Enter switches it too
         const Shown now{values, menu.Items(), menu.Focus()};
-        if (now != drawn) {
-            GKScreen.BackSurface().Draw(0, 0, backdrop, false);
-            DrawOptions(menu, values);
-            composed.Draw(0, 0, GKScreen.BackSurface(), false);
-            drawn = now;
-        } else {
-            GKScreen.BackSurface().Draw(0, 0, composed, false);
-        }
-        if (mouse.Shown()) menu_parts::DrawCursor(GKScreen.BackSurface(), mouse.At(), cursor);
-        GKScreen.Flip();
+        menu_parts::PresentPage(
+            GKScreen, now != drawn, backdrop, composed, [&] { DrawOptions(menu, values); }, mouse,
+            cursor);
+        drawn = now;
         Application.ProcessMessages();
 
         const KeyAsks asks = keys.Poll(GKInput);
